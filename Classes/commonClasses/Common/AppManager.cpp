@@ -1,0 +1,67 @@
+#include "commonClasses/Common/AppManager.h"
+
+#include "commonClasses/Common/Scenes.h"
+#include "engine/director.h"
+#include "engine/layer.h"
+#include "engine/log.h"
+#include "screens/ZelkinLayer.h"
+
+namespace {
+AppManager* instance = nullptr;
+
+engine::Scene* buildScene(SceneType type) {
+    switch (type) {
+        case kSceneTypeMainMenu:
+            return MainMenuScene::create();
+        case kSceneTypeHome:
+            return HomeLayerScene::create();
+        case kSceneTypeMainPlay:
+            return MainPlayScene::create();
+        case kSceneTypeLoading:
+            return LoadingScene::create();
+        case kSceneTypeWelcome:
+            return ZelkinLayer::scene();
+    }
+    return nullptr;
+}
+}  // namespace
+
+AppManager* AppManager::shareInstance() {
+    if (!instance) {
+        instance = new AppManager();
+        instance->init();
+    }
+    return instance;
+}
+
+void AppManager::resetForTesting() {
+    delete instance;
+    instance = nullptr;
+}
+
+bool AppManager::init() {
+    currentSceneType = SceneType(0);
+    MainPlaySceneID = PlantType(0);
+    return true;
+}
+
+void AppManager::runSceneWithId(SceneType type) {
+    runSceneWithId(type, PlantType(0));
+}
+
+void AppManager::runSceneWithId(SceneType type, PlantType plant) {
+    const SceneType previous = currentSceneType;
+    currentSceneType = type;
+    if (type == kSceneTypeMainPlay) MainPlaySceneID = plant;
+    engine::Scene* scene = buildScene(type);
+    if (!scene) {
+        engine::log("AppManager: no scene for type %d", int(type));
+        currentSceneType = previous;
+        return;
+    }
+    engine::Director* director = engine::Director::shared();
+    if (director->getRunningScene())
+        director->replaceScene(scene);
+    else
+        director->runWithScene(scene);
+}

@@ -1,0 +1,32 @@
+// The scene switcher: every screen change goes through runSceneWithId.
+#pragma once
+
+#include "commonClasses/Common/GameTypes.h"
+
+class AppManager final {
+  public:
+    static AppManager* shareInstance();
+    // Forgets the instance (tests); the next shareInstance() starts from the initial state.
+    static void resetForTesting();
+
+    bool init();  // both fields 0
+
+    void runSceneWithId(SceneType type);  // plant 0
+    // Builds a fresh scene of `type` (storing `plant` first for the play scene) and replaces the
+    // running one at once. A type outside 1..5 or a scene that cannot be built changes nothing.
+    void runSceneWithId(SceneType type, PlantType plant);
+
+    PlantType getMainPlaySceneID() const { return MainPlaySceneID; }
+    void setMainPlaySceneID(PlantType plant) { MainPlaySceneID = plant; }
+    // The type of the scene last started; 0 before the first one.
+    SceneType getCurrentSceneType() const { return currentSceneType; }
+
+    AppManager(const AppManager&) = delete;
+    AppManager& operator=(const AppManager&) = delete;
+
+  private:
+    AppManager() = default;
+
+    SceneType currentSceneType = SceneType(0);
+    PlantType MainPlaySceneID = PlantType(0);
+};

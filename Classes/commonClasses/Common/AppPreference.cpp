@@ -1,0 +1,130 @@
+#include "commonClasses/Common/AppPreference.h"
+
+#include "commonClasses/Common/DataCenter.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/log.h"
+#include "engine/plist.h"
+#include "engine/settings.h"
+#include "engine/value.h"
+
+namespace {
+AppPreference* instance = nullptr;
+constexpr const char* kFirstStartKey = "IsFirstStart";
+
+// clang-format off
+constexpr const char* kOptionNames[kPlantOptionCount] = {
+    "vegetable1", "vegetable2", "fruit1", "fruit2", "flower1", "flower2", "crops1", "crops2", "quelite",
+};
+// clang-format on
+}  // namespace
+
+AppPreference* AppPreference::shareInstance() {
+    if (!instance) {
+        instance = new AppPreference();
+        instance->init();
+    }
+    return instance;
+}
+
+void AppPreference::resetForTesting() {
+    delete instance;
+    instance = nullptr;
+}
+
+bool AppPreference::init() {
+    const engine::Size win = engine::Director::shared()->getWinSize();
+    m_fRatioX = win.width / kDesignWidth;
+    m_fRatioY = win.height / kDesignHeight;
+    engine::log("m_fRatioX = %f, m_fRatioY = %f", m_fRatioX, m_fRatioY);
+    zhStrings.clear();
+    enStrings.clear();
+    isAutoMove = true;
+    getIsFirstStart();
+    LoadSceneType = kSceneTypeMainPlay;
+    currentOption = kPlantOptionQuelite;
+    initXML();
+    return true;
+}
+
+bool AppPreference::getIsFirstStart() const {
+    return engine::Settings::shared()->getBool(kFirstStartKey, true);
+}
+
+void AppPreference::setIsFirstStart(bool value) {
+    engine::Settings* settings = engine::Settings::shared();
+    settings->setBool(kFirstStartKey, value);
+    settings->flush();
+}
+
+const char* AppPreference::getLocalizedStringByKey(const char* key) const {
+    if (!key) return "";
+    const StringTable& table = DataCenter::shareInstance()->language == 1 ? zhStrings : enStrings;
+    const auto it = table.find(key);
+    return it == table.end() ? "" : it->second.c_str();
+}
+
+void AppPreference::initXML() {
+    zhStrings.clear();
+    enStrings.clear();
+    stringsOption = currentOption;
+    engine::log("getXMLFilePath = %s", getXMLFilePath("Localizable_zh.xml"));
+    zhStrings = loadStringTable(getXMLFilePath("Localizable_zh.xml"));
+    enStrings = loadStringTable(getXMLFilePath("Localizable_en.xml"));
+}
+
+AppPreference::StringTable AppPreference::loadStringTable(const char* path) {
+    StringTable table;
+    std::string error;
+    const std::string full = engine::FileUtils::shared()->fullPathForFilename(path);
+    std::optional<engine::PlistValue> root = engine::plist::parseFile(full, &error);
+    if (!root || !root->isDictionary()) {
+        // The texts of this series stay empty; every label shows "".
+        engine::log("AppPreference: no strings from %s (%s)", path,
+                    root ? "not a dictionary" : error.c_str());
+        return table;
+    }
+    for (const auto& [key, value] : root->dictionary()) table[key] = value.asString();
+    return table;
+}
+
+const char* AppPreference::getXMLFilePath(const char* fileName) const {
+    return engine::String::createWithFormat("language/%s%s/%s", getOptionName(currentOption), "XML",
+                                            fileName ? fileName : "")
+        ->getCString();
+}
+
+const char* AppPreference::getOptionName(PlantOption option) {
+    const int index = int(option);
+    if (index < 0 || index >= kPlantOptionCount) {
+        engine::log("AppPreference: no series %d", index);
+        return "";
+    }
+    return kOptionNames[index];
+}
+
+const char* AppPreference::seriesFolder(const char* format) const {
+    // vegetable1 ships with the app; every other series comes from the content server.
+    const std::string base =
+        currentOption == kPlantOptionVegetable1 ? std::string() : DataCenter::shareInstance()->getSavePath();
+    return engine::String::createWithFormat(format, base.c_str(), getOptionName(currentOption))->getCString();
+}
+
+const char* AppPreference::getWord_zhSongPath() const {
+    return seriesFolder("%sSound/%s/word_zh/");
+}
+const char* AppPreference::getWord_enSongPath() const {
+    return seriesFolder("%sSound/%s/word_en/");
+}
+const char* AppPreference::getWikiSongPath() const {
+    return seriesFolder("%sSound/%s/wiki/");
+}
+const char* AppPreference::getPlantSongPath() const {
+    return seriesFolder("%sSound/%s/plantSong/");
+}
+const char* AppPreference::getGouSoundPath() const {
+    return seriesFolder("%sSound/%s/");
+}
+const char* AppPreference::getGrowSoundPath() const {
+    return seriesFolder("%sSound/%s/grow/");
+}

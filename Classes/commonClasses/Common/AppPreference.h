@@ -1,0 +1,67 @@
+// Settings of the running app: screen ratios, current series, where the loading screen leads,
+// the first-start flag, the resource path scheme and the localized strings of the current series.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "commonClasses/Common/GameTypes.h"
+
+class AppPreference {
+  public:
+    static AppPreference* shareInstance();
+    static void resetForTesting();
+
+    virtual ~AppPreference() = default;
+    AppPreference(const AppPreference&) = delete;
+    AppPreference& operator=(const AppPreference&) = delete;
+
+    bool init();
+
+    // Design units to screen pixels, fixed when the instance is created.
+    float getRatioX() const { return m_fRatioX; }
+    float getRatioY() const { return m_fRatioY; }
+
+    // "IsFirstStart" in the settings store (true when absent); the setter flushes at once.
+    bool getIsFirstStart() const;
+    void setIsFirstStart(bool value);
+
+    virtual SceneType getLoadSceneType() const { return LoadSceneType; }
+    virtual void setLoadSceneType(SceneType type) { LoadSceneType = type; }
+
+    // The text of `key` in the current language of DataCenter; "" for a missing key.
+    const char* getLocalizedStringByKey(const char* key) const;
+    // (Re)loads both string tables for currentOption.
+    void initXML();
+    // "language/<series>XML/<fileName>"; an autoreleased engine string.
+    const char* getXMLFilePath(const char* fileName) const;
+    static const char* getOptionName(PlantOption option);
+
+    // Sound folders of the current series: packaged for vegetable1, under DataCenter's save path
+    // for every other series. Autoreleased engine strings.
+    const char* getWord_zhSongPath() const;
+    const char* getWord_enSongPath() const;
+    const char* getWikiSongPath() const;
+    const char* getPlantSongPath() const;
+    const char* getGouSoundPath() const;
+    const char* getGrowSoundPath() const;
+    static const char* getCommonSoundPath() { return "Sound/common/"; }
+
+    float m_fRatioX = 1;
+    float m_fRatioY = 1;
+    bool isAutoMove = true;
+    PlantOption currentOption = kPlantOptionQuelite;  // written directly by the screens
+    PlantOption stringsOption = kPlantOptionQuelite;  // the series whose strings are loaded
+
+  protected:
+    AppPreference() = default;
+
+  private:
+    using StringTable = std::map<std::string, std::string>;
+    static StringTable loadStringTable(const char* path);
+    const char* seriesFolder(const char* format) const;
+
+    StringTable zhStrings;
+    StringTable enStrings;
+    SceneType LoadSceneType = kSceneTypeMainPlay;
+};

@@ -1,0 +1,242 @@
+#include "commonClasses/Common/DataCenter.h"
+
+#include <cstdio>
+
+#include "engine/log.h"
+#include "engine/notification_center.h"
+#include "host/bridge.h"
+
+namespace {
+DataCenter* instance = nullptr;
+std::string serverBase = "http://127.0.0.1:8765";
+
+// The host's storage folder must fit the 100-byte buffer the downloader copies it into.
+constexpr std::size_t kMaxSavePathBytes = 99;
+constexpr std::size_t kMaxNameOfLoadBytes = 45;
+
+// Category folders and display names, categories 0 to 4.
+constexpr const char* kCategoryFolders[] = {"vegetable", "fruit", "flower", "crops", "quelite"};
+constexpr const char* kCategoryNames[] = {"蔬菜", "水果", "鲜花", "庄稼", "调味品"};
+
+struct SoundPack {
+    std::string address, path, probe, text;
+};
+
+// The voice pack of category `c`, season `season` (the seasonings have a single, unnumbered pack).
+SoundPack soundPack(int c, int season) {
+    const std::string folder =
+        c == 4 ? std::string("quelite") : std::string(kCategoryFolders[c]) + std::to_string(season);
+    SoundPack pack;
+    pack.address = DataCenter::getDownloadBaseAddress() + "sound/" + folder + ".zip";
+    pack.path = "Sound/" + folder + "/temp.zip";
+    pack.probe = "Sound/" + folder + "/guo.mp3";
+    char text[50];
+    if (c == 4)
+        std::snprintf(text, sizeof text, "%s配音", kCategoryNames[c]);
+    else
+        std::snprintf(text, sizeof text, "%s第%d季配音", kCategoryNames[c], season);
+    pack.text = text;
+    return pack;
+}
+
+bool fileReadable(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::fclose(file);
+    return true;
+}
+}  // namespace
+
+DataCenter* DataCenter::shareInstance() {
+    if (!instance) {
+        instance = new DataCenter();
+        instance->init();
+    }
+    return instance;
+}
+
+void DataCenter::resetForTesting() {
+    delete instance;
+    instance = nullptr;
+}
+
+bool DataCenter::init() {
+    callJni("getCid", "tosetCid");
+    callJni("getSid", "tosetSid");
+    language = 1;
+    savePath = getDownloadParentPath("");
+    isLoading = false;
+    downloadAddresses.clear();
+    downloadPaths.clear();
+    downloadTexts.clear();
+    currentAddress.clear();
+    return true;
+}
+
+int DataCenter::callJni(const char* name, const char* arg) {
+    host::Bridge& bridge = host::Bridge::shared();
+    const char* method = name ? name : "";
+    const bool found = bridge.findStaticMethod(host::kHostClass, method, host::kSigStringToInt) != nullptr;
+    engine::log(found ? "jni:此函数存在" : "jni:此函数不存在");
+    engine::log("jni:funName ＝ %s", method);
+    if (!found) return 0;
+    std::optional<host::Value> result =
+        bridge.callStatic(host::kHostClass, method, host::kSigStringToInt, {std::string(arg ? arg : "")});
+    engine::log("jni-java函数执行完毕");
+    const int* value = result ? std::get_if<int>(&*result) : nullptr;
+    return value ? *value : 0;
+}
+
+std::string DataCenter::fetchSdPath() {
+    host::Bridge& bridge = host::Bridge::shared();
+    engine::log("android paltform");
+    const bool found =
+        bridge.findStaticMethod(host::kHostClass, "getSdPath", host::kSigVoidToString) != nullptr;
+    engine::log(found ? "jni:此函数存在" : "jni:此函数不存在");
+    std::string folder = savePath;
+    if (found) {
+        std::optional<host::Value> result =
+            bridge.callStatic(host::kHostClass, "getSdPath", host::kSigVoidToString);
+        const std::string* text = result ? std::get_if<std::string>(&*result) : nullptr;
+        std::string given = text ? *text : std::string();
+        if (!given.empty() && given.back() != '/') given += '/';
+        if (!text) {
+            engine::log("DataCenter: getSdPath gave no folder");
+        } else if (given.size() > kMaxSavePathBytes) {
+            engine::log("DataCenter: storage folder longer than %zu bytes refused: %s", kMaxSavePathBytes,
+                        given.c_str());
+        } else {
+            folder = given;
+            engine::log("sdPath = %s", folder.c_str());
+        }
+    }
+    engine::log("jni-java函数执行完毕");
+    return folder;
+}
+
+std::string DataCenter::getDownloadParentPath(const std::string& tail) {
+    return fetchSdPath() + tail;
+}
+
+std::string DataCenter::replaceStr(const std::string& text, const std::string& from, const std::string& to,
+                                   int limit) {
+    if (from.empty() || limit == 0) return text;
+    std::string out;
+    out.reserve(text.size());
+    std::size_t start = 0;
+    int replaced = 0;
+    while (limit < 0 || replaced < limit) {
+        const std::size_t at = text.find(from, start);
+        if (at == std::string::npos) break;
+        out.append(text, start, at - start);
+        out += to;
+        start = at + from.size();
+        ++replaced;
+    }
+    out.append(text, start, std::string::npos);
+    return out;
+}
+
+void DataCenter::setServerBase(const std::string& base) {
+    serverBase = base;
+    while (!serverBase.empty() && serverBase.back() == '/') serverBase.pop_back();
+}
+
+const std::string& DataCenter::getServerBase() {
+    return serverBase;
+}
+
+std::string DataCenter::getDownloadBaseAddress() {
+    return serverBase + "/tv/ploven/";
+}
+
+void DataCenter::setNameOfLoad(const std::string& name) {
+    // Kept within the overlay's fixed text buffer.
+    nameOfLoad = name.size() > kMaxNameOfLoadBytes ? name.substr(0, kMaxNameOfLoadBytes) : name;
+}
+
+int DataCenter::isContain(const std::vector<std::string>& list, const char* text) {
+    if (!text) return -1;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i] == text) return int(i);
+    return -1;
+}
+
+void DataCenter::appendRequest(const std::string& address, const std::string& path, const std::string& text) {
+    downloadAddresses.push_back(address);
+    downloadPaths.push_back(path);
+    downloadTexts.push_back(text);
+}
+
+void DataCenter::removeRequest(std::size_t index) {
+    downloadAddresses.erase(downloadAddresses.begin() + long(index));
+    downloadPaths.erase(downloadPaths.begin() + long(index));
+    downloadTexts.erase(downloadTexts.begin() + long(index));
+}
+
+void DataCenter::download(std::string address, std::string path, bool, const char* text) {
+    const int queued = isContain(downloadAddresses, address.c_str());
+    if (queued >= 0) removeRequest(std::size_t(queued));
+    if (address == currentAddress) return;
+    appendRequest(address, path, text ? text : "");
+}
+
+void DataCenter::startDownLoad() {
+    if (!callJni("canUseSdCard", "测试是否能够下载")) return;
+    if (isLoading || downloadAddresses.empty()) return;
+    // No zip downloader in this build yet: the queue is kept as it is for the one that comes.
+    engine::log("DataCenter: %zu download(s) waiting, next %s", downloadAddresses.size(),
+                downloadAddresses.back().c_str());
+}
+
+void DataCenter::downLoadSound(int category, int season) {
+    if (category == 5) {
+        // Every category's pack of one season, appended directly (a background scan).
+        const int order2[] = {3, 2, 1, 0};
+        const int order1[] = {4, 3, 2, 1};
+        const int* order = season == 2 ? order2 : order1;
+        for (int i = 0; i < 4; ++i) {
+            const SoundPack pack = soundPack(order[i], season == 2 ? 2 : 1);
+            if (!fileReadable(savePath + pack.probe)) appendRequest(pack.address, pack.path, pack.text);
+        }
+        return;
+    }
+    if (category < 0 || category > 4) {
+        engine::log("DataCenter: no voice packs for category %d", category);
+        return;
+    }
+    for (int s = 1; s <= 2; ++s) {
+        if (s == 1 && category == 0) continue;  // the vegetable1 voices ship with the app
+        if (s == 2 && category == 4) continue;  // the seasonings have one pack
+        const SoundPack pack = soundPack(category, s);
+        if (isContain(downloadAddresses, pack.address.c_str()) >= 0 || pack.address == currentAddress)
+            continue;
+        if (fileReadable(savePath + pack.probe)) continue;
+        char toast[50];
+        std::snprintf(toast, sizeof toast, "%s第%d季配音不存在，即将下载", kCategoryNames[category], s);
+        showToast(toast);
+        appendRequest(pack.address, pack.path, pack.text);
+    }
+}
+
+void DataCenter::showToast(const std::string& text) {
+    callJni("showTost", text.c_str());
+}
+
+void DataCenter::onSuccess() {
+    isLoading = false;
+    currentAddress.clear();
+    showToast(nameOfLoad.empty() ? std::string("下载完成!") : nameOfLoad + "下载完成!");
+    // The plant menu hides the badges of what arrived.
+    engine::NotificationCenter::shared()->postNotification("downloadComplement");
+    startDownLoad();
+}
+
+void DataCenter::onError(int code) {
+    if (code == kErrorCodeNetwork)
+        showToast("文件下载错误，请检查网络!");
+    else if (code == kErrorCodeUncompress)
+        showToast("解压失败!");
+    currentAddress.clear();
+    isLoading = false;
+}

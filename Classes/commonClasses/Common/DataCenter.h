@@ -1,0 +1,84 @@
+// What the host gave (language, storage folder), the calls into the host, and the download queue.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "download/LoadDelegateProtocol.h"
+
+class DataCenter : public LoadDelegateProtocol {
+  public:
+    static DataCenter* shareInstance();
+    static void resetForTesting();
+
+    ~DataCenter() override = default;
+    DataCenter(const DataCenter&) = delete;
+    DataCenter& operator=(const DataCenter&) = delete;
+
+    // getCid, getSid, language Chinese, savePath from the host's getSdPath; an empty queue.
+    bool init();
+
+    // Calls the host's static method `name` (String)->int with `arg`; 0 when the host lacks it.
+    int callJni(const char* name, const char* arg);
+    void sendUmengEvent(const char* event) { callJni("sendUmengEvent", event); }
+
+    const char* getLangStr() const { return language == 0 ? "en" : "zh"; }
+    // The folder of downloaded content, ending in "/" (empty when the host has none).
+    std::string getSavePath() const { return savePath; }
+
+    // A copy of `text` with the non-overlapping occurrences of `from` replaced by `to`, left to
+    // right, at most `limit` of them (-1: all).
+    static std::string replaceStr(const std::string& text, const std::string& from, const std::string& to,
+                                  int limit);
+
+    // The content server: scheme, host and port (default "http://127.0.0.1:8765"); the program
+    // passes its --server option here before launch.
+    static void setServerBase(const std::string& base);
+    static const std::string& getServerBase();
+    // Server base + "/tv/ploven/": the folder the picture and voice packs are asked from.
+    static std::string getDownloadBaseAddress();
+
+    // The host's storage folder followed by `tail`.
+    std::string getDownloadParentPath(const std::string& tail);
+
+    // Download queue: the newest request is at the end, and the end is served first.
+    static int isContain(const std::vector<std::string>& list, const char* text);
+    void download(std::string address, std::string path, bool unzip, const char* text);
+    void startDownLoad();
+    void downLoadSound(int category, int season);
+    const std::vector<std::string>& getQueuedAddresses() const { return downloadAddresses; }
+    const std::vector<std::string>& getQueuedPaths() const { return downloadPaths; }
+    const std::vector<std::string>& getQueuedTexts() const { return downloadTexts; }
+    const std::string& getCurrentAddress() const { return currentAddress; }
+
+    void onError(int code) override;
+    void onProgress(int percent) override { setPercent(percent); }
+    void onSuccess() override;
+
+    virtual bool getIsLoading() const { return isLoading; }
+    virtual void setIsLoading(bool loading) { isLoading = loading; }
+    virtual int getPercent() const { return percent; }
+    virtual void setPercent(int value) { percent = value; }
+    virtual std::string getNameOfLoad() const { return nameOfLoad; }
+    virtual void setNameOfLoad(const std::string& name);
+
+    int language = 1;  // 0 English, 1 Chinese; written by the language buttons
+
+  protected:
+    DataCenter() = default;
+
+  private:
+    std::string fetchSdPath();
+    void showToast(const std::string& text);
+    void appendRequest(const std::string& address, const std::string& path, const std::string& text);
+    void removeRequest(std::size_t index);
+
+    std::string savePath;
+    std::vector<std::string> downloadAddresses;
+    std::vector<std::string> downloadPaths;
+    std::vector<std::string> downloadTexts;
+    std::string currentAddress;
+    std::string nameOfLoad;
+    bool isLoading = false;
+    int percent = 0;
+};

@@ -1,0 +1,159 @@
+#include "commonClasses/Entity/Tools.h"
+
+#include <cstdio>
+
+#include "commonClasses/Common/DataCenter.h"
+#include "commonClasses/lumoBaseLib/AudioManager.h"
+#include "engine/actions.h"
+#include "engine/animation.h"
+#include "engine/log.h"
+#include "engine/sprite_frame.h"
+#include "engine/sprite_frame_cache.h"
+
+namespace {
+
+constexpr float kWorkingFrameSeconds = 0.15f;
+constexpr unsigned kWorkingPasses = 2;
+constexpr float kHandWaitSeconds = kWorkingFrameSeconds * 2 * kWorkingPasses;  // 0.6 s, as the others
+// A tool without its picture still has a touch area the size of a tool.
+constexpr engine::Size kToolSizeWithoutPicture{100, 100};
+
+// clang-format off
+constexpr ToolSpec kToolTable[kToolKindCount] = {
+    // class                own sheet                                     normal frame            working frames            lang   sound             drops sheet
+    {"ShuihuSprite",      nullptr,                                      "shuihu.png",          "shuihu_doing%d.png",     false, "shuihu.mp3",     false},
+    {"HuafeiSprite",      nullptr,                                      "huafei_%s.png",       "huafei_doing%d_%s.png",  true,  "huafei.mp3",     false},
+    {"ShachongjiSprite",  nullptr,                                      "shachongji.png",      "shachongji_doing%d.png", false, "shachongji.mp3", false},
+    {"HandSprite",        nullptr,                                      "hand.png",            nullptr,                  false, "hand.mp3",       false},
+    {"CaiguoCrops1",      nullptr,                                      "caiguo.png",          "caiguo_doing%d.png",     false, "guo.mp3",        false},
+    {"CaiguoCrops2",      nullptr,                                      "caiguo.png",          "caiguo_doing%d.png",     false, "guo.mp3",        false},
+    {"CaiguoQuelite",     nullptr,                                      "caiguo.png",          "caiguo_doing%d.png",     false, "guo.mp3",        false},
+    {"CaiguoVegetables1", nullptr,                                      "caiguo.png",          "caiguo_doing%d.png",     false, "guo.mp3",        false},
+    {"CaiguoVegetable2",  nullptr,                                      "caiguo.png",          "caiguo_doing%d.png",     false, "guo.mp3",        false},
+    {"CaiguoFruit1",      "Images/fruit1/mainPlay/caiguo.plist",        "caiguo2_doing1.png",  "caiguo2_doing%d.png",    false, "guo.mp3",        true},
+    {"CaiguoFruit2",      "Images/fruit2/mainPlay/caiguo.plist",        "caiguo2_doing1.png",  "caiguo2_doing%d.png",    false, "guo.mp3",        true},
+    {"CaiguoFlower1",     "Images/flower1/mainPlay/photograph.plist",   "paizhao1.png",        "paizhao%d.png",          false, "guo.mp3",        true},
+    {"CaiguoFlower2",     "Images/flower2/mainPlay/photograph.plist",   "paizhao1.png",        "paizhao%d.png",          false, "guo.mp3",        true},
+    {"OilPress",          "Images/crops2/mainPlay/make_oil.plist",      "zhayouji1.png",       "zhayouji%d.png",         false, "zhayouji.mp3",   true},
+    {"Boji",              "Images/quelite/mainPlay/caiguo.plist",       "boji.png",            "boji_doing%d.png",       false, "boji.mp3",       false},
+};
+// clang-format on
+
+// Frame names are short; 30 bytes hold every one the table makes.
+using FrameName = char[30];
+
+void formatFrame(FrameName& out, const char* format, int number, const char* lang, bool localized) {
+    if (localized) {
+        if (number > 0)
+            std::snprintf(out, sizeof out, format, number, lang);
+        else
+            std::snprintf(out, sizeof out, format, lang);
+    } else if (number > 0) {
+        std::snprintf(out, sizeof out, format, number);
+    } else {
+        std::snprintf(out, sizeof out, "%s", format);
+    }
+}
+
+}  // namespace
+
+const ToolSpec& toolSpec(ToolKind kind) {
+    return kToolTable[kind];
+}
+
+TableTool::~TableTool() {
+    if (spec_ && spec_->ownSheet && spec_->dropsOwnSheet)
+        engine::SpriteFrameCache::shared()->removeSpriteFramesFromFile(spec_->ownSheet);
+}
+
+bool TableTool::initWithKind(ToolKind kind) {
+    if (!Props::init()) return false;
+    spec_ = &kToolTable[kind];
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::shared();
+    if (spec_->ownSheet) frames->addSpriteFramesWithFile(spec_->ownSheet);
+
+    const char* lang = DataCenter::shareInstance()->getLangStr();
+    FrameName name;
+    formatFrame(name, spec_->normalFrame, 0, lang, spec_->localized);
+    normalFrame = frames->spriteFrameByName(name);
+    if (!normalFrame) {
+        engine::log("%s: no picture %s, keeps an empty touch area", spec_->className, name);
+        setContentSize(kToolSizeWithoutPicture);
+    }
+    buildDoingAction(lang);
+    retainAction();
+    setState(kPropStateNormal);
+    AudioManager::shareInstance()->preloadSoundEffect(spec_->sound);
+    return true;
+}
+
+void TableTool::buildDoingAction(const char* lang) {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::shared();
+    engine::Animation* animation = nullptr;
+    if (spec_->workingFrames) {
+        FrameName first, second;
+        formatFrame(first, spec_->workingFrames, 1, lang, spec_->localized);
+        formatFrame(second, spec_->workingFrames, 2, lang, spec_->localized);
+        if (frames->hasSpriteFrame(first) && frames->hasSpriteFrame(second)) {
+            animation = engine::Animation::create(
+                {frames->spriteFrameByName(first), frames->spriteFrameByName(second)}, kWorkingFrameSeconds);
+            animation->setRestoreOriginalFrame(true);
+        } else {
+            engine::log("%s: working frames %s missing, keeps its picture while it works", spec_->className,
+                        first);
+        }
+    }
+    // The callback receives the tool as the action's target, so the action never holds the tool.
+    auto finished = engine::CallFunc::create([](engine::Node* target) {
+        if (auto* tool = dynamic_cast<Props*>(target)) tool->doingFinished();
+    });
+    if (animation) {
+        actDoing = engine::Sequence::create(
+            {engine::Repeat::create(engine::Animate::create(animation), kWorkingPasses), finished});
+    } else {
+        actDoing = engine::Sequence::create({engine::DelayTime::create(kHandWaitSeconds), finished});
+    }
+}
+
+void TableTool::playDoingEffect() {
+    AudioManager::shareInstance()->playSoundEffect(spec_->sound);
+}
+
+Props* makeTool(ToolKind kind) {
+    switch (kind) {
+        case kToolShuihu:
+            return ShuihuSprite::create();
+        case kToolHuafei:
+            return HuafeiSprite::create();
+        case kToolShachongji:
+            return ShachongjiSprite::create();
+        case kToolHand:
+            return HandSprite::create();
+        case kToolCaiguoCrops1:
+            return CaiguoCrops1::create();
+        case kToolCaiguoCrops2:
+            return CaiguoCrops2::create();
+        case kToolCaiguoQuelite:
+            return CaiguoQuelite::create();
+        case kToolCaiguoVegetables1:
+            return CaiguoVegetables1::create();
+        case kToolCaiguoVegetable2:
+            return CaiguoVegetable2::create();
+        case kToolCaiguoFruit1:
+            return CaiguoFruit1::create();
+        case kToolCaiguoFruit2:
+            return CaiguoFruit2::create();
+        case kToolCaiguoFlower1:
+            return CaiguoFlower1::create();
+        case kToolCaiguoFlower2:
+            return CaiguoFlower2::create();
+        case kToolOilPress:
+            return OilPress::create();
+        case kToolBoji:
+            return Boji::create();
+        case kToolKindCount:
+            break;
+    }
+    engine::log("makeTool: no tool of kind %d", int(kind));
+    return nullptr;
+}

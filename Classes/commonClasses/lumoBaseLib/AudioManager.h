@@ -1,0 +1,39 @@
+// The one door to the sound engine. Sounds are named by bare file names; the name alone decides
+// the folder. Starting an effect silences everything else; starting music silences every effect.
+#pragma once
+
+class AudioManager final {
+  public:
+    static AudioManager* shareInstance();
+    static void resetForTesting();
+
+    AudioManager(const AudioManager&) = delete;
+    AudioManager& operator=(const AudioManager&) = delete;
+
+    // The nine shared sounds, always in "Sound/common/".
+    static constexpr const char* commonMusic[] = {
+        "bg.mp3",     "big_brand.mp3",  "boji.mp3",   "chengzhang.mp3", "hand.mp3",
+        "huafei.mp3", "shachongji.mp3", "shuihu.mp3", "treasure.mp3",
+    };
+
+    // The full path of a sound; an autoreleased engine string.
+    const char* getPath(const char* name) const;
+
+    // Stops the music (releasing it) and every effect, then plays `name` once.
+    unsigned playSoundEffect(const char* name);
+    void preloadSoundEffect(const char* name);
+    void unloadSoundEffect(const char* name);
+    void stopSoundEffect(unsigned handle);
+    void stopAllEffects();
+
+    // Stops every effect, then starts `name` as the music (replacing any music playing).
+    void playBackgroundMusic(const char* name, bool loop);
+    void stopBackgroundMusic();  // and releases its data
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+
+  private:
+    AudioManager() = default;
+    // The resolved path, or null with the "music path must no-null" record for `operation`.
+    const char* resolveOrReport(const char* name, const char* operation) const;
+};

@@ -1,0 +1,16 @@
+// Told on the main thread how a pack download ends or progresses.
+#pragma once
+
+// Error codes of a failed download (the zip downloader reports only these two).
+enum LoadErrorCode : int {
+    kErrorCodeNetwork = 1,     // the transfer was impossible or failed
+    kErrorCodeUncompress = 3,  // the saved zip could not be unpacked
+};
+
+class LoadDelegateProtocol {
+  public:
+    virtual ~LoadDelegateProtocol() = default;
+    virtual void onError(int code) {}
+    virtual void onProgress(int percent) {}
+    virtual void onSuccess() {}
+};

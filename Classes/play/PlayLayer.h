@@ -1,0 +1,128 @@
+// The play screen of one plant: the frame, the growing plant, the tools and the growth sequence,
+// shared by the nine series layers. Everything a series differs in comes from its rows of the
+// series tables (play/SeriesTables.h).
+#pragma once
+
+#include "commonClasses/Entity/PlantSprite.h"
+#include "commonClasses/Entity/Props.h"
+#include "commonClasses/Entity/Tools.h"
+#include "commonClasses/Entity/WordClickDelegate.h"
+#include "play/SeriesTables.h"
+#include "play/WikiDelegate.h"
+#include "screens/ContentLayer.h"
+
+namespace engine {
+class Menu;
+}
+
+class PlayLayer : public ContentLayer,
+                  public WordClickDelegate,
+                  public PlantGrowFinishedDelegate,
+                  public PropsDelegate,
+                  public WikiDelegate {
+  public:
+    static constexpr int kPestTag = 102;  // the pest, later the replay sign
+
+    ~PlayLayer() override;  // leaves the notification centre
+    bool init() override;
+    // Fits the screen, registers for touches, starts the entry reading and builds the screen.
+    void onEnterTransitionDidFinish() override;
+    // Stops the voice, unloads the plant's sounds, leaves the touch dispatcher.
+    void onExit() override;
+
+    // Stops every sound, marks the layer as leaving (a growth still running changes nothing more),
+    // sends `event` and runs `type`.
+    void recyleResources(SceneType type, const char* event) override;
+    void prePlantClickHandler(engine::Node* node) override;
+    void nextPlantClickHandler(engine::Node* node) override;
+    void wordClickHandler(engine::Node* node) override;
+    void wikiTitleClickHandler(engine::Node* node) override;
+    const char* getPlantIconName(int index, int otherSeries) override;
+    void onWordClicked() override;
+    void afterPlantGrowFinished() override;
+    void gestureRecognized() override {}
+    void touchedWikiCall() override {}
+    void propsDoingFinished() override;
+
+    // Claims every touch without swallowing it; a tool touched while the plant is idle flies.
+    bool touchBegan(engine::Touch* touch) override;
+
+    // Assembly.
+    void enterFinished(engine::Node* node);
+    void createHanzi();
+    void createGrowUps();
+    void createMainMenu();
+    void createWikiView();
+    void unLoadSound();
+    // The entry reading: the plant's name, then prompt 1 as music.
+    void plantRead(engine::Node* sender);
+    void afterPlantRead(engine::Node* sender);
+
+    // The growth sequence.
+    void autoMove(Props* tool);
+    void autoMoveFinished(engine::Node* node);
+    void checkResponse(Props* tool);
+    void resetProps();
+    void onPropMoveFinished();
+    void playGrowFinishEffect(int stage);
+
+    PlantSprite* getPlantSprite() const { return plantSprite; }
+    const SeriesInfo& series() const { return *series_; }
+    PlantOption getOption() const { return option_; }
+    bool isLeaving() const { return leaving_; }
+    // The stage whose tool must hit the pest (3, or 2 where the pest comes early).
+    int pestStage() const;
+    // Where a tool used at `stage` flies, and the rectangle it must touch there.
+    engine::Vec2 flightDestination(int stage) const;
+    engine::Rect contactRect(int stage) const;
+    engine::Vec2 pestPosition() const;
+    // The point that puts a tool of this size with its top-left corner in its box's corner.
+    static engine::Vec2 homePoint(const engine::Size& toolSize, bool upperSlot);
+    bool isOnScreen(const engine::Node* node) const { return node && node->getParent() == this; }
+
+  protected:
+    explicit PlayLayer(PlantOption option);
+    // Flowers: the tool boxes, the fertilizer and the watering can, built anew.
+    void createTool();
+    // Flowers: the growth ends after the camera; stage 6 without another animation.
+    void growupFinish();
+
+    PlantSprite* plantSprite = nullptr;
+
+  private:
+    ContentLayer* frame() { return this; }
+    const PlantException* exception(PlantExceptionKind kind, int stage = -1) const;
+    ToolKind harvestTool() const;
+    int plantNumber() const { return int(plantType) + 1; }
+    void formatPrompt(char (&name)[30], int k) const;
+
+    engine::Sprite* makeToolBox(bool upperSlot);
+    void putToolBoxes();
+    void takeOff(engine::Node* node);
+    // A new tool of `kind` in a slot: the layer as its delegate, at its home point, on screen.
+    void putTool(engine::RefPtr<Props>& slot, ToolKind kind, bool upperSlot);
+    void putFirstTools();
+    void hideWateringCanWhereNone();
+    void setUpPest();
+    void showReplaySign();
+    void showNeighbourButtons(bool shown);
+    void createOwnNeighbourButtons(engine::Menu* menu);
+    void restartPlant();
+    void logTouchDiagnostics() const;
+    bool touchesTool(Props* tool, const engine::Vec2& point) const;
+
+    PlantOption option_;
+    const SeriesInfo* series_;
+    bool leaving_ = false;
+};
+
+// The thin series classes: their series is all they add.
+template <class Self, PlantOption option>
+class PlayLayerOf : public PlayLayer {
+  public:
+    static constexpr PlantOption kOption = option;
+    static Self* create() { return engine::createWithInit<Self>(); }
+
+  protected:
+    PlayLayerOf() : PlayLayer(option) {}
+};

@@ -1,0 +1,31 @@
+#include "screens/ControlDelegate.h"
+
+#include "commonClasses/Common/GameTypes.h"
+#include "engine/value.h"
+
+int controlKeyOf(engine::Ref* keyObject) {
+    const auto* key = dynamic_cast<engine::Integer*>(keyObject);
+    return key ? key->getValue() : -1;
+}
+
+bool dispatchControlKey(ControlDelegate& delegate, engine::Ref* keyObject) {
+    switch (controlKeyOf(keyObject)) {
+        case kControlKeyUp:
+            delegate.toUp();
+            return true;
+        case kControlKeyDown:
+            delegate.toDown();
+            return true;
+        case kControlKeyLeft:
+            delegate.toLetf();
+            return true;
+        case kControlKeyRight:
+            delegate.toRight();
+            return true;
+        case kControlKeyConfirm:
+            delegate.toConfirm();
+            return true;
+        default:
+            return false;
+    }
+}

@@ -1,0 +1,30 @@
+// The remote control's five operations, and the hand-back of control by an overlay.
+#pragma once
+
+namespace engine {
+class Ref;
+}
+
+class ControlDelegate {
+  public:
+    virtual ~ControlDelegate() = default;
+    virtual void toLetf() = 0;
+    virtual void toRight() = 0;
+    virtual void toUp() = 0;
+    virtual void toDown() = 0;
+    virtual void toConfirm() = 0;
+};
+
+class NormalDelegate {
+  public:
+    virtual ~NormalDelegate() = default;
+    // An overlay has closed and hands the remote control back; `dictionary` is always null.
+    virtual void normalDelegateCall(engine::Ref* dictionary) = 0;
+};
+
+// The body of every screen's controlBtResponse: the key code carried by a "controlNotity" object
+// (an engine::Integer) mapped to the delegate's operation; anything else does nothing.
+// True when a key was dispatched.
+bool dispatchControlKey(ControlDelegate& delegate, engine::Ref* keyObject);
+// The key code of a "controlNotity" object, or -1 when it carries none.
+int controlKeyOf(engine::Ref* keyObject);

@@ -1,0 +1,22 @@
+#include "screens/PlantInfo.h"
+
+PlantInfo* PlantInfo::create(int left, int right, int up, int down, PlantOption option, PlantType plant) {
+    auto* marker = new PlantInfo();
+    if (!marker->init(left, right, up, down, option, plant)) {
+        delete marker;
+        return nullptr;
+    }
+    return engine::autoreleased(marker);
+}
+
+bool PlantInfo::init(int leftLink, int rightLink, int upLink, int downLink, PlantOption series,
+                     PlantType plant) {
+    if (!Sprite::init()) return false;
+    left = leftLink;
+    right = rightLink;
+    up = upLink;
+    down = downLink;
+    option = series;
+    plantType = plant;
+    return true;
+}

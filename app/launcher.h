@@ -1,0 +1,15 @@
+// What the program starts once the platform is ready: the game (or, until it exists, a demo).
+#pragma once
+
+#include <string>
+
+#include "options.h"
+
+namespace app {
+
+// Builds and runs the first scene. The director, renderer, sound engine and host are set up.
+void launchGame(const Options& options);
+// The road played headless when no script is given (script format of --script).
+std::string builtInRoad();
+
+}  // namespace app

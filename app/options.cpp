@@ -1,0 +1,160 @@
+#include "options.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace app {
+namespace {
+
+constexpr int kMinSize = 16;
+constexpr int kMaxSize = 8192;
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    const std::string w = text.substr(0, x), h = text.substr(x + 1);
+    if (w.empty() || h.empty() || w.find_first_not_of("0123456789") != std::string::npos ||
+        h.find_first_not_of("0123456789") != std::string::npos || w.size() > 5 || h.size() > 5)
+        return false;
+    width = std::stoi(w);
+    height = std::stoi(h);
+    return width >= kMinSize && height >= kMinSize && width <= kMaxSize && height <= kMaxSize;
+}
+
+bool parseSeed(const std::string& text, uint32_t& seed) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    const unsigned long long v = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno != 0 || v > UINT32_MAX) return false;
+    seed = static_cast<uint32_t>(v);
+    return true;
+}
+
+}  // namespace
+
+std::string helpText() {
+    return "Usage: florimo [--headless] [--size WxH] [--resources DIR] [--storage DIR] [--server URL]\n"
+           "               [--script FILE] [--record DIR] [--seed N]\n"
+           "\n"
+           "Plays Florimo in a window, or headless on a virtual clock.\n"
+           "\n"
+           "Options:\n"
+           "  --headless        draw into memory with a software renderer and no sound device;\n"
+           "                    time runs on the virtual clock (1/60 s a frame, no waiting)\n"
+           "  --size WxH        window or surface size in pixels (default 1280x720)\n"
+           "  --resources DIR   packaged resources folder (default: the build's content folder)\n"
+           "  --storage DIR     folder of downloaded content and settings\n"
+           "                    (default: $XDG_DATA_HOME/florimo or ~/.local/share/florimo)\n"
+           "  --server URL      content server: scheme, host and port (default http://127.0.0.1:8765)\n"
+           "  --script FILE     play timed input from FILE (commands below); headless without a\n"
+           "                    script plays a built-in demo road and quits\n"
+           "  --record DIR      write sound.jsonl, host.jsonl, scenes.jsonl and log.txt into DIR\n"
+           "  --seed N          seed of the random generator (default 1 headless, the time otherwise)\n"
+           "  --help            print this help\n"
+           "\n"
+           "Script commands (one a line, # starts a comment; coordinates are 1280x720 design units,\n"
+           "origin bottom left):\n"
+           "  wait SECONDS              let time pass (headless: on the virtual clock)\n"
+           "  tap X Y                   touch down at (X, Y), up one frame later\n"
+           "  drag X1 Y1 X2 Y2 SECONDS  touch down, move in a straight line, up after SECONDS\n"
+           "  key CODE                  a remote key: 19 up, 20 down, 21 left, 22 right, 23 OK\n"
+           "  back                      the Back key\n"
+           "  shot FILE.png             save a screenshot (relative to --record DIR, else the current "
+           "folder)\n"
+           "  quit                      end the program\n"
+           "\n"
+           "In a window: the mouse is touch, arrow keys and Enter are the remote's keys, Escape and\n"
+           "Backspace are Back.\n";
+}
+
+ParseResult parseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
+    using Setter = std::function<bool(const std::string&)>;
+    const std::map<std::string, Setter> withValue = {
+        {"--size", [&](const std::string& v) { return parseSize(v, options.width, options.height); }},
+        {"--resources",
+         [&](const std::string& v) {
+             options.resources = v;
+             return !v.empty();
+         }},
+        {"--storage",
+         [&](const std::string& v) {
+             options.storage = v;
+             return !v.empty();
+         }},
+        {"--server",
+         [&](const std::string& v) {
+             options.server = v;
+             return !v.empty();
+         }},
+        {"--script",
+         [&](const std::string& v) {
+             options.script = v;
+             return !v.empty();
+         }},
+        {"--record",
+         [&](const std::string& v) {
+             options.record = v;
+             return !v.empty();
+         }},
+        {"--seed",
+         [&](const std::string& v) {
+             uint32_t seed = 0;
+             if (!parseSeed(v, seed)) return false;
+             options.seed = seed;
+             return true;
+         }},
+    };
+
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") return ParseResult::Help;
+        if (arg == "--headless") {
+            options.headless = true;
+            continue;
+        }
+        std::string value;
+        bool inlineValue = false;
+        if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        const auto it = withValue.find(arg);
+        if (it == withValue.end()) {
+            error = "florimo: unknown option '" + arg + "' (see --help)";
+            return ParseResult::Error;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= argc) {
+                error = "florimo: " + arg + " needs a value (see --help)";
+                return ParseResult::Error;
+            }
+            value = argv[++i];
+        }
+        if (!it->second(value)) {
+            error = "florimo: bad value '" + value + "' for " + arg + " (see --help)";
+            return ParseResult::Error;
+        }
+    }
+    return ParseResult::Run;
+}
+
+std::string defaultResourcesDir() {
+#ifdef FLORIMO_DEFAULT_RESOURCES
+    return FLORIMO_DEFAULT_RESOURCES;
+#else
+    return "content/packaged";
+#endif
+}
+
+std::string defaultStorageDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/florimo/";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/florimo/";
+    return "florimo-data/";
+}
+
+}  // namespace app

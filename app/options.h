@@ -1,0 +1,32 @@
+// The program's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    int width = 1280;
+    int height = 720;
+    std::string resources;  // packaged resources folder
+    std::string storage;    // downloaded content and settings
+    std::string server = "http://127.0.0.1:8765";
+    std::string script;  // timed input; empty: none
+    std::string record;  // records folder; empty: none
+    std::optional<uint32_t> seed;
+};
+
+enum class ParseResult { Run, Help, Error };
+
+// Fills `options` from argv; on Error `error` holds the message for stderr.
+ParseResult parseOptions(int argc, const char* const* argv, Options& options, std::string& error);
+std::string helpText();
+
+// The folders used when the options leave them out.
+std::string defaultResourcesDir();
+std::string defaultStorageDir();
+
+}  // namespace app

@@ -1,0 +1,229 @@
+#include "program.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <thread>
+
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/renderer.h"
+#include "engine/settings.h"
+#include "engine/sound_engine.h"
+#include "engine/texture_cache.h"
+#include "host/bridge.h"
+#include "host/desktop_host.h"
+#include "launcher.h"
+
+namespace app {
+namespace {
+
+constexpr float kDesignWidth = 1280, kDesignHeight = 720;
+constexpr double kFrameSeconds = 1.0 / 60;
+constexpr double kMaxFrameSeconds = 0.1;
+constexpr const char* kDemoShotFolder = "out/demo/";
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+}  // namespace
+
+Program::Program(Options options) : options_(std::move(options)) {}
+
+Program::~Program() {
+    shutDown();
+}
+
+int Program::run() {
+    if (!options_.record.empty()) recorder_.captureLog();
+    std::string error;
+    if (!loadInput(error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    setUpFiles();
+    setUpRenderer();  // may fall back to headless
+    if (options_.headless && options_.script.empty()) loadBuiltInRoad();
+    setUpDirector();
+    engine::SoundEngine::shared()->init(options_.headless);
+    engine::seedRandom(
+        options_.seed.value_or(options_.headless ? 1u : static_cast<uint32_t>(std::time(nullptr))));
+    setUpHost();
+    if (!options_.record.empty()) {
+        if (!recorder_.open(options_.record, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        engine::SoundEngine::shared()->setRecorder(
+            [this](const engine::SoundCall& c) { recorder_.sound(c); });
+        host::Bridge::shared().setRecorder([this](const host::CallRecord& c) { recorder_.hostCall(c); });
+    }
+    engine::Director::shared()->setSceneStartedListener([this](engine::Scene* scene) {
+        const std::string name = sceneRecordName(scene);
+        engine::log("scene started: %s", name.c_str());
+        if (recorder_.isOpen()) recorder_.sceneStarted(engine::Director::shared()->getTotalTime(), name);
+    });
+
+    launchGame(options_);
+    if (!options_.script.empty() || options_.headless) {
+        runner_ = std::make_unique<ScriptRunner>(std::move(script_), *this,
+                                                 [this](const engine::Vec2& d) { return designToView(d); });
+    }
+    if (options_.headless) {
+        runHeadless();
+    } else {
+        runWindow();
+    }
+    shutDown();
+    return 0;
+}
+
+bool Program::loadInput(std::string& error) {
+    if (options_.script.empty()) return true;
+    shotFolder_ = options_.record.empty() ? "" : withSlash(options_.record);
+    return loadScript(options_.script, script_, error);
+}
+
+void Program::loadBuiltInRoad() {
+    shotFolder_ = options_.record.empty() ? kDemoShotFolder : withSlash(options_.record);
+    std::string error;
+    if (!parseScript("<built-in road>", builtInRoad(), script_, error))
+        engine::log("florimo: %s", error.c_str());
+}
+
+void Program::setUpFiles() {
+    engine::FileUtils* files = engine::FileUtils::shared();
+    files->setResourceRoot(options_.resources.empty() ? defaultResourcesDir() : options_.resources);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(files->getResourceRoot(), ec)) {
+        // Not fatal: every missing picture, sheet or sound falls back on its own.
+        engine::log("florimo: resources folder %s not found", files->getResourceRoot().c_str());
+    }
+    options_.storage = withSlash(options_.storage.empty() ? defaultStorageDir() : options_.storage);
+    engine::FileUtils::createDirectories(options_.storage);
+    engine::Settings::shared()->setFilePath(options_.storage + "settings.xml");
+}
+
+void Program::setUpRenderer() {
+    if (!options_.headless) {
+        renderer_ = engine::createWindowRenderer("Florimo", options_.width, options_.height);
+        if (!renderer_) {
+            engine::log("florimo: no display, running headless");
+            options_.headless = true;
+        }
+    }
+    if (!renderer_) renderer_ = engine::createHeadlessRenderer(options_.width, options_.height);
+}
+
+void Program::setUpDirector() {
+    engine::Director* director = engine::Director::shared();
+    director->setRenderer(renderer_.get());
+    if (renderer_) director->setWinSize(renderer_->pixelSize());
+    director->setAnimationInterval(kFrameSeconds);
+    engine::TextureCache::shared()->setDeterministic(options_.headless);
+}
+
+void Program::setUpHost() {
+    host::DesktopHost::Options hostOptions;
+    hostOptions.storageDir = options_.storage;
+    hostOptions.onExit = [this] { exitRequested_ = true; };
+    host_ = std::make_unique<host::DesktopHost>(std::move(hostOptions));
+    host::Bridge& bridge = host::Bridge::shared();
+    host_->install(bridge);
+    bridge.setClock([] { return engine::Director::shared()->getTotalTime(); });
+    engine::Director::shared()->setOverlayNode(host_->overlay());
+}
+
+engine::Vec2 Program::designToView(const engine::Vec2& design) const {
+    const engine::Size win = engine::Director::shared()->getWinSize();
+    return {design.x * win.width / kDesignWidth, win.height - design.y * win.height / kDesignHeight};
+}
+
+void Program::screenshot(const std::string& file) {
+    const std::string path = (!file.empty() && file.front() == '/') ? file : shotFolder_ + file;
+    const std::string folder = engine::FileUtils::directoryOf(path);
+    if (!folder.empty()) engine::FileUtils::createDirectories(folder);
+    if (engine::Director::shared()->saveScreenshot(path)) {
+        engine::log("screenshot: %s", path.c_str());
+    } else {
+        engine::log("florimo: screenshot %s failed", path.c_str());
+    }
+}
+
+void Program::runHeadless() {
+    engine::Director* director = engine::Director::shared();
+    const auto dt = static_cast<float>(kFrameSeconds);
+    for (;;) {
+        const ScriptRunner::State state =
+            runner_ ? runner_->advance(director->getTotalTime()) : ScriptRunner::State::Finished;
+        director->drawFrame(dt);  // the last one delivers what the script's end queued
+        if (state != ScriptRunner::State::Running || director->hasEnded() || exitRequested_) break;
+    }
+}
+
+void Program::runWindow() {
+    using Clock = std::chrono::steady_clock;
+    engine::Director* director = engine::Director::shared();
+    const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+    std::vector<engine::InputEvent> events;
+    for (;;) {
+        events.clear();
+        renderer_->pollEvents(events);
+        for (const engine::InputEvent& e : events) input_.handle(e);
+        if (input_.quitRequested()) break;
+
+        const Clock::time_point now = Clock::now();
+        const double dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
+        last = now;
+        ScriptRunner::State state = ScriptRunner::State::Finished;
+        if (runner_ && runner_->state() == ScriptRunner::State::Running) {
+            state = runner_->advance(std::chrono::duration<double>(now - start).count());
+        }
+        director->drawFrame(static_cast<float>(dt));
+        if (state == ScriptRunner::State::Quit || director->hasEnded() || exitRequested_) break;
+        std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(interval));
+    }
+}
+
+void Program::shutDown() {
+    if (!renderer_) return;
+    engine::SoundEngine::shared()->setRecorder(nullptr);
+    engine::SoundEngine::shared()->shutdown();
+    host::Bridge::shared().setRecorder(nullptr);
+    host::Bridge::shared().setClock(nullptr);
+    engine::Director* director = engine::Director::shared();
+    director->setSceneStartedListener(nullptr);
+    director->reset();
+    host_.reset();
+    engine::TextureCache::shared()->waitForPending();
+    engine::TextureCache::shared()->removeAllTextures();
+    director->setRenderer(nullptr);
+    renderer_.reset();
+    recorder_.close();
+}
+
+int runProgram(int argc, const char* const* argv) {
+    Options options;
+    std::string error;
+    switch (parseOptions(argc, argv, options, error)) {
+        case ParseResult::Help:
+            std::fputs(helpText().c_str(), stdout);
+            return 0;
+        case ParseResult::Error:
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        case ParseResult::Run:
+            break;
+    }
+    Program program(std::move(options));
+    return program.run();
+}
+
+}  // namespace app

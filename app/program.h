@@ -1,0 +1,66 @@
+// The desktop program: sets the platform up, starts the game and runs the frame loop.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "input.h"
+#include "options.h"
+#include "recorder.h"
+#include "script.h"
+
+namespace engine {
+class Renderer;
+}
+namespace host {
+class DesktopHost;
+}
+
+namespace app {
+
+class Program final : public ScriptTarget {
+  public:
+    explicit Program(Options options);
+    ~Program() override;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // 0 when the program ran to its end; 2 with a message on stderr when it could not start.
+    int run();
+
+    // Script input.
+    void touchBegan(const engine::Vec2& view) override { input_.touchBegan(view); }
+    void touchMoved(const engine::Vec2& view) override { input_.touchMoved(view); }
+    void touchEnded(const engine::Vec2& view) override { input_.touchEnded(view); }
+    void remoteKey(int code) override { input_.remoteKey(code); }
+    void back() override { input_.back(); }
+    void screenshot(const std::string& file) override;
+
+  private:
+    bool loadInput(std::string& error);  // the --script file, read before anything opens
+    void loadBuiltInRoad();
+    void setUpFiles();
+    void setUpRenderer();
+    void setUpDirector();
+    void setUpHost();
+    void runHeadless();
+    void runWindow();
+    void shutDown();
+    engine::Vec2 designToView(const engine::Vec2& design) const;
+
+    Options options_;
+    Script script_;
+    std::string shotFolder_;  // where relative screenshot names go ("" = current folder)
+    std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<host::DesktopHost> host_;
+    std::unique_ptr<ScriptRunner> runner_;
+    Recorder recorder_;
+    Input input_;
+    bool exitRequested_ = false;
+};
+
+// main(): options, then the program. Exit code 0, or 2 for a bad option or script.
+int runProgram(int argc, const char* const* argv);
+
+}  // namespace app

@@ -1,0 +1,201 @@
+#include "script.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+#include "engine/file_utils.h"
+
+namespace app {
+namespace {
+
+// Clock steps are float sums of 1/60; a wait of exactly N frames must not need an extra one.
+constexpr double kTimeEpsilon = 1e-4;
+
+struct Syntax {
+    ScriptCommand::Kind kind;
+    std::size_t numbers;
+    const char* usage;
+};
+
+const std::map<std::string, Syntax>& commandTable() {
+    static const std::map<std::string, Syntax> table = {
+        {"wait", {ScriptCommand::Kind::Wait, 1, "wait SECONDS"}},
+        {"tap", {ScriptCommand::Kind::Tap, 2, "tap X Y"}},
+        {"drag", {ScriptCommand::Kind::Drag, 5, "drag X1 Y1 X2 Y2 SECONDS"}},
+        {"key", {ScriptCommand::Kind::Key, 1, "key CODE"}},
+        {"back", {ScriptCommand::Kind::Back, 0, "back"}},
+        {"shot", {ScriptCommand::Kind::Shot, 0, "shot FILE.png"}},
+        {"quit", {ScriptCommand::Kind::Quit, 0, "quit"}},
+    };
+    return table;
+}
+
+bool parseNumber(const std::string& word, double& out) {
+    char* end = nullptr;
+    out = std::strtod(word.c_str(), &end);
+    return !word.empty() && end && *end == '\0' && std::isfinite(out);
+}
+
+bool endsWithPng(const std::string& file) {
+    if (file.size() <= 4) return false;
+    std::string tail = file.substr(file.size() - 4);
+    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".png";
+}
+
+// A '#' at the start of a word begins a comment.
+std::string withoutComment(const std::string& line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])))) {
+            return line.substr(0, i);
+        }
+    }
+    return line;
+}
+
+// Empty when the words make a valid command; otherwise what is wrong.
+std::string parseCommand(const std::vector<std::string>& words, ScriptCommand& command) {
+    const auto it = commandTable().find(words[0]);
+    if (it == commandTable().end()) return "unknown command '" + words[0] + "'";
+    const Syntax& syntax = it->second;
+    command.kind = syntax.kind;
+    const std::string usage = std::string("expected '") + syntax.usage + "'";
+
+    if (syntax.kind == ScriptCommand::Kind::Shot) {
+        if (words.size() != 2) return usage;
+        if (!endsWithPng(words[1])) return "screenshot file '" + words[1] + "' must end in .png";
+        command.file = words[1];
+        return "";
+    }
+    if (words.size() != syntax.numbers + 1) return usage;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        double v = 0;
+        if (!parseNumber(words[i], v)) return "bad number '" + words[i] + "', " + usage;
+        command.numbers.push_back(v);
+    }
+    switch (syntax.kind) {
+        case ScriptCommand::Kind::Wait:
+        case ScriptCommand::Kind::Drag:
+            if (command.numbers.back() < 0) return "a duration cannot be negative";
+            break;
+        case ScriptCommand::Kind::Key:
+            if (command.numbers[0] != std::floor(command.numbers[0]) || std::fabs(command.numbers[0]) > 1e9)
+                return "a key code is a whole number";
+            break;
+        default:
+            break;
+    }
+    return "";
+}
+
+engine::Vec2 lerp(const engine::Vec2& a, const engine::Vec2& b, double f) {
+    const auto t = static_cast<float>(f);
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
+
+}  // namespace
+
+bool parseScript(const std::string& name, const std::string& text, Script& out, std::string& error) {
+    out = Script{};
+    out.name = name;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        std::istringstream in(withoutComment(line));
+        std::vector<std::string> words;
+        for (std::string w; in >> w;) words.push_back(w);
+        if (words.empty()) continue;
+        ScriptCommand command;
+        command.line = number;
+        if (std::string problem = parseCommand(words, command); !problem.empty()) {
+            error = name + ":" + std::to_string(number) + ": " + problem;
+            return false;
+        }
+        out.commands.push_back(std::move(command));
+    }
+    return true;
+}
+
+bool loadScript(const std::string& path, Script& out, std::string& error) {
+    auto text = engine::FileUtils::shared()->readText(path);
+    if (!text) {
+        error = "florimo: cannot read the script " + path;
+        return false;
+    }
+    return parseScript(path, *text, out, error);
+}
+
+ScriptRunner::ScriptRunner(Script script, ScriptTarget& target, DesignToView toView)
+    : script_(std::move(script)), target_(target), toView_(std::move(toView)) {}
+
+ScriptRunner::State ScriptRunner::advance(double now) {
+    while (state_ == State::Running) {
+        if (index_ >= script_.commands.size()) {
+            state_ = State::Finished;
+            break;
+        }
+        if (!step(script_.commands[index_], now)) break;
+        ++index_;
+        started_ = false;
+    }
+    return state_;
+}
+
+bool ScriptRunner::step(const ScriptCommand& c, double now) {
+    using Kind = ScriptCommand::Kind;
+    const bool first = !started_;
+    if (first) {
+        started_ = true;
+        startedAt_ = now;
+    }
+    switch (c.kind) {
+        case Kind::Wait:
+            return now + kTimeEpsilon >= startedAt_ + c.numbers[0];
+        case Kind::Tap: {
+            const engine::Vec2 p = toView_({float(c.numbers[0]), float(c.numbers[1])});
+            if (first) {
+                target_.touchBegan(p);
+                return false;  // the touch ends one frame later
+            }
+            target_.touchEnded(p);
+            return true;
+        }
+        case Kind::Drag: {
+            const engine::Vec2 from = toView_({float(c.numbers[0]), float(c.numbers[1])});
+            const engine::Vec2 to = toView_({float(c.numbers[2]), float(c.numbers[3])});
+            const double seconds = c.numbers[4];
+            if (first) {
+                target_.touchBegan(from);
+                return false;
+            }
+            const double elapsed = now - startedAt_;
+            if (elapsed + kTimeEpsilon >= seconds) {
+                target_.touchMoved(to);
+                target_.touchEnded(to);
+                return true;
+            }
+            target_.touchMoved(lerp(from, to, seconds > 0 ? elapsed / seconds : 1.0));
+            return false;
+        }
+        case Kind::Key:
+            target_.remoteKey(static_cast<int>(c.numbers[0]));
+            return true;
+        case Kind::Back:
+            target_.back();
+            return true;
+        case Kind::Shot:
+            target_.screenshot(c.file);
+            return true;
+        case Kind::Quit:
+            state_ = State::Quit;
+            return false;
+    }
+    return true;
+}
+
+}  // namespace app

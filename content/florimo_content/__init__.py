@@ -1,0 +1,1 @@
+"""Florimo content kit: pictures, sheets, texts, voices and packs of the app."""

@@ -1,0 +1,105 @@
+// The frame loop and the running scene.
+//
+// One frame: deliver queued main-thread work (input, host calls), run the scheduler (timers,
+// updates, actions, finished background texture loads), switch scene if one is pending (the old
+// scene exits, the new one enters and finishes its entry, the old one is destroyed after), draw,
+// drain the autorelease pool. drawFrame(dt) is the hand-stepped form used by tests and headless runs.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/action_manager.h"
+#include "engine/geometry.h"
+#include "engine/scheduler.h"
+#include "engine/touch.h"
+
+namespace engine {
+
+class Node;
+class Renderer;
+class Scene;
+
+class Director {
+public:
+    static Director* shared();
+
+    // The renderer decides the window size. Without one (some unit tests) the size is set by hand
+    // and nothing is drawn.
+    void setRenderer(Renderer* renderer);  // not owned
+    Renderer* getRenderer() const { return renderer_; }
+    void setWinSize(const Size& size) { winSize_ = size; }
+    Size getWinSize() const { return winSize_; }
+    Vec2 convertToGL(const Vec2& viewPoint) const;  // window (origin top left) -> engine
+
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);  // takes effect within the next frame, before it is drawn
+    Scene* getRunningScene() const { return running_; }
+    void end();                      // the program should stop after this frame
+    bool hasEnded() const { return ended_; }
+
+    // The frame loop: stopped while the app is in the background.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+
+    void drawFrame(float dt);  // one frame with dt seconds of time (does nothing while stopped)
+    // The program's clock: the sum of frame times, the running frame's own included, so work done in
+    // a frame sees the time that frame stands for.
+    double getTotalTime() const { return clock_; }
+    unsigned long getFrameCount() const { return frames_; }
+
+    // Thread-safe: run `task` on the main thread at the start of the next frame.
+    void runOnMainThread(std::function<void()> task);
+
+    Scheduler* getScheduler() { return &scheduler_; }
+    ActionManager* getActionManager() { return &actions_; }
+    TouchDispatcher* getTouchDispatcher() { return &touches_; }
+    KeypadDispatcher* getKeypadDispatcher() { return &keypad_; }
+
+    // A node drawn over every scene (toasts); it is on stage from here on.
+    void setOverlayNode(Node* node);
+    Node* getOverlayNode() const { return overlay_; }
+    // Told when a scene starts running (after its entry has finished).
+    void setSceneStartedListener(std::function<void(Scene*)> listener) { sceneStarted_ = std::move(listener); }
+
+    // Draws the current frame again and writes it as a PNG.
+    bool saveScreenshot(const std::string& path);
+
+    // Back to a clean state (tests): scenes ended and released, queues and dispatchers emptied, the
+    // scene-started listener dropped. The renderer and the window size stay.
+    void reset();
+
+private:
+    Director() = default;
+    void switchScene();
+    void draw();
+    void scheduleSystemUpdates();  // the action manager and texture deliveries, every frame
+    void runTasks();
+    void releaseScenes();          // exits and lets go of the running, the next and the overlay node
+
+    Renderer* renderer_ = nullptr;
+    Size winSize_{1280, 720};
+    Scene* running_ = nullptr;  // retained
+    Scene* next_ = nullptr;     // retained
+    Node* overlay_ = nullptr;   // retained
+    bool ended_ = false;
+    bool animating_ = true;
+    double interval_ = 1.0 / 60;
+    double clock_ = 0;
+    unsigned long frames_ = 0;
+    Scheduler scheduler_;
+    ActionManager actions_;
+    TouchDispatcher touches_;
+    KeypadDispatcher keypad_;
+    std::mutex tasksMutex_;
+    std::vector<std::function<void()>> tasks_;
+    std::function<void(Scene*)> sceneStarted_;
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// Text drawn in a named system font (found through fontconfig; a CJK font with pinyin tone marks
+// stands in for names the system lacks or for characters the font lacks).
+#pragma once
+
+#include <string>
+
+#include "engine/sprite.h"
+
+namespace engine {
+
+enum class TextHAlignment { Left = 0, Center = 1, Right = 2 };
+enum class TextVAlignment { Top = 0, Center = 1, Bottom = 2 };
+
+class Label : public Sprite {
+public:
+    // Without dimensions the label is one line per '\n', as wide as its text. With dimensions
+    // (w, 0) the text wraps at w and the height fits the text; (w, h) is a fixed box.
+    static Label* create(const std::string& text, const std::string& fontName, float fontSize);
+    static Label* create(const std::string& text, const std::string& fontName, float fontSize,
+                         const Size& dimensions, TextHAlignment hAlign,
+                         TextVAlignment vAlign = TextVAlignment::Top);
+    bool initWithText(const std::string& text, const std::string& fontName, float fontSize,
+                      const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign);
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    void setHorizontalAlignment(TextHAlignment a);
+    TextHAlignment getHorizontalAlignment() const { return hAlign_; }
+    void setDimensions(const Size& d);
+    const Size& getDimensions() const { return dimensions_; }
+    const std::string& getFontName() const { return fontName_; }
+    float getFontSize() const { return fontSize_; }
+    // The font file actually used (after fallback); empty when no font could be opened.
+    const std::string& getResolvedFontFile() const { return fontFile_; }
+
+protected:
+    Label() = default;
+    void render();  // lays the text out into a texture; the content size follows
+
+    std::string text_, fontName_, fontFile_;
+    float fontSize_ = 12;
+    Size dimensions_;
+    TextHAlignment hAlign_ = TextHAlignment::Left;
+    TextVAlignment vAlign_ = TextVAlignment::Top;
+};
+
+}  // namespace engine

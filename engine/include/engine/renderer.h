@@ -1,0 +1,56 @@
+// What the scene graph draws through. Coordinates are window pixels with the origin at the bottom
+// left (the engine's orientation); backends turn them around. No backend header leaks from here.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/image.h"
+
+namespace engine {
+
+class Texture2D;
+
+// Input and window events as the desktop backend reports them (window coordinates, origin top left).
+struct InputEvent {
+    enum class Type { Quit, MouseDown, MouseMove, MouseUp, Key, FocusLost, FocusGained, Minimized, Restored };
+    enum class Key { None, Up, Down, Left, Right, Enter, Escape, Backspace };
+    Type type = Type::Quit;
+    Vec2 position;
+    Key key = Key::None;
+};
+
+struct DrawQuad {
+    Texture2D* texture = nullptr;
+    Rect source;       // texture pixels, origin top left (the stored, possibly rotated rectangle)
+    bool rotated = false;  // stored 90 degrees clockwise in the texture
+    Rect destination;  // window pixels, origin bottom left, after scale (may be mirrored)
+    bool flipX = false, flipY = false;
+    Color3B color{255, 255, 255};
+    uint8_t opacity = 255;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual Size pixelSize() const = 0;
+    virtual bool isHeadless() const = 0;
+    virtual void beginFrame(const Color4B& clear) = 0;
+    virtual void drawQuad(const DrawQuad& quad) = 0;
+    virtual void fillRect(const Rect& rect, const Color4B& color) = 0;
+    virtual void pushClip(const Rect& rect) = 0;  // intersected with the current clip
+    virtual void popClip() = 0;
+    virtual void endFrame() = 0;                  // presents (window) or keeps (memory surface)
+    virtual bool readPixels(Image& out) = 0;      // the last finished frame
+    virtual void pollEvents(std::vector<InputEvent>& out) {}
+    virtual void releaseTexture(Texture2D* texture) {}
+};
+
+// A window with an accelerated renderer (software if none); null when there is no display.
+std::unique_ptr<Renderer> createWindowRenderer(const std::string& title, int width, int height);
+// SDL's software renderer drawing into a memory surface.
+std::unique_ptr<Renderer> createHeadlessRenderer(int width, int height);
+
+}  // namespace engine

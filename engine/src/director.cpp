@@ -1,0 +1,210 @@
+#include "engine/director.h"
+
+#include <algorithm>
+
+#include "engine/image.h"
+#include "engine/layer.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/renderer.h"
+#include "engine/texture_cache.h"
+
+namespace engine {
+namespace {
+
+void exitStage(Node* node) {
+    if (!node || !node->isRunning()) return;
+    node->onExitTransitionDidStart();
+    node->onExit();
+}
+
+void enterStage(Node* node) {
+    if (!node || node->isRunning()) return;
+    node->onEnter();
+    node->onEnterTransitionDidFinish();
+}
+
+}  // namespace
+
+Director* Director::shared() {
+    // Never destroyed: nodes released while the program exits still reach the dispatchers.
+    static Director* director = [] {
+        auto* d = new Director();
+        d->scheduleSystemUpdates();
+        return d;
+    }();
+    return director;
+}
+
+void Director::scheduleSystemUpdates() {
+    scheduler_.scheduleUpdate(
+        [this](float dt) {
+            actions_.update(dt);
+            TextureCache::shared()->deliverCompleted();
+        },
+        &actions_);
+}
+
+void Director::setRenderer(Renderer* renderer) {
+    renderer_ = renderer;
+    if (renderer_) winSize_ = renderer_->pixelSize();
+}
+
+Vec2 Director::convertToGL(const Vec2& viewPoint) const {
+    return {viewPoint.x, winSize_.height - viewPoint.y};
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        log("Director: runWithScene with a null scene");
+        return;
+    }
+    if (running_ || next_) log("Director: runWithScene while a scene runs; it replaces that scene");
+    replaceScene(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        log("Director: replaceScene with a null scene");
+        return;
+    }
+    if (scene == next_) return;
+    scene->retain();
+    if (next_) next_->release();  // asked for but never shown
+    next_ = scene;
+}
+
+void Director::end() {
+    ended_ = true;
+}
+
+void Director::drawFrame(float dt) {
+    if (ended_) {
+        if (running_ || next_ || overlay_) {
+            releaseScenes();
+            AutoreleasePool::shared().drain();
+        }
+        return;
+    }
+    if (!animating_) return;
+    dt = std::max(0.0f, dt);
+    clock_ += dt;
+    ++frames_;
+    runTasks();
+    scheduler_.update(dt);
+    if (next_) switchScene();
+    draw();
+    AutoreleasePool::shared().drain();
+}
+
+void Director::runTasks() {
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard<std::mutex> lock(tasksMutex_);
+        tasks.swap(tasks_);
+    }
+    for (auto& task : tasks)
+        if (task) task();
+}
+
+void Director::runOnMainThread(std::function<void()> task) {
+    if (!task) return;
+    std::lock_guard<std::mutex> lock(tasksMutex_);
+    tasks_.push_back(std::move(task));
+}
+
+void Director::switchScene() {
+    Scene* old = running_;
+    Scene* incoming = next_;
+    next_ = nullptr;
+    if (old == incoming) {
+        // Replaced by itself: nothing to switch; drop the extra reference.
+        incoming->release();
+        return;
+    }
+    if (old) {
+        exitStage(old);
+        old->cleanup();
+    }
+    running_ = incoming;
+    enterStage(incoming);
+    if (sceneStarted_) sceneStarted_(incoming);
+    // Destroyed only now, after the new scene is running.
+    if (old) old->release();
+}
+
+void Director::draw() {
+    if (!renderer_) return;
+    renderer_->beginFrame({0, 0, 0, 255});
+    const AffineTransform identity = AffineTransform::identity();
+    if (running_) running_->visit(*renderer_, identity);
+    if (overlay_) overlay_->visit(*renderer_, identity);
+    renderer_->endFrame();
+}
+
+void Director::setOverlayNode(Node* node) {
+    if (node == overlay_) return;
+    Node* old = overlay_;
+    overlay_ = node;
+    if (node) {
+        node->retain();
+        enterStage(node);
+    }
+    if (old) {
+        exitStage(old);
+        old->cleanup();
+        old->release();
+    }
+}
+
+bool Director::saveScreenshot(const std::string& path) {
+    if (!renderer_) {
+        log("Director: no renderer, no screenshot for %s", path.c_str());
+        return false;
+    }
+    draw();
+    Image image;
+    if (!renderer_->readPixels(image) || image.empty()) {
+        log("Director: the renderer gave no pixels for %s", path.c_str());
+        return false;
+    }
+    return encodePngFile(path, image);
+}
+
+void Director::releaseScenes() {
+    Scene* running = running_;
+    Scene* next = next_;
+    Node* overlay = overlay_;
+    running_ = nullptr;
+    next_ = nullptr;
+    overlay_ = nullptr;
+    for (Node* node : {static_cast<Node*>(running), overlay}) {
+        if (!node) continue;
+        exitStage(node);
+        node->cleanup();
+        node->release();
+    }
+    if (next) next->release();
+}
+
+void Director::reset() {
+    releaseScenes();
+    {
+        std::lock_guard<std::mutex> lock(tasksMutex_);
+        tasks_.clear();
+    }
+    scheduler_.unscheduleAll();
+    actions_.removeAll();
+    touches_.removeAllDelegates();
+    touches_.setEnabled(true);
+    keypad_.removeAll();
+    sceneStarted_ = nullptr;
+    clock_ = 0;
+    frames_ = 0;
+    animating_ = true;
+    ended_ = false;
+    AutoreleasePool::shared().drain();
+    scheduleSystemUpdates();
+}
+
+}  // namespace engine

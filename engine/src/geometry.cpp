@@ -1,0 +1,54 @@
+#include "engine/geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+float Vec2::length() const {
+    return std::sqrt(x * x + y * y);
+}
+
+bool Rect::containsPoint(const Vec2& p) const {
+    return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
+}
+
+bool Rect::intersectsRect(const Rect& o) const {
+    return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
+}
+
+AffineTransform AffineTransform::concat(const AffineTransform& o) const {
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+}
+
+AffineTransform AffineTransform::inverse() const {
+    const float det = a * d - b * c;
+    if (std::fabs(det) < 1e-12f) {
+        // A node scaled to nothing: every point maps far away, so nothing under it is ever hit.
+        const float far = std::numeric_limits<float>::infinity();
+        return {0, 0, 0, 0, far, far};
+    }
+    const float inv = 1.0f / det;
+    return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
+}
+
+Vec2 AffineTransform::apply(const Vec2& p) const {
+    return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+}
+
+Rect AffineTransform::apply(const Rect& r) const {
+    const Vec2 corners[4] = {apply(Vec2{r.minX(), r.minY()}), apply(Vec2{r.maxX(), r.minY()}),
+                             apply(Vec2{r.minX(), r.maxY()}), apply(Vec2{r.maxX(), r.maxY()})};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vec2& p : corners) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include "engine/layer.h"
+
+#include "engine/director.h"
+#include "engine/renderer.h"
+
+namespace engine {
+
+Layer::Layer() = default;
+
+Layer::~Layer() {
+    Director::shared()->getKeypadDispatcher()->remove(this);
+}
+
+Layer* Layer::create() {
+    Layer* layer = new Layer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    return autoreleased(layer);
+}
+
+bool Layer::init() {
+    if (!Node::init()) return false;
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint({0.5f, 0.5f});
+    setContentSize(Director::shared()->getWinSize());
+    return true;
+}
+
+void Layer::setKeypadEnabled(bool enabled) {
+    if (enabled == keypadEnabled_) return;
+    keypadEnabled_ = enabled;
+    if (!isRunning()) return;
+    if (enabled)
+        Director::shared()->getKeypadDispatcher()->add(this);
+    else
+        Director::shared()->getKeypadDispatcher()->remove(this);
+}
+
+void Layer::onEnter() {
+    Node::onEnter();
+    if (keypadEnabled_) Director::shared()->getKeypadDispatcher()->add(this);
+}
+
+void Layer::onExit() {
+    if (keypadEnabled_) Director::shared()->getKeypadDispatcher()->remove(this);
+    Node::onExit();
+}
+
+LayerColor* LayerColor::create(const Color4B& color) {
+    const Size win = Director::shared()->getWinSize();
+    return create(color, win.width, win.height);
+}
+
+LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
+    LayerColor* layer = new LayerColor();
+    if (!layer->initWithColor(color, width, height)) {
+        delete layer;
+        return nullptr;
+    }
+    return autoreleased(layer);
+}
+
+bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
+    if (!Layer::init()) return false;
+    color_ = color;
+    setContentSize({width, height});
+    return true;
+}
+
+void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    if (color_.a == 0 || size_.width <= 0 || size_.height <= 0) return;
+    renderer.fillRect(nodeToWorld.apply(Rect(0, 0, size_.width, size_.height)), color_);
+}
+
+Scene* Scene::create() {
+    Scene* scene = new Scene();
+    if (!scene->init()) {
+        delete scene;
+        return nullptr;
+    }
+    return autoreleased(scene);
+}
+
+bool Scene::init() {
+    if (!Node::init()) return false;
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint({0.5f, 0.5f});
+    setContentSize(Director::shared()->getWinSize());
+    return true;
+}
+
+}  // namespace engine

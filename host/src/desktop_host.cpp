@@ -1,0 +1,202 @@
+#include "host/desktop_host.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/label.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/renderer.h"
+#include "host/bridge.h"
+#include "host/json_line.h"
+
+namespace host {
+namespace {
+
+constexpr float kToastSeconds = 2.0f;
+constexpr const char* kToastFont = "Noto Sans CJK SC";
+constexpr float kToastFontSize = 36;
+constexpr float kToastPadding = 24;
+constexpr float kToastRadius = 18;
+constexpr engine::Color4B kToastBackground{32, 32, 32, 215};
+
+// A filled rectangle with rounded corners, drawn as rows so any renderer can fill it.
+class RoundedBox final : public engine::Node {
+  public:
+    static RoundedBox* create(const engine::Size& size, float radius, const engine::Color4B& color) {
+        auto* box = new RoundedBox();
+        box->init();
+        box->setContentSize(size);
+        box->radius_ = std::min({radius, size.width / 2, size.height / 2});
+        box->color_ = color;
+        return engine::autoreleased(box);
+    }
+
+    void draw(engine::Renderer& renderer, const engine::AffineTransform& nodeToWorld) override {
+        const float w = size_.width, h = size_.height, r = radius_;
+        if (w <= 0 || h <= 0) return;
+        renderer.fillRect(nodeToWorld.apply(engine::Rect(0, r, w, h - 2 * r)), color_);
+        const int rows = static_cast<int>(std::ceil(r));
+        for (int i = 0; i < rows; ++i) {
+            const float rowHeight = std::min(1.0f, r - static_cast<float>(i));
+            const float dy = r - static_cast<float>(i) - rowHeight / 2;
+            const float inset = r - std::sqrt(std::max(0.0f, r * r - dy * dy));
+            const float y = static_cast<float>(i);
+            renderer.fillRect(nodeToWorld.apply(engine::Rect(inset, y, w - 2 * inset, rowHeight)), color_);
+            renderer.fillRect(
+                nodeToWorld.apply(engine::Rect(inset, h - y - rowHeight, w - 2 * inset, rowHeight)), color_);
+        }
+    }
+
+  private:
+    RoundedBox() = default;
+    float radius_ = 0;
+    engine::Color4B color_;
+};
+
+std::string withTrailingSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+std::string firstString(const std::vector<Value>& args) {
+    for (const Value& v : args) {
+        if (const auto* s = std::get_if<std::string>(&v)) return *s;
+    }
+    return "";
+}
+
+// A label no wider than `maxWidth`: one line when it fits, wrapped otherwise.
+engine::Label* createToastLabel(const std::string& text, float maxWidth) {
+    engine::Label* label = engine::Label::create(text, kToastFont, kToastFontSize);
+    if (label && label->getContentSize().width > maxWidth) {
+        label = engine::Label::create(text, kToastFont, kToastFontSize, engine::Size(maxWidth, 0),
+                                      engine::TextHAlignment::Center);
+    }
+    return label;
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(Options options) : options_(std::move(options)) {
+    storage_ = withTrailingSlash(options_.storageDir);
+    if (storage_.empty()) {
+        engine::log("DesktopHost: no storage folder given");
+    } else {
+        engine::FileUtils::createDirectories(storage_);
+    }
+}
+
+DesktopHost::~DesktopHost() {
+    if (bridge_) bridge_->unregisterClass(kHostClass);
+    if (overlay_) {
+        overlay_->removeAllChildren();
+        engine::Director* director = engine::Director::shared();
+        if (director->getOverlayNode() == overlay_) director->setOverlayNode(nullptr);
+        overlay_->release();
+    }
+}
+
+void DesktopHost::install(Bridge& bridge) {
+    bridge_ = &bridge;
+    bridge.registerStaticMethod(kHostClass, "getCid", kSigStringToInt,
+                                [this](const std::vector<Value>&) -> Value { return options_.cid; });
+    bridge.registerStaticMethod(kHostClass, "getSid", kSigStringToInt,
+                                [this](const std::vector<Value>&) -> Value { return options_.sid; });
+    bridge.registerStaticMethod(kHostClass, "showTost", kSigStringToInt,
+                                [this](const std::vector<Value>& args) -> Value {
+                                    showToast(firstString(args));
+                                    return 0;
+                                });
+    bridge.registerStaticMethod(kHostClass, "canUseSdCard", kSigStringToInt,
+                                [this](const std::vector<Value>&) -> Value { return canUseStorage(); });
+    bridge.registerStaticMethod(kHostClass, "sendUmengEvent", kSigStringToInt,
+                                [this](const std::vector<Value>& args) -> Value {
+                                    appendEvent(firstString(args));
+                                    return 0;
+                                });
+    bridge.registerStaticMethod(kHostClass, "getSdPath", kSigVoidToString,
+                                [this](const std::vector<Value>&) -> Value { return storage_; });
+    bridge.registerStaticMethod(kHostClass, "toExit", kSigVoidToVoid,
+                                [this](const std::vector<Value>&) -> Value {
+                                    engine::Director::shared()->end();
+                                    if (options_.onExit) options_.onExit();
+                                    return std::monostate{};
+                                });
+}
+
+int DesktopHost::canUseStorage() const {
+    if (storage_.empty()) return 0;
+    if (!engine::FileUtils::createDirectories(storage_)) return 0;
+    return engine::FileUtils::isDirectoryWritable(storage_) ? 1 : 0;
+}
+
+void DesktopHost::appendEvent(const std::string& name) const {
+    if (storage_.empty()) {
+        engine::log("DesktopHost: event %s dropped, no storage folder", name.c_str());
+        return;
+    }
+    const double t = engine::Director::shared()->getTotalTime();
+    appendLine(storage_ + "events.jsonl",
+               "{\"t\":" + jsonSeconds(t) + ",\"event\":" + jsonString(name) + "}");
+}
+
+engine::Node* DesktopHost::overlay() {
+    if (!overlay_) {
+        overlay_ = engine::Node::create();
+        overlay_->retain();
+    }
+    return overlay_;
+}
+
+void DesktopHost::showToast(const std::string& text) {
+    engine::log("toast: %s", text.c_str());
+    history_.push_back(text);
+
+    engine::Director* director = engine::Director::shared();
+    engine::Node* layer = overlay();
+    if (director->getOverlayNode() != layer) {
+        // The director let the overlay go (a reset or the end): its toasts' timers went with it.
+        layer->removeAllChildren();
+        shown_.clear();
+        director->setOverlayNode(layer);
+    }
+
+    const engine::Size win = director->getWinSize();
+    engine::Label* label = createToastLabel(text, win.width * 0.8f);
+    const engine::Size textSize = label ? label->getContentSize() : engine::Size();
+    // Whole pixels, so the rows of the rounded box meet without seams.
+    const engine::Size boxSize(std::ceil(textSize.width + 2 * kToastPadding),
+                               std::ceil(textSize.height + kToastPadding));
+    RoundedBox* box = RoundedBox::create(boxSize, kToastRadius, kToastBackground);
+    box->setAnchorPoint({0.5f, 0.0f});
+    box->setPosition(std::round((win.width - boxSize.width) / 2) + boxSize.width / 2,
+                     std::round(win.height * 0.12f));
+    if (label) {
+        label->setColor({255, 255, 255});
+        label->setPosition(boxSize.width / 2, boxSize.height / 2);
+        box->addChild(label);
+    }
+    layer->addChild(box);
+    shown_.push_back(Toast{text, box});
+    box->scheduleOnce([this, box](float) { hideToast(box); }, "hideToast", kToastSeconds);
+}
+
+void DesktopHost::hideToast(engine::Node* box) {
+    std::erase_if(shown_, [box](const Toast& t) { return t.box == box; });
+    // Called from the box's own timer: keep it alive until the frame ends.
+    box->retain();
+    box->autorelease();
+    box->removeFromParent();
+}
+
+std::vector<std::string> DesktopHost::visibleToasts() const {
+    std::vector<std::string> texts;
+    texts.reserve(shown_.size());
+    for (const Toast& t : shown_) texts.push_back(t.text);
+    return texts;
+}
+
+}  // namespace host

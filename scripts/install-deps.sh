@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the content kit, the content server and the tests need.
+# Idempotent: packages already present are skipped, so ./run and ./test may call it every time.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config clang-format
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libfontconfig1-dev fonts-noto-cjk fonts-dejavu-core
+  libcurl4-openssl-dev libminizip-dev zlib1g-dev libpugixml-dev libpng-dev libspng-dev libstb-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  python3 python3-pil espeak-ng lame sox libsox-fmt-mp3
+  nginx-light curl xvfb xauth unzip
+)
+# Node.js and npm come with the machine; Debian's npm is only a fallback where they are missing.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "install-deps: installing ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Stroke order data for the character writing frames (npm, kept under the content kit's own folder).
+here=$(cd "$(dirname "$0")/.." && pwd)
+if [ ! -f "$here/content/node_modules/hanzi-writer-data/package.json" ]; then
+  echo "install-deps: fetching hanzi-writer-data"
+  (cd "$here/content" && npm install --no-audit --no-fund --silent)
+fi

@@ -1,0 +1,88 @@
+#include "engine/file_utils.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileUtilsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/florimo-files-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = std::string(pattern) + "/";
+        saved_ = engine::FileUtils::shared()->getResourceRoot();
+    }
+    void TearDown() override {
+        engine::FileUtils::shared()->setResourceRoot(saved_);
+        fs::remove_all(dir_);
+    }
+    void write(const std::string& name, const std::string& data) {
+        fs::create_directories(fs::path(dir_ + name).parent_path());
+        std::ofstream(dir_ + name, std::ios::binary) << data;
+    }
+    std::string dir_, saved_;
+};
+
+TEST_F(FileUtilsTest, RelativeNamesResolveUnderTheResourcesFolder) {
+    auto* files = engine::FileUtils::shared();
+    files->setResourceRoot(dir_.substr(0, dir_.size() - 1));  // the trailing "/" is added
+    EXPECT_EQ(files->getResourceRoot(), dir_);
+    struct Case {
+        std::string name, full;
+    } cases[] = {
+        {"Images/common/welcome/welcome.png", dir_ + "Images/common/welcome/welcome.png"},
+        {"/sd/florimo/Images/crops1/a.png", "/sd/florimo/Images/crops1/a.png"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(files->fullPathForFilename(c.name), c.full) << c.name;
+
+    write("Sound/common/a.txt", "héllo");
+    EXPECT_TRUE(files->isFileReadable("Sound/common/a.txt"));
+    EXPECT_EQ(files->readText("Sound/common/a.txt").value_or("?"), "héllo");
+    EXPECT_EQ(files->readText(dir_ + "Sound/common/a.txt").value_or("?"), "héllo");
+    EXPECT_FALSE(files->isFileReadable("Sound/common"));  // a folder is not a file
+    EXPECT_FALSE(files->readFile("Sound/common/missing.mp3").has_value());
+    EXPECT_FALSE(files->readFile("").has_value());
+}
+
+TEST_F(FileUtilsTest, AtomicWriteReplacesTheFileAndLeavesNoTemporaryBehind) {
+    const std::string path = dir_ + "settings.xml";
+    ASSERT_TRUE(engine::FileUtils::writeFileAtomically(path, "old"));
+    ASSERT_TRUE(engine::FileUtils::writeFileAtomically(path, std::string(100000, 'n')));
+    EXPECT_EQ(engine::FileUtils::shared()->readText(path).value_or(""), std::string(100000, 'n'));
+    int entries = 0;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+        ++entries;
+        EXPECT_EQ(e.path().filename(), "settings.xml");
+    }
+    EXPECT_EQ(entries, 1);
+    EXPECT_FALSE(engine::FileUtils::writeFileAtomically(dir_ + "no/such/folder/file", "x"));
+}
+
+TEST_F(FileUtilsTest, FoldersUnderARegularFileCannotBeMadeOrWritten) {
+    write("plain", "I am a file");
+    const std::string underFile = dir_ + "plain/storage/";
+    EXPECT_FALSE(engine::FileUtils::createDirectories(underFile));
+    EXPECT_FALSE(engine::FileUtils::isDirectoryWritable(underFile));
+    EXPECT_FALSE(engine::FileUtils::isDirectoryWritable(dir_ + "plain"));
+    EXPECT_TRUE(engine::FileUtils::createDirectories(dir_ + "a/b/c"));
+    EXPECT_TRUE(engine::FileUtils::isDirectoryWritable(dir_ + "a/b/c"));
+    EXPECT_FALSE(engine::FileUtils::isDirectoryWritable("/proc/1"));  // even root cannot write here
+}
+
+TEST(FileUtilsDirectoryOf, KeepsEverythingUpToTheLastSlash) {
+    struct Case {
+        const char* path;
+        const char* dir;
+    } cases[] = {{"/a/b/c.png", "/a/b/"}, {"c.png", ""}, {"/c", "/"}, {"a/b/", "a/b/"}};
+    for (const Case& c : cases) EXPECT_EQ(engine::FileUtils::directoryOf(c.path), c.dir) << c.path;
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// Labels: fonts that cover Hanzi and pinyin, wrapping, alignment in a box, colour, missing fonts.
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/image.h"
+#include "engine/label.h"
+#include "engine/log.h"
+#include "engine/renderer.h"
+
+namespace engine {
+namespace {
+
+struct LogCapture {
+    LogCapture() {
+        id = addLogSink([this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(mutex);
+            lines.push_back(line);
+        });
+    }
+    ~LogCapture() { removeLogSink(id); }
+    bool contains(const std::string& text) {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const auto& line : lines) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+    int id;
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
+// Where the label put ink, in its own space (origin bottom left), drawn at 1:1 on black.
+struct Ink {
+    int pixels = 0;
+    int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+    Color4B strongest;
+};
+
+Ink inkOf(Label* label, int width, int height) {
+    auto renderer = createHeadlessRenderer(width, height);
+    label->setAnchorPoint({0, 0});
+    label->setPosition(0, 0);
+    renderer->beginFrame(Color4B{0, 0, 0, 255});
+    label->visit(*renderer, AffineTransform::identity());
+    renderer->endFrame();
+    Image frame;
+    EXPECT_TRUE(renderer->readPixels(frame));
+    Ink ink;
+    int best = 0;
+    for (int row = 0; row < frame.height; ++row) {
+        for (int x = 0; x < frame.width; ++x) {
+            const uint8_t* p =
+                &frame.rgba[(std::size_t(row) * std::size_t(frame.width) + std::size_t(x)) * 4];
+            int sum = p[0] + p[1] + p[2];
+            if (sum < 96) continue;
+            int y = frame.height - 1 - row;
+            ++ink.pixels;
+            ink.minX = std::min(ink.minX, x);
+            ink.maxX = std::max(ink.maxX, x);
+            ink.minY = std::min(ink.minY, y);
+            ink.maxY = std::max(ink.maxY, y);
+            if (sum > best) {
+                best = sum;
+                ink.strongest = {p[0], p[1], p[2], p[3]};
+            }
+        }
+    }
+    return ink;
+}
+
+bool fontHasEveryCharacter(const std::string& file, const std::u32string& text) {
+    TTF_Font* font = TTF_OpenFont(file.c_str(), 12);
+    if (!font) return false;
+    bool all = true;
+    for (char32_t c : text) {
+        if (c != U' ' && !TTF_GlyphIsProvided32(font, Uint32(c))) all = false;
+    }
+    TTF_CloseFont(font);
+    return all;
+}
+
+TEST(LabelFonts, HanziAndPinyinRenderWithAFontThatHasThem) {
+    struct Case {
+        const char* font;
+        std::string text;
+        std::u32string chars;
+    };
+    const Case cases[] = {
+        {"Thonburi", "胡萝卜", U"胡萝卜"},
+        {"Helvetica-Bold", "hú luó bo", U"húluóbo"},
+        {"Arial", "ɡ ɑ ǎ ǚ ǜ ē", U"ɡɑǎǚǜē"},
+        {"Helvetica-Bold", "西红柿 xī hónɡ shì", U"西红柿xīhónɡshì"},
+    };
+    for (const Case& c : cases) {
+        Label* label = Label::create(c.text, c.font, 33.33f);
+        ASSERT_NE(label, nullptr) << c.text;
+        ASSERT_FALSE(label->getResolvedFontFile().empty()) << c.text;
+        EXPECT_TRUE(fontHasEveryCharacter(label->getResolvedFontFile(), c.chars))
+            << c.text << " drawn with " << label->getResolvedFontFile();
+        Size size = label->getContentSize();
+        EXPECT_GT(size.width, 30) << c.text;
+        EXPECT_GT(size.height, 20) << c.text;
+        Ink ink = inkOf(label, int(size.width) + 4, int(size.height) + 4);
+        EXPECT_GT(ink.pixels, 50) << c.text;
+    }
+}
+
+TEST(LabelLayout, WrapsAtTheWidthByWordsAndBetweenHanzi) {
+    struct Case {
+        const char* what;
+        std::string text;
+        float width;
+    };
+    const Case cases[] = {
+        {"words", "one two three four five six seven eight nine ten", 120},
+        {"hanzi", "胡萝卜是一种常见的蔬菜它的根可以吃颜色是橙色的", 100},
+        {"a word longer than the line", "supercalifragilisticexpialidocious", 60},
+    };
+    for (const Case& c : cases) {
+        Label* single = Label::create(c.text, "Arial", 20);
+        Label* wrapped = Label::create(c.text, "Arial", 20, Size(c.width, 0), TextHAlignment::Left);
+        Size size = wrapped->getContentSize();
+        EXPECT_EQ(size.width, c.width) << c.what;
+        EXPECT_GE(size.height, 2.5f * single->getContentSize().height) << c.what << ": at least three lines";
+        Ink ink = inkOf(wrapped, int(c.width) + 40, int(size.height) + 4);
+        EXPECT_GT(ink.pixels, 0) << c.what;
+        EXPECT_LT(ink.maxX, int(c.width)) << c.what << ": nothing beyond the width";
+    }
+    Label* twoLines = Label::create("first\nsecond", "Arial", 20);
+    Label* oneLine = Label::create("first", "Arial", 20);
+    EXPECT_NEAR(twoLines->getContentSize().height, 2 * oneLine->getContentSize().height, 1);
+    EXPECT_GT(twoLines->getContentSize().width, oneLine->getContentSize().width);
+}
+
+TEST(LabelLayout, AlignsWithinItsBox) {
+    // Where the ink's centre should be in a 300 x 120 box, as a fraction of the box (0 left/bottom).
+    struct Case {
+        TextHAlignment h;
+        TextVAlignment v;
+        float fx, fy;
+    };
+    const Case cases[] = {
+        {TextHAlignment::Left, TextVAlignment::Top, 0.f, 1.f},
+        {TextHAlignment::Center, TextVAlignment::Center, 0.5f, 0.5f},
+        {TextHAlignment::Right, TextVAlignment::Bottom, 1.f, 0.f},
+    };
+    for (const Case& c : cases) {
+        Label* label = Label::create("Mm", "Arial", 24, Size(300, 120), c.h, c.v);
+        EXPECT_EQ(label->getContentSize(), Size(300, 120));
+        Ink ink = inkOf(label, 300, 120);
+        ASSERT_GT(ink.pixels, 0);
+        float inkW = float(ink.maxX - ink.minX), inkH = float(ink.maxY - ink.minY);
+        // The centre the ink would have if it were pushed to that side (a little slack for the glyphs'
+        // side bearings and the line's ascent and descent).
+        float wantX = inkW / 2 + c.fx * (300 - inkW), wantY = inkH / 2 + c.fy * (120 - inkH);
+        EXPECT_NEAR((ink.minX + ink.maxX) / 2.f, wantX, 6) << int(c.h);
+        EXPECT_NEAR((ink.minY + ink.maxY) / 2.f, wantY, 12) << int(c.v);
+    }
+}
+
+TEST(LabelLayout, ColourTintsTheTextAndNewTextResizes) {
+    Label* label = Label::create("Carrot", "Arial", 30);
+    label->setColor(Color3B{250, 242, 111});
+    Ink ink = inkOf(label, 200, 60);
+    ASSERT_GT(ink.pixels, 0);
+    EXPECT_NEAR(ink.strongest.r, 250, 3);
+    EXPECT_NEAR(ink.strongest.g, 242, 3);
+    EXPECT_NEAR(ink.strongest.b, 111, 3);
+
+    float before = label->getContentSize().width;
+    label->setString("Chrysanthemum");
+    EXPECT_GT(label->getContentSize().width, before);
+    EXPECT_EQ(label->getString(), "Chrysanthemum");
+    EXPECT_EQ(label->getColor(), (Color3B{250, 242, 111}));
+}
+
+TEST(LabelFonts, AMissingFontOrEmptyTextGivesAnEmptyLabel) {
+    LogCapture logs;
+    Label* missing = Label::create("hello", "fonts/no-such-font.ttf", 20);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_TRUE(logs.contains("no-such-font.ttf"));
+    EXPECT_TRUE(missing->getResolvedFontFile().empty());
+    EXPECT_EQ(missing->getContentSize(), Size(0, 0));
+    EXPECT_EQ(inkOf(missing, 8, 8).pixels, 0);
+
+    Label* empty = Label::create("", "Arial", 20);
+    EXPECT_EQ(empty->getContentSize(), Size(0, 0));
+    Label* emptyBox = Label::create("", "Arial", 20, Size(100, 0), TextHAlignment::Center);
+    EXPECT_EQ(emptyBox->getContentSize(), Size(100, 0));
+    EXPECT_EQ(inkOf(emptyBox, 8, 8).pixels, 0);
+}
+
+}  // namespace
+}  // namespace engine

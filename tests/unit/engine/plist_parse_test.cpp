@@ -1,0 +1,159 @@
+// Property lists: every value type, lookups that never fail, malformed files, sheet geometry strings.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/plist.h"
+
+namespace engine {
+namespace {
+
+struct LogCapture {
+    LogCapture() {
+        id = addLogSink([this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(mutex);
+            lines.push_back(line);
+        });
+    }
+    ~LogCapture() { removeLogSink(id); }
+    bool contains(const std::string& text) {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const auto& line : lines) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+    int id;
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
+const char* kStrings = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+    <key>title</key><string>胡萝卜 Carrot</string>
+    <key>count</key><integer>15</integer>
+    <key>ratio</key><real>0.5</real>
+    <key>numeric</key><string> 42 </string>
+    <key>on</key><true/>
+    <key>off</key><false/>
+    <key>empty</key><string></string>
+    <key>list</key><array><string>a</string><integer>2</integer><dict><key>k</key><string>v</string></dict></array>
+    <key>nested</key><dict><key>inner</key><dict><key>deep</key><string>yes</string></dict></dict>
+</dict>
+</plist>)";
+
+TEST(Plist, ReadsEveryValueType) {
+    auto root = plist::parseString(kStrings);
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(root->isDictionary());
+    const PlistValue& v = *root;
+    EXPECT_EQ(v["title"].asString(), "胡萝卜 Carrot");
+    EXPECT_EQ(v["count"].type(), PlistValue::Type::Integer);
+    EXPECT_EQ(v["count"].asNumber(), 15);
+    EXPECT_EQ(v["count"].asString(), "15");
+    EXPECT_EQ(v["ratio"].asNumber(), 0.5);
+    EXPECT_EQ(v["ratio"].asString(), "0.5");
+    EXPECT_EQ(v["numeric"].asNumber(), 42);
+    EXPECT_TRUE(v["on"].asBool());
+    EXPECT_FALSE(v["off"].asBool(true));
+    EXPECT_EQ(v["off"].asString(), "false");
+    EXPECT_TRUE(v["empty"].isString());
+    EXPECT_EQ(v["empty"].asString("fallback"), "");
+    ASSERT_TRUE(v["list"].isArray());
+    ASSERT_EQ(v["list"].array().size(), 3u);
+    EXPECT_EQ(v["list"].array()[1].asNumber(), 2);
+    EXPECT_EQ(v["list"].array()[2]["k"].asString(), "v");
+    EXPECT_EQ(v["nested"]["inner"]["deep"].asString(), "yes");
+}
+
+TEST(Plist, LookupsThatMissGiveTheFallback) {
+    auto root = plist::parseString(kStrings);
+    ASSERT_TRUE(root);
+    EXPECT_EQ((*root)["absent"].type(), PlistValue::Type::None);
+    EXPECT_EQ((*root)["absent"]["deeper"]["still"].asString("none"), "none");
+    EXPECT_EQ((*root).find("absent"), nullptr);
+    EXPECT_EQ((*root)["title"]["not a dictionary"].asNumber(7), 7);
+    EXPECT_EQ((*root)["title"].asNumber(-1), -1) << "text that is not a number";
+    EXPECT_EQ((*root)["list"].asString("x"), "x");
+}
+
+TEST(Plist, MalformedTextIsRefusedWithALogLine) {
+    struct Case {
+        const char* what;
+        const char* xml;
+    };
+    const Case cases[] = {
+        {"not xml", "this is not xml at all"},
+        {"unclosed", "<plist><dict><key>a</key><string>b</string>"},
+        {"wrong root", "<html><body/></html>"},
+        {"empty plist", "<plist version=\"1.0\"></plist>"},
+        {"key without value", "<plist><dict><key>a</key></dict></plist>"},
+        {"value without key", "<plist><dict><string>b</string></dict></plist>"},
+        {"bad integer", "<plist><dict><key>n</key><integer>12abc</integer></dict></plist>"},
+        {"unknown element", "<plist><dict><key>n</key><colour>red</colour></dict></plist>"},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        LogCapture logs;
+        std::string error;
+        EXPECT_FALSE(plist::parseString(c.xml, &error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+        EXPECT_TRUE(logs.contains("Plist:")) << c.what;
+    }
+}
+
+TEST(Plist, FilesThatAreMissingOrBrokenAreRefused) {
+    namespace fs = std::filesystem;
+    fs::path broken = fs::temp_directory_path() / ("florimo-plist-" + std::to_string(::getpid()) + ".plist");
+    std::ofstream(broken) << "<plist><dict><key>a</key>";
+    LogCapture logs;
+    EXPECT_FALSE(plist::parseFile(broken.string()));
+    EXPECT_TRUE(logs.contains(broken.string()));
+    EXPECT_FALSE(plist::parseFile("/nonexistent/strings.xml"));
+    EXPECT_TRUE(logs.contains("Plist: cannot read /nonexistent/strings.xml"));
+    fs::remove(broken);
+}
+
+TEST(Plist, SheetGeometryStrings) {
+    struct Case {
+        const char* text;
+        bool ok;
+        float x, y, w, h;
+    };
+    const Case rects[] = {
+        {"{{1,2},{30,40}}", true, 1, 2, 30, 40},
+        {"{{ 1.5, -2 }, { 3, 4 }}", true, 1.5f, -2, 3, 4},
+        {"{{1,2},{3}}", false, 0, 0, 0, 0},
+        {"{{1,2},{3,4,5}}", false, 0, 0, 0, 0},
+        {"{{1,2},{3,x}}", false, 0, 0, 0, 0},
+        {"{{1,2},{3,4}", false, 0, 0, 0, 0},
+        {"", false, 0, 0, 0, 0},
+    };
+    for (const Case& c : rects) {
+        float x = 0, y = 0, w = 0, h = 0;
+        EXPECT_EQ(plist::parseRect(c.text, x, y, w, h), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(x, c.x) << c.text;
+            EXPECT_EQ(y, c.y) << c.text;
+            EXPECT_EQ(w, c.w) << c.text;
+            EXPECT_EQ(h, c.h) << c.text;
+        }
+    }
+    float x = 0, y = 0;
+    EXPECT_TRUE(plist::parsePoint("{-3,4.25}", x, y));
+    EXPECT_EQ(x, -3);
+    EXPECT_EQ(y, 4.25f);
+    EXPECT_FALSE(plist::parsePoint("{1,2},{3,4}", x, y));
+    EXPECT_FALSE(plist::parsePoint("{1}", x, y));
+}
+
+}  // namespace
+}  // namespace engine

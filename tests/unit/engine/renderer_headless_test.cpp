@@ -1,0 +1,252 @@
+// The SDL software renderer drawing into memory: orientation, clipping, texture lifetimes, and the
+// window renderer's answer when there is no display.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/image.h"
+#include "engine/log.h"
+#include "engine/renderer.h"
+#include "engine/texture.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Color4B kBlack{0, 0, 0, 255};
+constexpr Color4B kRed{255, 0, 0, 255};
+
+// Colour at engine coordinates (origin bottom left) of a frame read back from the renderer.
+Color4B pixelAt(const Image& frame, int x, int y) {
+    const uint8_t* p =
+        &frame.rgba[(std::size_t(frame.height - 1 - y) * std::size_t(frame.width) + std::size_t(x)) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+Image solidImage(int w, int h, Color4B c) {
+    Image image;
+    image.width = w;
+    image.height = h;
+    for (int i = 0; i < w * h; ++i) image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, c.a});
+    return image;
+}
+
+Image drawFrame(Renderer& renderer, const std::function<void(Renderer&)>& draw) {
+    renderer.beginFrame(kBlack);
+    draw(renderer);
+    renderer.endFrame();
+    Image frame;
+    EXPECT_TRUE(renderer.readPixels(frame));
+    return frame;
+}
+
+struct LogCapture {
+    LogCapture() {
+        id = addLogSink([this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(mutex);
+            lines.push_back(line);
+        });
+    }
+    ~LogCapture() { removeLogSink(id); }
+    bool contains(const std::string& text) {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const auto& line : lines) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+    int id;
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
+TEST(RendererHeadless, NeedsNoVideoSubsystemAndReportsItsSize) {
+    auto renderer = createHeadlessRenderer(64, 48);
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_TRUE(renderer->isHeadless());
+    EXPECT_EQ(renderer->pixelSize(), Size(64, 48));
+    Image frame = drawFrame(*renderer, [](Renderer& r) { r.fillRect(Rect(0, 0, 64, 48), kRed); });
+    EXPECT_EQ(frame.width, 64);
+    EXPECT_EQ(frame.height, 48);
+    EXPECT_EQ(pixelAt(frame, 10, 10), kRed);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+TEST(RendererHeadless, RectanglesArePlacedFromTheBottomLeft) {
+    auto renderer = createHeadlessRenderer(100, 100);
+    Image frame = drawFrame(*renderer, [](Renderer& r) { r.fillRect(Rect(10, 20, 30, 40), kRed); });
+    EXPECT_EQ(pixelAt(frame, 10, 20), kRed);
+    EXPECT_EQ(pixelAt(frame, 39, 59), kRed);
+    EXPECT_EQ(pixelAt(frame, 10, 19), kBlack);
+    EXPECT_EQ(pixelAt(frame, 10, 60), kBlack);
+    EXPECT_EQ(pixelAt(frame, 40, 20), kBlack);
+    // The first row of the picture read back is the top of the window.
+    EXPECT_EQ(frame.rgba[0], 0);
+}
+
+TEST(RendererHeadless, TranslucentFillsBlendOverWhatIsBelow) {
+    auto renderer = createHeadlessRenderer(10, 10);
+    Image frame = drawFrame(*renderer, [](Renderer& r) {
+        r.fillRect(Rect(0, 0, 10, 10), Color4B{0, 0, 255, 255});
+        r.fillRect(Rect(0, 0, 10, 10), Color4B{255, 0, 0, 128});
+    });
+    Color4B c = pixelAt(frame, 5, 5);
+    EXPECT_NEAR(c.r, 128, 2);
+    EXPECT_NEAR(c.b, 127, 2);
+    EXPECT_EQ(c.a, 255);
+}
+
+TEST(RendererHeadless, ClipsNestAndAnEmptyClipDrawsNothing) {
+    auto renderer = createHeadlessRenderer(100, 100);
+    Image frame = drawFrame(*renderer, [](Renderer& r) {
+        r.pushClip(Rect(0, 0, 50, 50));
+        r.pushClip(Rect(25, 25, 50, 50));  // intersected: (25, 25, 25, 25)
+        r.fillRect(Rect(0, 0, 100, 100), kRed);
+        r.pushClip(Rect(80, 80, 10, 10));  // outside the current clip: nothing is visible
+        r.fillRect(Rect(0, 0, 100, 100), Color4B{0, 255, 0, 255});
+        r.popClip();
+        r.popClip();
+        r.fillRect(Rect(0, 0, 10, 10), Color4B{0, 0, 255, 255});  // inside the outer clip
+        r.popClip();
+        r.fillRect(Rect(90, 90, 10, 10), Color4B{0, 0, 255, 255});  // no clip any more
+    });
+    EXPECT_EQ(pixelAt(frame, 30, 30), kRed);
+    EXPECT_EQ(pixelAt(frame, 49, 49), kRed);
+    EXPECT_EQ(pixelAt(frame, 24, 30), kBlack);
+    EXPECT_EQ(pixelAt(frame, 50, 30), kBlack);
+    EXPECT_EQ(pixelAt(frame, 85, 85), kBlack);
+    EXPECT_EQ(pixelAt(frame, 5, 5), (Color4B{0, 0, 255, 255}));
+    EXPECT_EQ(pixelAt(frame, 95, 95), (Color4B{0, 0, 255, 255}));
+}
+
+DrawQuad wholeTexture(Texture2D* texture, const Rect& destination) {
+    DrawQuad quad;
+    quad.texture = texture;
+    quad.source = Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh()));
+    quad.destination = destination;
+    return quad;
+}
+
+TEST(RendererHeadless, UploadReleasesPixelsAndTheTextureOutlivesItsRenderer) {
+    RefPtr<Texture2D> texture(Texture2D::create(solidImage(4, 4, kRed)));
+    {
+        auto renderer = createHeadlessRenderer(8, 8);
+        Image frame = drawFrame(
+            *renderer, [&](Renderer& r) { r.drawQuad(wholeTexture(texture.get(), Rect(0, 0, 4, 4))); });
+        EXPECT_EQ(pixelAt(frame, 1, 1), kRed);
+        EXPECT_TRUE(texture->pixels().empty());
+        EXPECT_NE(texture->backendHandle(), nullptr);
+    }
+    // The SDL texture went with its renderer; dropping ours now must not touch it (ASan watches).
+    texture.reset();
+    AutoreleasePool::shared().drain();
+}
+
+TEST(RendererHeadless, ATextureDrawnByAClosedRendererIsReadFromItsFileAgain) {
+    fs::path file = fs::temp_directory_path() / ("florimo-renderer-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(encodePngFile(file.string(), solidImage(4, 4, kRed)));
+    Image decoded;
+    ASSERT_TRUE(decodePngFile(file.string(), decoded));
+    RefPtr<Texture2D> texture(Texture2D::create(std::move(decoded), file.string()));
+    RefPtr<Texture2D> generated(Texture2D::create(solidImage(4, 4, kRed)));  // no file behind it
+    {
+        auto first = createHeadlessRenderer(8, 8);
+        drawFrame(*first, [&](Renderer& r) {
+            r.drawQuad(wholeTexture(texture.get(), Rect(0, 0, 4, 4)));
+            r.drawQuad(wholeTexture(generated.get(), Rect(4, 4, 4, 4)));
+        });
+    }
+    LogCapture logs;
+    auto second = createHeadlessRenderer(8, 8);
+    Image frame = drawFrame(*second, [&](Renderer& r) {
+        r.drawQuad(wholeTexture(texture.get(), Rect(0, 0, 4, 4)));
+        r.drawQuad(wholeTexture(generated.get(), Rect(4, 4, 4, 4)));
+    });
+    EXPECT_EQ(pixelAt(frame, 1, 1), kRed);
+    EXPECT_EQ(pixelAt(frame, 5, 5), kBlack);
+    EXPECT_TRUE(logs.contains("has no pixels"));
+    fs::remove(file);
+}
+
+TEST(RendererHeadless, ReleasingATextureBeforeItsRendererFreesItOnce) {
+    auto renderer = createHeadlessRenderer(8, 8);
+    RefPtr<Texture2D> texture(Texture2D::create(solidImage(2, 2, kRed)));
+    drawFrame(*renderer, [&](Renderer& r) { r.drawQuad(wholeTexture(texture.get(), Rect(0, 0, 2, 2))); });
+    renderer->releaseTexture(texture.get());
+    EXPECT_EQ(texture->backendHandle(), nullptr);
+    texture.reset();
+    AutoreleasePool::shared().drain();
+    renderer.reset();
+}
+
+// Sets environment variables for its lifetime (null: unset), then puts them back.
+class ScopedEnvironment {
+  public:
+    ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> values) {
+        for (const auto& [name, value] : values) {
+            const char* old = std::getenv(name);
+            saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+            if (value) {
+                setenv(name, value, 1);
+            } else {
+                unsetenv(name);
+            }
+        }
+    }
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+    }
+
+  private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(RendererWindow, NoDisplayGivesNullAndALogLine) {
+    struct Case {
+        const char* what;
+        const char* driver;
+    };
+    const Case cases[] = {
+        {"an unknown driver", "no-such-driver"},
+        {"no driver named and no display: SDL would fall back to drawing nowhere", nullptr},
+    };
+    for (const Case& c : cases) {
+        ScopedEnvironment env{
+            {"SDL_VIDEODRIVER", c.driver}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}};
+        LogCapture logs;
+        auto renderer = createWindowRenderer("Florimo", 320, 200);
+        EXPECT_EQ(renderer, nullptr) << c.what;
+        EXPECT_TRUE(logs.contains("Renderer: no display")) << c.what;
+    }
+}
+
+TEST(RendererWindow, DummyDisplayDrawsAndReadsBackTheLastFrame) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
+    auto renderer = createWindowRenderer("Florimo", 40, 30);
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_FALSE(renderer->isHeadless());
+    EXPECT_EQ(renderer->pixelSize(), Size(40, 30));
+    Image frame = drawFrame(*renderer, [](Renderer& r) { r.fillRect(Rect(0, 0, 20, 30), kRed); });
+    EXPECT_EQ(pixelAt(frame, 5, 5), kRed);
+    EXPECT_EQ(pixelAt(frame, 30, 5), kBlack);
+    std::vector<InputEvent> events;
+    renderer->pollEvents(events);  // nothing pending; must simply return
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,168 @@
+#include "engine/settings.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "engine/log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LogCapture {
+  public:
+    LogCapture() {
+        id_ = engine::addLogSink([this](const std::string& l) { lines.push_back(l); });
+    }
+    ~LogCapture() { engine::removeLogSink(id_); }
+    std::vector<std::string> lines;
+
+  private:
+    int id_;
+};
+
+class SettingsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/florimo-settings-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = std::string(pattern) + "/";
+        path_ = dir_ + "settings.xml";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    // A fresh store over the same file: what the program sees after a restart.
+    engine::Settings restarted() const {
+        engine::Settings s;
+        s.setFilePath(path_);
+        return s;
+    }
+    void writeRaw(const std::string& text) const { std::ofstream(path_, std::ios::binary) << text; }
+
+    std::string dir_, path_;
+};
+
+TEST_F(SettingsTest, ValuesSurviveARestart) {
+    {
+        engine::Settings s = restarted();
+        s.setBool("IsFirstStart", false);
+        s.setInt("count", -42);
+        s.setString("server", "http://127.0.0.1:8765");
+        s.setString("markup", "<a href=\"x\">&amp;</a>");
+        s.setString("hanzi", "番茄 fān qié ɡ ɑ");
+        s.setString("spaces", "  ");
+        s.setString("empty", "");
+        ASSERT_TRUE(s.flush());
+    }
+    engine::Settings s = restarted();
+    EXPECT_FALSE(s.getBool("IsFirstStart", true));
+    EXPECT_EQ(s.getInt("count"), -42);
+    EXPECT_EQ(s.getString("server"), "http://127.0.0.1:8765");
+    EXPECT_EQ(s.getString("markup"), "<a href=\"x\">&amp;</a>");
+    EXPECT_EQ(s.getString("hanzi"), "番茄 fān qié ɡ ɑ");
+    EXPECT_EQ(s.getString("spaces"), "  ");
+    EXPECT_TRUE(s.hasKey("empty"));
+    EXPECT_EQ(s.getString("empty", "default"), "");
+    EXPECT_FALSE(s.hasKey("missing"));
+}
+
+TEST_F(SettingsTest, MissingFileGivesDefaultsSilently) {
+    LogCapture log;
+    engine::Settings s = restarted();
+    EXPECT_TRUE(s.getBool("IsFirstStart", true));
+    EXPECT_EQ(s.getInt("n", 7), 7);
+    EXPECT_EQ(s.getString("k", "d"), "d");
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(SettingsTest, CorruptedFileGivesDefaultsWithALogLineAndTheNextFlushRepairsIt) {
+    const std::string broken[] = {
+        "<settings><entry key=\"IsFirstStart\" type=\"bool\">false</entry>",  // cut short
+        std::string("\x00\x01garbage\xff", 11),
+        "<other><entry key=\"IsFirstStart\" type=\"bool\">false</entry></other>",
+    };
+    for (const std::string& text : broken) {
+        writeRaw(text);
+        LogCapture log;
+        engine::Settings s = restarted();
+        EXPECT_TRUE(s.getBool("IsFirstStart", true)) << text;
+        ASSERT_FALSE(log.lines.empty()) << text;
+        EXPECT_NE(log.lines[0].find("corrupted"), std::string::npos) << log.lines[0];
+
+        s.setBool("IsFirstStart", false);
+        ASSERT_TRUE(s.flush());
+        EXPECT_FALSE(restarted().getBool("IsFirstStart", true)) << text;
+    }
+}
+
+TEST_F(SettingsTest, ValueOfTheWrongKindFallsBackToTheDefault) {
+    writeRaw(
+        "<settings><entry key=\"n\" type=\"int\">twelve</entry>"
+        "<entry key=\"b\" type=\"bool\">maybe</entry><entry key=\"big\" type=\"int\">99999999999</entry>"
+        "<entry type=\"int\">1</entry><entry key=\"ok\" type=\"int\">5</entry></settings>");
+    LogCapture log;
+    engine::Settings s = restarted();
+    EXPECT_EQ(s.getInt("n", 3), 3);
+    EXPECT_TRUE(s.getBool("b", true));
+    EXPECT_EQ(s.getInt("big", 4), 4);
+    EXPECT_EQ(s.getInt("ok"), 5);
+    EXPECT_GE(log.lines.size(), 3u);
+}
+
+// The state a writer commits at generation g: every value tells g, so a mix of two is detectable.
+void commit(engine::Settings& s, int g) {
+    s.setInt("generation", g);
+    s.setString("blob", std::string(150000 + g % 7 * 1000, static_cast<char>('a' + g % 26)));
+    s.setBool("odd", g % 2 == 1);
+    s.flush();
+}
+
+void expectCompleteState(const std::string& path, int atLeast) {
+    engine::Settings s;
+    s.setFilePath(path);
+    const int g = s.getInt("generation", -1);
+    ASSERT_GE(g, atLeast) << "the file lost its last complete state";
+    EXPECT_EQ(s.getString("blob"), std::string(150000 + g % 7 * 1000, static_cast<char>('a' + g % 26)));
+    EXPECT_EQ(s.getBool("odd", g % 2 == 0), g % 2 == 1);
+}
+
+TEST_F(SettingsTest, AWriteKilledHalfWayLeavesThePreviousFileReadable) {
+    {
+        engine::Settings s = restarted();
+        commit(s, 0);
+    }
+    std::mt19937 random(12345);
+    int committed = 0;
+    for (int round = 0; round < 25; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::setLogToStderr(false);
+            engine::Settings s;
+            s.setFilePath(path_);
+            for (int g = committed + 1;; ++g) commit(s, g);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 8000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        expectCompleteState(path_, committed);
+        committed = restarted().getInt("generation", committed);
+    }
+    // Half-written temporary files left by the killed writers never shadow the real file.
+    std::ofstream(path_ + ".tmp.99999.0") << "<settings><entry key=\"generation\" type=\"int\">-5";
+    expectCompleteState(path_, committed);
+}
+
+}  // namespace

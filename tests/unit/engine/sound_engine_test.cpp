@@ -1,0 +1,194 @@
+#include "engine/sound_engine.h"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <vector>
+
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A mono 16-bit PCM WAV of a sine tone.
+void writeWav(const std::string& path, double seconds) {
+    const uint32_t rate = 22050, samples = static_cast<uint32_t>(rate * seconds), bytes = samples * 2;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out << "RIFF";
+    u32(36 + bytes);
+    out << "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out << "data";
+    u32(bytes);
+    for (uint32_t i = 0; i < samples; ++i)
+        u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.05))));
+}
+
+class LogCapture {
+  public:
+    LogCapture() {
+        id_ = engine::addLogSink([this](const std::string& l) { lines.push_back(l); });
+    }
+    ~LogCapture() { engine::removeLogSink(id_); }
+    bool mentions(const std::string& text) const {
+        for (const auto& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::string> lines;
+
+  private:
+    int id_;
+};
+
+class SoundEngineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/florimo-sound-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = std::string(pattern) + "/";
+        fs::create_directories(dir_ + "Sound/common");
+        writeWav(dir_ + "Sound/common/shuihu.wav", 0.3);
+        writeWav(dir_ + "Sound/common/long.wav", 5.0);
+        std::ofstream(dir_ + "Sound/common/broken.wav") << "RIFF, but nothing after it";
+        savedRoot_ = engine::FileUtils::shared()->getResourceRoot();
+        engine::FileUtils::shared()->setResourceRoot(dir_);
+        engine::Director::shared()->reset();
+        sound()->setRecorder([this](const engine::SoundCall& c) { calls_.push_back(c); });
+    }
+    void TearDown() override {
+        sound()->setRecorder(nullptr);
+        sound()->shutdown();
+        engine::FileUtils::shared()->setResourceRoot(savedRoot_);
+        engine::Director::shared()->reset();
+        fs::remove_all(dir_);
+    }
+    static engine::SoundEngine* sound() { return engine::SoundEngine::shared(); }
+
+    std::string dir_, savedRoot_;
+    std::vector<engine::SoundCall> calls_;
+};
+
+TEST_F(SoundEngineTest, MissingOrUndecodableEffectIsLoggedRecordedAndStillGetsAHandle) {
+    ASSERT_TRUE(sound()->init(true));
+    engine::Director::shared()->drawFrame(1.25f);
+    for (const char* path : {"Sound/common/none.mp3", "Sound/common/broken.wav"}) {
+        LogCapture log;
+        const unsigned handle = sound()->playEffect(path);
+        EXPECT_NE(handle, 0u);
+        EXPECT_TRUE(log.mentions(path)) << path;
+        EXPECT_FALSE(sound()->isEffectCached(path));
+        EXPECT_EQ(Mix_Playing(-1), 0);
+        ASSERT_FALSE(calls_.empty());
+        const engine::SoundCall& call = calls_.back();
+        EXPECT_EQ(call.op, "playEffect");
+        EXPECT_EQ(call.path, path);  // as given, not the full path
+        EXPECT_EQ(call.handle, handle);
+        EXPECT_DOUBLE_EQ(call.time, 1.25);
+    }
+}
+
+TEST_F(SoundEngineTest, PreloadAndUnloadMeetTheSameEntryWhateverTheSpelling) {
+    ASSERT_TRUE(sound()->init(true));
+    sound()->preloadEffect("Sound/common/shuihu.wav");
+    EXPECT_TRUE(sound()->isEffectCached(dir_ + "Sound/common/shuihu.wav"));
+    sound()->playEffect(dir_ + "Sound/common/shuihu.wav");
+    EXPECT_EQ(sound()->cachedEffectCount(), 1u);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+
+    sound()->unloadEffect(dir_ + "Sound/common/shuihu.wav");
+    EXPECT_FALSE(sound()->isEffectCached("Sound/common/shuihu.wav"));
+    EXPECT_EQ(sound()->cachedEffectCount(), 0u);
+    EXPECT_EQ(Mix_Playing(-1), 0);  // never left playing freed samples
+    sound()->unloadEffect("Sound/common/never-loaded.wav");
+
+    std::vector<std::string> ops;
+    for (const auto& c : calls_) ops.push_back(c.op);
+    EXPECT_EQ(ops, (std::vector<std::string>{"preloadEffect", "playEffect", "unloadEffect", "unloadEffect"}));
+}
+
+TEST_F(SoundEngineTest, HandlesAreUniqueAndStoppingAnOldHandleSparesTheNewSoundOnItsChannel) {
+    ASSERT_TRUE(sound()->init(true));
+    std::set<unsigned> handles;
+    for (int i = 0; i < 40; ++i)
+        handles.insert(sound()->playEffect(i % 3 ? "Sound/common/shuihu.wav" : "x.mp3"));
+    EXPECT_EQ(handles.size(), 40u);
+    EXPECT_EQ(handles.count(0u), 0u);
+    sound()->stopAllEffects();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+
+    const unsigned first = sound()->playEffect("Sound/common/long.wav", true);
+    sound()->stopEffect(first);
+    const unsigned second = sound()->playEffect("Sound/common/long.wav", true);  // takes the freed channel
+    sound()->stopEffect(first);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "a stale handle stopped someone else's sound";
+    sound()->pauseEffect(second);
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    sound()->resumeEffect(second);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    sound()->stopEffect(second);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(SoundEngineTest, MusicPlaysPausesResumesAndStops) {
+    ASSERT_TRUE(sound()->init(true));
+    sound()->playBackgroundMusic("Sound/common/long.wav", true);
+    EXPECT_TRUE(sound()->isBackgroundMusicPlaying());
+    EXPECT_EQ(sound()->currentMusicPath(), "Sound/common/long.wav");
+    sound()->pauseBackgroundMusic();
+    EXPECT_FALSE(sound()->isBackgroundMusicPlaying());
+    sound()->resumeBackgroundMusic();
+    EXPECT_TRUE(sound()->isBackgroundMusicPlaying());
+    sound()->stopBackgroundMusic(true);
+    EXPECT_FALSE(sound()->isBackgroundMusicPlaying());
+    EXPECT_EQ(sound()->currentMusicPath(), "");
+
+    LogCapture log;
+    sound()->playBackgroundMusic("Sound/common/none.mp3", false);
+    EXPECT_FALSE(sound()->isBackgroundMusicPlaying());
+    EXPECT_TRUE(log.mentions("Sound/common/none.mp3"));
+    ASSERT_FALSE(calls_.empty());
+    EXPECT_EQ(calls_.back().op, "playBackgroundMusic");
+    EXPECT_FALSE(calls_.back().loop);
+}
+
+TEST_F(SoundEngineTest, WithoutAnAudioDeviceEveryCallIsAcceptedAndRecorded) {
+    ASSERT_FALSE(sound()->isAudioOpen());
+    const unsigned a = sound()->playEffect("Sound/common/shuihu.wav", true);
+    const unsigned b = sound()->playEffect("Sound/common/shuihu.wav");
+    EXPECT_NE(a, 0u);
+    EXPECT_NE(a, b);
+    sound()->preloadEffect("Sound/common/shuihu.wav");
+    sound()->stopEffect(a);
+    sound()->pauseAllEffects();
+    sound()->resumeAllEffects();
+    sound()->playBackgroundMusic("Sound/common/long.wav", true);
+    EXPECT_FALSE(sound()->isBackgroundMusicPlaying());
+    sound()->stopBackgroundMusic();
+    std::vector<std::string> ops;
+    for (const auto& c : calls_) ops.push_back(c.op);
+    EXPECT_EQ(ops, (std::vector<std::string>{"playEffect", "playEffect", "preloadEffect", "stopEffect",
+                                             "pauseAllEffects", "resumeAllEffects", "playBackgroundMusic",
+                                             "stopBackgroundMusic"}));
+    EXPECT_TRUE(calls_[0].loop);
+    EXPECT_EQ(calls_[3].handle, a);
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include "engine/zip_reader.h"
+
+#include <gtest/gtest.h>
+#include <minizip/zip.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Entry {
+    std::string name;
+    std::string data;
+    bool compressed;
+};
+
+bool writeZip(const std::string& path, const std::vector<Entry>& entries) {
+    zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    if (!zip) return false;
+    for (const Entry& e : entries) {
+        zip_fileinfo info{};
+        if (zipOpenNewFileInZip(zip, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                e.compressed ? Z_DEFLATED : 0,
+                                e.compressed ? Z_DEFAULT_COMPRESSION : 0) != ZIP_OK)
+            return false;
+        zipWriteInFileInZip(zip, e.data.data(), static_cast<unsigned>(e.data.size()));
+        zipCloseFileInZip(zip);
+    }
+    return zipClose(zip, nullptr) == ZIP_OK;
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class LogCapture {
+  public:
+    LogCapture() {
+        id_ = engine::addLogSink([this](const std::string& l) { lines.push_back(l); });
+    }
+    ~LogCapture() { engine::removeLogSink(id_); }
+    std::vector<std::string> lines;
+
+  private:
+    int id_;
+};
+
+class ZipReaderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/florimo-zip-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = std::string(pattern) + "/";
+        std::mt19937 random(7);  // noise: the deflated entry stays about as large as the picture
+        std::string picture(70000, '\0');
+        for (char& c : picture) c = static_cast<char>(random());
+        entries_ = {
+            {"Images/crops1/", "", false},
+            {"Images/crops1/mi2/mi2_1.png", picture, true},
+            {"Images/crops1/readme.txt", "stored, not deflated", false},
+            {"Sound/crops1/番茄.mp3", std::string(5000, 'x'), true},
+        };
+        zip_ = dir_ + "crops1.zip";
+        ASSERT_TRUE(writeZip(zip_, entries_));
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string dir_, zip_;
+    std::vector<Entry> entries_;
+};
+
+TEST_F(ZipReaderTest, WalksEveryEntryAndReadsItsBytes) {
+    engine::ZipReader zip;
+    ASSERT_TRUE(zip.open(zip_));
+    unsigned long count = 0;
+    ASSERT_TRUE(zip.readGlobalInfo(count));
+    EXPECT_EQ(count, entries_.size());
+
+    std::map<std::string, std::string> seen;
+    ASSERT_TRUE(zip.goToFirstEntry());
+    engine::ZipReader::Next next = engine::ZipReader::Next::Moved;
+    for (; next == engine::ZipReader::Next::Moved; next = zip.goToNextEntry()) {
+        std::string name;
+        uint64_t size = 0;
+        ASSERT_TRUE(zip.currentEntryInfo(name, size));
+        ASSERT_TRUE(zip.openCurrentEntry());
+        std::string data;
+        char buffer[1000];  // smaller than the entries: reads come in pieces
+        for (int n; (n = zip.readCurrentEntry(buffer, sizeof buffer)) > 0;) data.append(buffer, n);
+        zip.closeCurrentEntry();
+        EXPECT_EQ(size, data.size()) << name;
+        seen[name] = data;
+    }
+    EXPECT_EQ(next, engine::ZipReader::Next::End);
+    for (const Entry& e : entries_) EXPECT_EQ(seen[e.name], e.data) << e.name;
+}
+
+TEST_F(ZipReaderTest, ReadsOneEntryByNameAndCutsLongNamesToTheBuffer) {
+    const auto data = engine::ZipReader::readEntry(zip_, "Images/crops1/readme.txt");
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(std::string(data->begin(), data->end()), "stored, not deflated");
+    EXPECT_FALSE(engine::ZipReader::readEntry(zip_, "Images/crops1/none.png").has_value());
+
+    engine::ZipReader zip;
+    ASSERT_TRUE(zip.open(zip_));
+    ASSERT_TRUE(zip.goToFirstEntry());
+    ASSERT_EQ(zip.goToNextEntry(), engine::ZipReader::Next::Moved);
+    std::string name;
+    uint64_t size = 0;
+    ASSERT_TRUE(zip.currentEntryInfo(name, size, 7));
+    EXPECT_EQ(name, "Images");
+}
+
+TEST_F(ZipReaderTest, MissingOrForeignFilesFailWithALogLine) {
+    std::ofstream(dir_ + "text.zip", std::ios::binary) << "this is not a zip archive";
+    std::ofstream(dir_ + "empty.zip", std::ios::binary) << "";
+    const std::string bytes = readAll(zip_);
+    std::ofstream(dir_ + "half.zip", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    for (const char* name : {"missing.zip", "text.zip", "empty.zip", "half.zip"}) {
+        LogCapture log;
+        engine::ZipReader zip;
+        EXPECT_FALSE(zip.open(dir_ + name)) << name;
+        EXPECT_FALSE(zip.isOpen());
+        EXPECT_FALSE(log.lines.empty()) << name;
+        unsigned long count = 0;
+        EXPECT_FALSE(zip.readGlobalInfo(count));
+        EXPECT_FALSE(zip.goToFirstEntry());
+        EXPECT_LT(zip.readCurrentEntry(&count, sizeof count), 0);
+        EXPECT_FALSE(engine::ZipReader::readEntry(dir_ + name, "Images/crops1/readme.txt").has_value());
+    }
+}
+
+// A download cut short at any byte: every entry read either fails or gives exactly its bytes.
+TEST_F(ZipReaderTest, TruncatedArchiveNeverGivesWrongBytes) {
+    const std::string bytes = readAll(zip_);
+    const std::string cut = dir_ + "cut.zip";
+    engine::setLogToStderr(false);
+    for (std::size_t length = 0; length < bytes.size(); length += 997) {
+        for (std::size_t tail : {std::size_t{0}, std::size_t{1}, std::size_t{30}}) {
+            if (length + tail >= bytes.size()) continue;
+            std::ofstream(cut, std::ios::binary | std::ios::trunc)
+                << bytes.substr(0, bytes.size() - length - tail);
+            for (const Entry& e : entries_) {
+                const auto data = engine::ZipReader::readEntry(cut, e.name);
+                if (data) {
+                    EXPECT_EQ(std::string(data->begin(), data->end()), e.data) << e.name << " cut " << length;
+                }
+            }
+        }
+    }
+    engine::setLogToStderr(true);
+}
+
+TEST_F(ZipReaderTest, DamagedEntryFailsWithALogLineAndSparesTheOthers) {
+    std::string damaged = readAll(zip_);
+    const std::size_t middle = damaged.find("mi2_1.png") + 20000;  // inside the deflated picture
+    for (std::size_t i = middle; i < middle + 64; ++i) damaged[i] = static_cast<char>(damaged[i] ^ 0x5a);
+    std::ofstream(dir_ + "damaged.zip", std::ios::binary) << damaged;
+    LogCapture log;
+    EXPECT_FALSE(
+        engine::ZipReader::readEntry(dir_ + "damaged.zip", "Images/crops1/mi2/mi2_1.png").has_value());
+    EXPECT_FALSE(log.lines.empty());
+    const auto readme = engine::ZipReader::readEntry(dir_ + "damaged.zip", "Images/crops1/readme.txt");
+    ASSERT_TRUE(readme.has_value());
+    EXPECT_EQ(std::string(readme->begin(), readme->end()), "stored, not deflated");
+}
+
+}  // namespace
