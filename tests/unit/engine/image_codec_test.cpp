@@ -14,31 +14,12 @@
 
 #include "engine/image.h"
 #include "engine/log.h"
+#include "support/log_capture.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct LogCapture {
-    LogCapture() {
-        id = addLogSink([this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(mutex);
-            lines.push_back(line);
-        });
-    }
-    ~LogCapture() { removeLogSink(id); }
-    bool contains(const std::string& text) {
-        std::lock_guard<std::mutex> lock(mutex);
-        for (const auto& line : lines) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    int id;
-    std::mutex mutex;
-    std::vector<std::string> lines;
-};
 
 class ImageCodec : public testing::Test {
   protected:

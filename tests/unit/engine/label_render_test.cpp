@@ -11,29 +11,10 @@
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
+#include "support/log_capture.h"
 
 namespace engine {
 namespace {
-
-struct LogCapture {
-    LogCapture() {
-        id = addLogSink([this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(mutex);
-            lines.push_back(line);
-        });
-    }
-    ~LogCapture() { removeLogSink(id); }
-    bool contains(const std::string& text) {
-        std::lock_guard<std::mutex> lock(mutex);
-        for (const auto& line : lines) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    int id;
-    std::mutex mutex;
-    std::vector<std::string> lines;
-};
 
 // Where the label put ink, in its own space (origin bottom left), drawn at 1:1 on black.
 struct Ink {

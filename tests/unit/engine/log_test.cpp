@@ -1,4 +1,5 @@
 #include "engine/log.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,27 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Collects every line logged while it lives.
-class LogCapture {
-  public:
-    LogCapture() {
-        id_ = engine::addLogSink([this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            lines_.push_back(line);
-        });
-    }
-    ~LogCapture() { engine::removeLogSink(id_); }
-    std::vector<std::string> lines() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return lines_;
-    }
-
-  private:
-    int id_ = 0;
-    std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
 
 class LogTest : public ::testing::Test {
   protected:

@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
+#include "support/log_capture.h"
 
 namespace engine {
 namespace {
@@ -47,26 +48,6 @@ Image drawFrame(Renderer& renderer, const std::function<void(Renderer&)>& draw) 
     EXPECT_TRUE(renderer.readPixels(frame));
     return frame;
 }
-
-struct LogCapture {
-    LogCapture() {
-        id = addLogSink([this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(mutex);
-            lines.push_back(line);
-        });
-    }
-    ~LogCapture() { removeLogSink(id); }
-    bool contains(const std::string& text) {
-        std::lock_guard<std::mutex> lock(mutex);
-        for (const auto& line : lines) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    int id;
-    std::mutex mutex;
-    std::vector<std::string> lines;
-};
 
 TEST(RendererHeadless, NeedsNoVideoSubsystemAndReportsItsSize) {
     auto renderer = createHeadlessRenderer(64, 48);

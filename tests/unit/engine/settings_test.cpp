@@ -14,22 +14,11 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "support/log_capture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class LogCapture {
-  public:
-    LogCapture() {
-        id_ = engine::addLogSink([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~LogCapture() { engine::removeLogSink(id_); }
-    std::vector<std::string> lines;
-
-  private:
-    int id_;
-};
 
 class SettingsTest : public ::testing::Test {
   protected:
@@ -81,7 +70,7 @@ TEST_F(SettingsTest, MissingFileGivesDefaultsSilently) {
     EXPECT_TRUE(s.getBool("IsFirstStart", true));
     EXPECT_EQ(s.getInt("n", 7), 7);
     EXPECT_EQ(s.getString("k", "d"), "d");
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(SettingsTest, CorruptedFileGivesDefaultsWithALogLineAndTheNextFlushRepairsIt) {
@@ -95,8 +84,8 @@ TEST_F(SettingsTest, CorruptedFileGivesDefaultsWithALogLineAndTheNextFlushRepair
         LogCapture log;
         engine::Settings s = restarted();
         EXPECT_TRUE(s.getBool("IsFirstStart", true)) << text;
-        ASSERT_FALSE(log.lines.empty()) << text;
-        EXPECT_NE(log.lines[0].find("corrupted"), std::string::npos) << log.lines[0];
+        ASSERT_FALSE(log.lines().empty()) << text;
+        EXPECT_NE(log.lines()[0].find("corrupted"), std::string::npos) << log.lines()[0];
 
         s.setBool("IsFirstStart", false);
         ASSERT_TRUE(s.flush());
@@ -115,7 +104,7 @@ TEST_F(SettingsTest, ValueOfTheWrongKindFallsBackToTheDefault) {
     EXPECT_TRUE(s.getBool("b", true));
     EXPECT_EQ(s.getInt("big", 4), 4);
     EXPECT_EQ(s.getInt("ok"), 5);
-    EXPECT_GE(log.lines.size(), 3u);
+    EXPECT_GE(log.lines().size(), 3u);
 }
 
 // The state a writer commits at generation g: every value tells g, so a mix of two is detectable.

@@ -17,6 +17,7 @@
 #include "engine/sprite.h"
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
+#include "support/log_capture.h"
 
 namespace engine {
 namespace {
@@ -237,26 +238,6 @@ TEST(SpriteDraw, ScreenshotOfASceneShowsLayersAndSprites) {
     EXPECT_EQ(pixelAt(shot, 239, 150), (Color4B{0, 0, 255, 255}));
     EXPECT_EQ(pixelAt(shot, 250, 155), (Color4B{0, 0, 255, 255}));
 }
-
-struct LogCapture {
-    LogCapture() {
-        id = addLogSink([this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(mutex);
-            lines.push_back(line);
-        });
-    }
-    ~LogCapture() { removeLogSink(id); }
-    bool contains(const std::string& text) {
-        std::lock_guard<std::mutex> lock(mutex);
-        for (const auto& line : lines) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    int id;
-    std::mutex mutex;
-    std::vector<std::string> lines;
-};
 
 TEST(SpriteFactories, MissingPicturesGiveAnEmptySpriteAndALogLine) {
     struct Case {

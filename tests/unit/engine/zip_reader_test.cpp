@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "support/log_capture.h"
 
 namespace fs = std::filesystem;
 
@@ -42,18 +43,6 @@ std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-class LogCapture {
-  public:
-    LogCapture() {
-        id_ = engine::addLogSink([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~LogCapture() { engine::removeLogSink(id_); }
-    std::vector<std::string> lines;
-
-  private:
-    int id_;
-};
 
 class ZipReaderTest : public ::testing::Test {
   protected:
@@ -131,7 +120,7 @@ TEST_F(ZipReaderTest, MissingOrForeignFilesFailWithALogLine) {
         engine::ZipReader zip;
         EXPECT_FALSE(zip.open(dir_ + name)) << name;
         EXPECT_FALSE(zip.isOpen());
-        EXPECT_FALSE(log.lines.empty()) << name;
+        EXPECT_FALSE(log.lines().empty()) << name;
         unsigned long count = 0;
         EXPECT_FALSE(zip.readGlobalInfo(count));
         EXPECT_FALSE(zip.goToFirstEntry());
@@ -169,7 +158,7 @@ TEST_F(ZipReaderTest, DamagedEntryFailsWithALogLineAndSparesTheOthers) {
     LogCapture log;
     EXPECT_FALSE(
         engine::ZipReader::readEntry(dir_ + "damaged.zip", "Images/crops1/mi2/mi2_1.png").has_value());
-    EXPECT_FALSE(log.lines.empty());
+    EXPECT_FALSE(log.lines().empty());
     const auto readme = engine::ZipReader::readEntry(dir_ + "damaged.zip", "Images/crops1/readme.txt");
     ASSERT_TRUE(readme.has_value());
     EXPECT_EQ(std::string(readme->begin(), readme->end()), "stored, not deflated");
