@@ -68,7 +68,10 @@ TEST(ProgramWindow, OpensAWindowUnderXvfbAndSavesWhatItDraws) {
     writeFile(dir + "road.txt", "wait 0.3\ntap 640 260\nwait 0.2\nshot window.png\nquit\n");
     const auto r = runProcess({FLORIMO_PROGRAM, "--size", "800x450", "--resources", dir + "res", "--storage",
                                dir + "storage", "--script", dir + "road.txt", "--record", dir + "rec"},
-                              {{"DISPLAY", display.name()}, {"SDL_VIDEODRIVER", "x11"}});
+                              {{"DISPLAY", display.name()},
+                               {"SDL_VIDEODRIVER", "x11"},
+                               // the X and GL client libraries keep allocations to the end
+                               {"ASAN_OPTIONS", "detect_leaks=0"}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string log = readFile(dir + "rec/log.txt");
     EXPECT_EQ(log.find("no display"), std::string::npos) << log;
