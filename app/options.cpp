@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 
+#include "commonClasses/Common/GameLauncher.h"
+
 namespace app {
 namespace {
 
@@ -33,11 +35,36 @@ bool parseSeed(const std::string& text, uint32_t& seed) {
     return true;
 }
 
+// --open SERIES INDEX: a series the game knows and a plant index inside it.
+bool parseOpen(int argc, const char* const* argv, int& i, Options& options, std::string& error) {
+    if (i + 2 >= argc) {
+        error = "florimo: --open needs a series and a plant index (see --help)";
+        return false;
+    }
+    const std::string series = argv[++i];
+    const std::string index = argv[++i];
+    const int count = florimoSeriesPlantCount(series);
+    if (count < 0) {
+        error = "florimo: unknown series '" + series + "' for --open (vegetable1 ... quelite)";
+        return false;
+    }
+    char* end = nullptr;
+    const long value = std::strtol(index.c_str(), &end, 10);
+    if (index.empty() || *end != '\0' || value < 0 || value >= count) {
+        error = "florimo: bad plant index '" + index + "' for --open " + series + " (0 to " +
+                std::to_string(count - 1) + ")";
+        return false;
+    }
+    options.openSeries = series;
+    options.openIndex = int(value);
+    return true;
+}
+
 }  // namespace
 
 std::string helpText() {
     return "Usage: florimo [--headless] [--size WxH] [--resources DIR] [--storage DIR] [--server URL]\n"
-           "               [--script FILE] [--record DIR] [--seed N]\n"
+           "               [--script FILE] [--record DIR] [--seed N] [--open SERIES INDEX]\n"
            "\n"
            "Plays Florimo in a window, or headless on a virtual clock.\n"
            "\n"
@@ -53,6 +80,8 @@ std::string helpText() {
            "                    script plays a built-in demo road and quits\n"
            "  --record DIR      write sound.jsonl, host.jsonl, scenes.jsonl and log.txt into DIR\n"
            "  --seed N          seed of the random generator (default 1 headless, the time otherwise)\n"
+           "  --open SERIES INDEX  start on a plant's play screen, through the loading screen: SERIES as\n"
+           "                    vegetable1 ... quelite, INDEX the plant's 0-based index in it\n"
            "  --help            print this help\n"
            "\n"
            "Script commands (one a line, # starts a comment; coordinates are 1280x720 design units,\n"
@@ -113,6 +142,10 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& options, st
         if (arg == "--help" || arg == "-h") return ParseResult::Help;
         if (arg == "--headless") {
             options.headless = true;
+            continue;
+        }
+        if (arg == "--open") {
+            if (!parseOpen(argc, argv, i, options, error)) return ParseResult::Error;
             continue;
         }
         std::string value;

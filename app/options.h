@@ -17,6 +17,8 @@ struct Options {
     std::string script;  // timed input; empty: none
     std::string record;  // records folder; empty: none
     std::optional<uint32_t> seed;
+    std::string openSeries;  // --open SERIES INDEX: start on that plant's play screen
+    int openIndex = 0;
 };
 
 enum class ParseResult { Run, Help, Error };

@@ -1,4 +1,4 @@
-// The home screen as a stand-in: the background, one text button per category where the real
+// The home screen as a stand-in: the background, one button per category where the real
 // buttons stand, the music, and the double Back press that ends the app.
 #include "menu/HomeLayer.h"
 
@@ -7,11 +7,13 @@
 #include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/lumoBaseLib/AudioManager.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "host/bridge.h"
+#include "screens/ButtonItem.h"
 
 namespace {
 constexpr const char* kFont = "Thonburi";
@@ -21,6 +23,7 @@ constexpr float kExitWindowSeconds = 2.0f;
 struct CategoryButton {
     int tag;
     PlantOption series;
+    const char* picture;
     const char* chinese;
     const char* english;
     float left, top;  // top-left corner
@@ -28,12 +31,12 @@ struct CategoryButton {
 
 // clang-format off
 constexpr CategoryButton kCategoryButtons[] = {
-    // tag  series                  Chinese    English        top-left corner
-    {17,    kPlantOptionVegetable1, "蔬菜",    "Vegetables",  571.33f, 408.33f},
-    {18,    kPlantOptionFruit1,     "水果",    "Fruits",      348.0f,  403.67f},
-    {19,    kPlantOptionQuelite,    "调味品",  "Seasonings",  452.67f, 265.33f},
-    {20,    kPlantOptionFlower1,    "鲜花",    "Flowers",     190.67f, 285.67f},
-    {21,    kPlantOptionCrops1,     "庄稼",    "Crops",       714.33f, 285.67f},
+    // tag  series                  picture                               Chinese   English       top-left corner
+    {17,    kPlantOptionVegetable1, "Images/common/home/shucai.png",    "蔬菜",   "Vegetables", 571.33f, 408.33f},
+    {18,    kPlantOptionFruit1,     "Images/common/home/shuiguo.png",   "水果",   "Fruits",     348.0f,  403.67f},
+    {19,    kPlantOptionQuelite,    "Images/common/home/tiaoliao.png",  "调味品", "Seasonings", 452.67f, 265.33f},
+    {20,    kPlantOptionFlower1,    "Images/common/home/xianhua.png",   "鲜花",   "Flowers",    190.67f, 285.67f},
+    {21,    kPlantOptionCrops1,     "Images/common/home/zhuangjia.png", "庄稼",   "Crops",      714.33f, 285.67f},
 };
 constexpr const char* kBackgrounds[] = {
     "Images/common/home/shouye_01.png", "Images/common/home/shouye_02.png",
@@ -64,10 +67,16 @@ bool HomeLayer::init() {
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
     for (const CategoryButton& b : kCategoryButtons) {
-        engine::Label* label = engine::Label::create(chinese ? b.chinese : b.english, kFont, 44);
-        label->setColor({70, 40, 10});
-        auto* item =
-            engine::MenuItemLabel::create(label, [this](engine::Node* sender) { onButtonClick(sender); });
+        auto callback = [this](engine::Node* sender) { onButtonClick(sender); };
+        engine::MenuItem* item = nullptr;
+        if (engine::FileUtils::shared()->isFileReadable(b.picture)) {
+            item = ButtonItem::itemFromNormalImage(b.picture, kResourceTypeFile, callback);
+        } else {
+            // Without the kit's pictures the category names stand in for the buttons.
+            engine::Label* label = engine::Label::create(chinese ? b.chinese : b.english, kFont, 44);
+            label->setColor({70, 40, 10});
+            item = engine::MenuItemLabel::create(label, callback);
+        }
         const engine::Size size = item->getContentSize();
         item->setPosition(b.left + size.width / 2, b.top - size.height / 2);
         menu->addChild(item, 0, b.tag);
@@ -76,10 +85,6 @@ bool HomeLayer::init() {
 
     AudioManager::shareInstance()->playBackgroundMusic("bg.mp3", true);
     return true;
-}
-
-void HomeLayer::onExit() {
-    SceneScaleLayer::onExit();
 }
 
 void HomeLayer::onButtonClick(engine::Node* item) {

@@ -10,7 +10,6 @@ class HomeLayer final : public SceneScaleLayer, public ControlDelegate, public M
   public:
     static HomeLayer* create();
     bool init() override;
-    void onExit() override;
     void keyBackClicked() override;
 
     // The category buttons, by tag: 17 vegetables, 18 fruits, 19 seasonings, 20 flowers, 21 crops.

@@ -174,8 +174,8 @@ void PlayLayer::createOwnNeighbourButtons(engine::Menu* menu) {
     const int last = series().plantCount - 1;
     const int previous = d == 0 ? last : d - 1;
     const int next = d == last ? 0 : d + 1;
-    // Icon names are short; 50 bytes hold every one.
-    char icon[50];
+    // The longest icon name has 50 characters (vegetable2's bell pepper), so 50 and its end.
+    char icon[51];
     std::snprintf(icon, sizeof icon, "%s", getPlantIconName(previous, 0));
     prePlantItem = ButtonItem::itemFromNormalImage(icon, kResourceTypeFrame, frame(),
                                                    &ContentLayer::prePlantClickHandler);

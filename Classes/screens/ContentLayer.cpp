@@ -173,8 +173,8 @@ void ContentLayer::keyBackClicked() {
 
 void ContentLayer::createPlantItem(int lastSiblingIndex, int count, int half) {
     const int d = int(plantType);
-    // Icon names are short; 50 bytes hold every one.
-    char icon[50];
+    // The longest icon name has 50 characters (vegetable2's bell pepper), so 50 and its end.
+    char icon[51];
 
     std::snprintf(icon, sizeof icon, "%s",
                   d > 0 ? getPlantIconName(d - 1, 0) : getPlantIconName(lastSiblingIndex, 1));

@@ -64,14 +64,15 @@ TEST(ProgramWindow, OpensAWindowUnderXvfbAndSavesWhatItDraws) {
     VirtualDisplay display;
     if (!display.start()) GTEST_SKIP() << "Xvfb is not available";
     const std::string dir = makeTempDir("florimo-window");
-    makeResources(dir + "res/");
-    writeFile(dir + "road.txt", "wait 0.3\ntap 640 260\nwait 0.2\nshot window.png\nquit\n");
-    const auto r = runProcess({FLORIMO_PROGRAM, "--size", "800x450", "--resources", dir + "res", "--storage",
-                               dir + "storage", "--script", dir + "road.txt", "--record", dir + "rec"},
-                              {{"DISPLAY", display.name()},
-                               {"SDL_VIDEODRIVER", "x11"},
-                               // the X and GL client libraries keep allocations to the end
-                               {"ASAN_OPTIONS", "detect_leaks=0"}});
+    writeFile(dir + "road.txt", "wait 0.5\nshot window.png\nquit\n");
+    // the welcome picture of the real kit, drawn in the window
+    const auto r = runProcess(
+        {FLORIMO_PROGRAM, "--size", "800x450", "--resources", std::string(FLORIMO_CONTENT_DIR) + "/packaged",
+         "--storage", dir + "storage", "--script", dir + "road.txt", "--record", dir + "rec"},
+        {{"DISPLAY", display.name()},
+         {"SDL_VIDEODRIVER", "x11"},
+         // the X and GL client libraries keep allocations to the end
+         {"ASAN_OPTIONS", "detect_leaks=0"}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string log = readFile(dir + "rec/log.txt");
     EXPECT_EQ(log.find("no display"), std::string::npos) << log;

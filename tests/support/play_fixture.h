@@ -18,6 +18,8 @@
 #include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/Entity/PlantSprite.h"
 #include "commonClasses/Entity/Props.h"
+#include "commonClasses/Entity/Tools.h"
+#include "engine/menu.h"
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
 #include "menu/PlantCatalogue.h"
@@ -43,14 +45,22 @@ inline void writePlayKit(const std::string& root) {
     writeTestPng(play + "wenzikuang.png", 440, 300, {240, 230, 200, 255});
     writeTestPng(play + "zuobiankuang.png", 130, 520, {150, 100, 50, 255});
     std::vector<SheetFrame> a = {
-        {"shuihu.png", kToolW, kToolH},       {"shuihu_doing1.png", kToolW, kToolH},
-        {"shuihu_doing2.png", kToolW, kToolH}, {"shachongji.png", kToolW, kToolH},
-        {"shachongji_doing1.png", kToolW, kToolH}, {"shachongji_doing2.png", kToolW, kToolH},
-        {"hand.png", kHandW, kHandH},         {"caiguo.png", kHarvestW, kHarvestH},
-        {"caiguo_doing1.png", kHarvestW, kHarvestH}, {"caiguo_doing2.png", kHarvestW, kHarvestH},
-        {"chongzi1.png", 40, 25},             {"chongzi2.png", 40, 25},
-        {"chongwan.png", 80, 80},             {"bg_prop.png", 112, 106},
-        {"home1.png", 100, 84},               {"home2.png", 100, 84},
+        {"shuihu.png", kToolW, kToolH},
+        {"shuihu_doing1.png", kToolW, kToolH},
+        {"shuihu_doing2.png", kToolW, kToolH},
+        {"shachongji.png", kToolW, kToolH},
+        {"shachongji_doing1.png", kToolW, kToolH},
+        {"shachongji_doing2.png", kToolW, kToolH},
+        {"hand.png", kHandW, kHandH},
+        {"caiguo.png", kHarvestW, kHarvestH},
+        {"caiguo_doing1.png", kHarvestW, kHarvestH},
+        {"caiguo_doing2.png", kHarvestW, kHarvestH},
+        {"chongzi1.png", 40, 25},
+        {"chongzi2.png", 40, 25},
+        {"chongwan.png", 80, 80},
+        {"bg_prop.png", 112, 106},
+        {"home1.png", 100, 84},
+        {"home2.png", 100, 84},
     };
     for (const char* lang : {"zh", "en"}) {
         const std::string l = lang;
@@ -59,16 +69,15 @@ inline void writePlayKit(const std::string& root) {
         a.push_back({"huafei_doing2_" + l + ".png", kToolW, kToolH});
     }
     writeSheet(root + "/" + kSheetA, a);
-    writeSheet(root + "/" + kSheetB,
-               {{"muwen_xia.png", 32, 81},
-                {"pen1.png", 72, 58},
-                {"pen2.png", 72, 58},
-                {"shucai_anniu.png", 100, 90},
-                {"shuiguo_anniu.png", 100, 90},
-                {"xianhua_anniu.png", 100, 90},
-                {"zhaungjia_anniu.png", 100, 90},
-                {"tiaoweipin_anniu.png", 100, 90},
-                {"shou.png", 60, 60}});
+    writeSheet(root + "/" + kSheetB, {{"muwen_xia.png", 32, 81},
+                                      {"pen1.png", 72, 58},
+                                      {"pen2.png", 72, 58},
+                                      {"shucai_anniu.png", 100, 90},
+                                      {"shuiguo_anniu.png", 100, 90},
+                                      {"xianhua_anniu.png", 100, 90},
+                                      {"zhaungjia_anniu.png", 100, 90},
+                                      {"tiaoweipin_anniu.png", 100, 90},
+                                      {"shou.png", 60, 60}});
     std::vector<SheetFrame> icons;
     for (const PlantEntry& p : kSeasoningPlants) {
         std::string name;
@@ -77,17 +86,17 @@ inline void writePlayKit(const std::string& root) {
     }
     writeSheet(root + "/" + kSheetC, icons);
     for (const char* s : {"fruit1", "fruit2"})
-        writeSheet(root + "/Images/" + s + "/mainPlay/caiguo.plist",
-                   {{"caiguo2_doing1.png", kHarvestW, kHarvestH}, {"caiguo2_doing2.png", kHarvestW, kHarvestH}});
+        writeSheet(
+            root + "/Images/" + s + "/mainPlay/caiguo.plist",
+            {{"caiguo2_doing1.png", kHarvestW, kHarvestH}, {"caiguo2_doing2.png", kHarvestW, kHarvestH}});
     for (const char* s : {"flower1", "flower2"})
         writeSheet(root + "/Images/" + s + "/mainPlay/photograph.plist",
                    {{"paizhao1.png", kHarvestW, kHarvestH}, {"paizhao2.png", kHarvestW, kHarvestH}});
     writeSheet(root + "/Images/crops2/mainPlay/make_oil.plist",
                {{"zhayouji1.png", kHarvestW, kHarvestH}, {"zhayouji2.png", kHarvestW, kHarvestH}});
-    writeSheet(root + "/Images/quelite/mainPlay/caiguo.plist",
-               {{"boji.png", kHarvestW, kHarvestH},
-                {"boji_doing1.png", kHarvestW, kHarvestH},
-                {"boji_doing2.png", kHarvestW, kHarvestH}});
+    writeSheet(root + "/Images/quelite/mainPlay/caiguo.plist", {{"boji.png", kHarvestW, kHarvestH},
+                                                                {"boji_doing1.png", kHarvestW, kHarvestH},
+                                                                {"boji_doing2.png", kHarvestW, kHarvestH}});
 }
 
 // Pictures 1 to 15 at `prefix` + k + ".png" (each its own colour), except those in `missing`.
@@ -114,6 +123,13 @@ inline int pictureNumberOf(const std::string& key) {
 
 class PlayTest : public GameTest {
   protected:
+    // A small window keeps the many frames cheap; touches still go through the screen ratio.
+    WorldOptions worldOptions() const override {
+        WorldOptions options;
+        options.width = 320;
+        options.height = 180;
+        return options;
+    }
     void SetUp() override {
         GameTest::SetUp();
         writePlayKit(world().resources());
@@ -129,10 +145,12 @@ class PlayTest : public GameTest {
         return base + DataCenter::replaceStr(stem, "_", "", -1) + "/" + stem;
     }
 
-    // Launches, writes the plant's pictures (unless told not to) and opens its play screen.
+    // Launches (once a test), writes the plant's pictures (unless told not to) and opens its play
+    // screen as the loading screen would.
     PlayLayer* openPlant(PlantOption option, int plant, bool withPictures = true) {
         if (withPictures) writeStagePictures(picturePrefix(option, plant));
-        world().launch();
+        if (!launched_) world().launch();
+        launched_ = true;
         AppPreference::shareInstance()->currentOption = option;
         AppManager::shareInstance()->runSceneWithId(kSceneTypeMainPlay, PlantType(plant));
         world().frame();
@@ -178,6 +196,18 @@ class PlayTest : public GameTest {
         return true;
     }
 
+    // The class of the tool a slot shows on screen; "" when the slot's tool is off screen.
+    std::string onScreenTool(const Props* tool) const {
+        const auto* made = dynamic_cast<const TableTool*>(tool);
+        return made && play()->isOnScreen(made) ? made->spec().className : "";
+    }
+    // Taps `tool` and returns where it is when it starts working (its flight's end).
+    engine::Vec2 whereToolStartsWorking(Props* tool) {
+        tapNode(tool);
+        advanceUntil([&] { return tool->getState() == kPropStateDoing; }, 2);
+        return tool->getPosition();
+    }
+
     // Paths of the effects played since the last clearSounds(), bare file names.
     std::vector<std::string> effectsPlayed() const {
         std::vector<std::string> out;
@@ -197,6 +227,9 @@ class PlayTest : public GameTest {
         const engine::SpriteFrame* frame = plant() ? plant()->getSpriteFrame() : nullptr;
         return frame && frame->getTexture() ? pictureNumberOf(frame->getTexture()->getKey()) : 0;
     }
+
+  private:
+    bool launched_ = false;
 };
 
 }  // namespace florimo_test

@@ -7,10 +7,19 @@
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/lumoBaseLib/AudioManager.h"
+#include "engine/log.h"
+#include "menu/PlantCatalogue.h"
 
 namespace {
 // Kept for the whole process: the platform reports background and foreground to it.
 std::unique_ptr<AppDelegate> application;
+
+int seriesNamed(const std::string& name) {
+    for (int option = 0; option < kPlantOptionCount; ++option) {
+        if (name == AppPreference::getOptionName(PlantOption(option))) return option;
+    }
+    return -1;
+}
 }  // namespace
 
 void launchFlorimoGame(const std::string& serverBase) {
@@ -31,4 +40,24 @@ void resetFlorimoGameForTesting() {
     AudioManager::resetForTesting();
     DataCenter::resetForTesting();
     DataCenter::setServerBase("http://127.0.0.1:8765");
+}
+
+int florimoSeriesPlantCount(const std::string& seriesName) {
+    const int option = seriesNamed(seriesName);
+    return option < 0 ? -1 : plantCountOfSeries(PlantOption(option));
+}
+
+bool openFlorimoPlant(const std::string& seriesName, int plantIndex) {
+    const int count = florimoSeriesPlantCount(seriesName);
+    if (count < 0 || plantIndex < 0 || plantIndex >= count) {
+        engine::log("openFlorimoPlant: no plant %d in series '%s'", plantIndex, seriesName.c_str());
+        return false;
+    }
+    AppPreference* preference = AppPreference::shareInstance();
+    preference->setLoadSceneType(kSceneTypeMainPlay);
+    AppManager::shareInstance()->setMainPlaySceneID(PlantType(plantIndex));
+    preference->currentOption = PlantOption(seriesNamed(seriesName));
+    if (preference->stringsOption != preference->currentOption) preference->initXML();
+    AppManager::shareInstance()->runSceneWithId(kSceneTypeLoading);
+    return true;
 }

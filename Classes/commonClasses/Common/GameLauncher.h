@@ -13,3 +13,9 @@ AppDelegate* launchedFlorimoGame();
 
 // Tests: drops the application object and every game singleton so the next test starts clean.
 void resetFlorimoGameForTesting();
+
+// The plant count of a series named as AppPreference::getOptionName gives it; -1 for no such series.
+int florimoSeriesPlantCount(const std::string& seriesName);
+// Starts on a plant's play screen: sets the current series and plant and goes through the loading
+// screen as the plant menu does. False (logged) for an unknown series or a plant out of range.
+bool openFlorimoPlant(const std::string& seriesName, int plantIndex);

@@ -1,0 +1,52 @@
+// Starts the game once the platform is ready, and the road the program plays headless by default.
+#include "commonClasses/Common/GameLauncher.h"
+#include "engine/log.h"
+#include "launcher.h"
+
+namespace app {
+
+void launchGame(const Options& options) {
+    launchFlorimoGame(options.server);
+    // Validated when the options were read; a plant menu pick does the same.
+    if (!options.openSeries.empty()) openFlorimoPlant(options.openSeries, options.openIndex);
+}
+
+std::string builtInRoad() {
+    return "# The demo road: welcome, home, the vegetables, the cucumber grown to harvest, home.\n"
+           "wait 1\n"
+           "shot road_01_welcome.png\n"
+           "wait 2\n"
+           "shot road_02_home.png\n"
+           "# closes the first-start message box, or presses the vegetables button\n"
+           "tap 640 360\n"
+           "wait 1\n"
+           "shot road_03_loading.png\n"
+           "wait 3\n"
+           "shot road_04_menu.png\n"
+           "# the cucumber, first plant of the vegetables\n"
+           "tap 210 557\n"
+           "wait 3.5\n"
+           "shot road_05_play.png\n"
+           "wait 2\n"
+           "# the upper tool, once a stage: fertilizer three times, insecticide, hand, harvest tool\n"
+           "tap 1205 578\n"
+           "wait 3\n"
+           "tap 1205 578\n"
+           "wait 3\n"
+           "tap 1205 578\n"
+           "wait 3\n"
+           "shot road_06_pest.png\n"
+           "tap 1205 578\n"
+           "wait 3\n"
+           "tap 1205 578\n"
+           "wait 3\n"
+           "tap 1205 578\n"
+           "wait 3.5\n"
+           "shot road_07_grown.png\n"
+           "back\n"
+           "wait 3.5\n"
+           "shot road_08_home_again.png\n"
+           "quit\n";
+}
+
+}  // namespace app

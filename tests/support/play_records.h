@@ -1,0 +1,57 @@
+// For runs of the program on the real content kit: packs unpacked into a storage folder as the
+// device does, and the program's records read back (sound calls, log lines, scenes).
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/file_utils.h"
+#include "engine/zip_reader.h"
+
+namespace florimo_test {
+
+// Every file of `zip` below `folder` (which ends with "/"); false when the pack cannot be read.
+inline bool unpackInto(const std::string& zip, const std::string& folder) {
+    engine::ZipReader reader;
+    if (!reader.open(zip) || !reader.goToFirstEntry()) return false;
+    do {
+        std::string name;
+        uint64_t size = 0;
+        if (!reader.currentEntryInfo(name, size)) return false;
+        if (name.empty() || name.back() == '/') continue;
+        std::vector<char> bytes(size);
+        if (!reader.openCurrentEntry()) return false;
+        const int read = size ? reader.readCurrentEntry(bytes.data(), unsigned(size)) : 0;
+        reader.closeCurrentEntry();
+        if (read != int(size)) return false;
+        const std::string path = folder + name;
+        engine::FileUtils::createDirectories(engine::FileUtils::directoryOf(path));
+        std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    } while (reader.goToNextEntry() == engine::ZipReader::Next::Moved);
+    return true;
+}
+
+inline std::vector<std::string> recordLines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The text of a string field of a one-line JSON record ("" when absent; records hold no quotes).
+inline std::string jsonField(const std::string& line, const std::string& field) {
+    const std::string key = "\"" + field + "\":\"";
+    const auto start = line.find(key);
+    if (start == std::string::npos) return "";
+    const auto from = start + key.size();
+    return line.substr(from, line.find('"', from) - from);
+}
+
+inline std::string baseName(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+}  // namespace florimo_test

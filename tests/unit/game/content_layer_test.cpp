@@ -1,0 +1,149 @@
+// The frame of the play screen: what it draws, the category switch buttons, the way home by button
+// and Back key, and the check that a plant's first picture is on the device.
+#include <string>
+#include <vector>
+
+#include "engine/image.h"
+#include "engine/menu.h"
+#include "engine/renderer.h"
+#include "menu/HomeLayer.h"
+#include "menu/MenuLayer.h"
+#include "screens/LoadingLayer.h"
+#include "support/play_fixture.h"
+
+namespace florimo_test {
+namespace {
+
+class ContentLayerTest : public PlayTest {};
+
+// Full size, so single design units are single pixels.
+class ContentLayerPixelsTest : public PlayTest {
+  protected:
+    WorldOptions worldOptions() const override { return {}; }
+};
+
+TEST_F(ContentLayerPixelsTest, TheFrameDrawsThePictureBoxAroundThePlantAndTheButtonsBeside) {
+    openPlant(kPlantOptionCrops1, 0);
+    world().advance(0.5);
+    engine::Image shot;
+    ASSERT_TRUE(world().renderer()->readPixels(shot));
+    auto pixel = [&](int x, int y) {
+        const std::size_t i =
+            (std::size_t(shot.height - 1 - y) * std::size_t(shot.width) + std::size_t(x)) * 4;
+        return engine::Color3B{shot.rgba[i], shot.rgba[i + 1], shot.rgba[i + 2]};
+    };
+    struct Row {
+        const char* what;
+        int x, y;
+        engine::Color3B colour;
+    };
+    // clang-format off
+    const std::vector<Row> rows = {
+        {"picture box",              900, 380, {255, 255, 255}},
+        {"its orange edge",          587, 300, {255, 198, 92}},
+        {"its edge at the top",      900, 656, {255, 198, 92}},
+        {"the plant's first picture", 620, 620, {16, 239, 80}},
+        {"upper wood strip",         700, 705, {150, 100, 50}},
+        {"text frame",               300, 300, {240, 230, 200}},
+        {"a switch button",          50, 520,  {90, 160, 220}},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(pixel(row.x, row.y), row.colour);
+    }
+}
+
+TEST_F(ContentLayerTest, EverySwitchButtonChoosesItsSeriesAndLeavesForThePlantMenu) {
+    struct Row {
+        int tag;
+        PlantOption series;
+        const char* event;
+    };
+    // clang-format off
+    const std::vector<Row> rows = {
+        {1006, kPlantOptionVegetable1, "C_Vegetable"},  // the series shown: still to the menu
+        {1005, kPlantOptionFruit1,     "C_Fruit"},
+        {1003, kPlantOptionFlower1,    "C_Flower"},
+        {1004, kPlantOptionCrops1,     "C_Crop"},
+        {1007, kPlantOptionQuelite,    "C_Quelite"},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.event);
+        openPlant(kPlantOptionVegetable1, 4);
+        world().clearHostCalls();
+        engine::Node* menu = play()->getChildByTag(ContentLayer::kSwitchMenuTag);
+        ASSERT_NE(menu, nullptr);
+        engine::Node* button = menu->getChildByTag(row.tag);
+        ASSERT_NE(button, nullptr);
+        tapNode(button);
+        EXPECT_EQ(AppPreference::shareInstance()->currentOption, row.series);
+        EXPECT_EQ(world().hostCallsNamed("sendUmengEvent"),
+                  (std::vector<std::string>{row.event, "Back_Mainmenu"}));
+        EXPECT_NE(world().layerAs<LoadingLayer>(), nullptr);
+        world().advance(3.1);
+        EXPECT_NE(world().layerAs<MenuLayer>(), nullptr);
+    }
+}
+
+TEST_F(ContentLayerTest, TheBackKeyClosesTheDownloadOverlayFirstAndThenLeadsHome) {
+    openPlant(kPlantOptionFruit1, 2);
+    play()->addChild(engine::Layer::create(), 10, ContentLayer::kDownloadLayerTag);
+    world().back();
+    world().frame();
+    ASSERT_NE(play(), nullptr) << "only the overlay closed";
+    EXPECT_EQ(play()->getChildByTag(ContentLayer::kDownloadLayerTag), nullptr);
+    EXPECT_TRUE(world().hostCallsNamed("sendUmengEvent").empty() ||
+                world().hostCallsNamed("sendUmengEvent").back() != "Back_Home");
+
+    world().back();
+    world().frame();
+    EXPECT_EQ(world().hostCallsNamed("sendUmengEvent").back(), "Back_Home");
+    EXPECT_NE(world().layerAs<LoadingLayer>(), nullptr);
+    world().advance(3.1);
+    EXPECT_NE(world().layerAs<HomeLayer>(), nullptr);
+}
+
+TEST_F(ContentLayerTest, TheHomeButtonLeadsHomeThroughTheLoadingScreen) {
+    openPlant(kPlantOptionCrops2, 1);
+    world().tap(9.33f + 50, 689.33f - 42);
+    EXPECT_EQ(world().hostCallsNamed("sendUmengEvent").back(), "Back_Home");
+    EXPECT_EQ(AppPreference::shareInstance()->getLoadSceneType(), kSceneTypeHome);
+    world().advance(3.1);
+    EXPECT_NE(world().layerAs<HomeLayer>(), nullptr);
+}
+
+TEST_F(ContentLayerTest, ThePictureCheckLooksInTheFolderOfTheChosenSeries) {
+    struct Row {
+        PlantOption current;
+        const char* stem;
+        int selector;
+        std::string picture;  // under the folder of downloaded content
+    };
+    const std::vector<Row> rows = {
+        {kPlantOptionCrops1, "corn_", 0, "Images/crops1/corn/corn_1.png"},
+        {kPlantOptionCrops1, "corn_", 1, "Images/crops2/corn/corn_1.png"},
+        {kPlantOptionFlower2, "Lotus_flower_", 2, "Images/flower1/Lotusflower/Lotus_flower_1.png"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.picture);
+        openPlant(row.current, 0, false);
+        world().clearLog();
+        EXPECT_FALSE(play()->checkExitImage(row.stem, "玉米", row.selector));
+        EXPECT_TRUE(world().logged("ContentLayer fp = null"));
+        writeTestPng(world().storage() + row.picture, 4, 4);
+        EXPECT_TRUE(play()->checkExitImage(row.stem, "玉米", row.selector));
+        EXPECT_EQ(play()->getChildByTag(ContentLayer::kDownloadLayerTag), nullptr);
+    }
+}
+
+TEST_F(ContentLayerTest, TheStringsOfThePlaySeriesAreLoadedWithTheFrame) {
+    openPlant(kPlantOptionFruit2, 0);
+    EXPECT_EQ(AppPreference::shareInstance()->stringsOption, kPlantOptionFruit2);
+    EXPECT_STREQ(AppPreference::shareInstance()->getLocalizedStringByKey("wiki_title1"),
+                 "fruit2 zh wiki_title1");
+}
+
+}  // namespace
+}  // namespace florimo_test
