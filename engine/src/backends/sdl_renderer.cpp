@@ -161,11 +161,14 @@ class SdlRenderer final : public Renderer {
             if (quad.flipX) flip |= SDL_FLIP_HORIZONTAL;
             if (quad.flipY) flip |= SDL_FLIP_VERTICAL;
             if (flip == SDL_FLIP_NONE && software_ && drawPrepared(texture, source, dest, quad)) return;
+            // Whole pixels with each edge rounded on its own: pictures that meet or overlap at
+            // fractional positions (a strip of wood pieces) never leave a gap between them.
+            const SDL_Rect target = roundedRect(dest.x, dest.y, dest.w, dest.h);
             if (flip == SDL_FLIP_NONE) {
-                SDL_RenderCopyF(state_->renderer, texture, &source, &dest);
+                SDL_RenderCopy(state_->renderer, texture, &source, &target);
             } else {
-                SDL_RenderCopyExF(state_->renderer, texture, &source, &dest, 0, nullptr,
-                                  SDL_RendererFlip(flip));
+                SDL_RenderCopyEx(state_->renderer, texture, &source, &target, 0, nullptr,
+                                 SDL_RendererFlip(flip));
             }
             return;
         }
