@@ -98,6 +98,10 @@ SpriteFrameCache* SpriteFrameCache::shared() {
     return &cache;
 }
 
+SpriteFrameCache::~SpriteFrameCache() {
+    removeAllSpriteFrames();
+}
+
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
     std::string path = FileUtils::shared()->fullPathForFilename(plistFile);
     // Read once; again only when some of its frames have been removed since.

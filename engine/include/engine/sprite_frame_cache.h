@@ -13,6 +13,7 @@ class SpriteFrame;
 class SpriteFrameCache {
 public:
     static SpriteFrameCache* shared();
+    ~SpriteFrameCache();  // releases every frame it still holds
 
     // Adds every frame of the sheet; a sheet added twice is read once. False (logged) when the
     // sheet, its texture or its entries are missing or malformed; the frames that could be read stay.
