@@ -344,14 +344,14 @@ void PlayLayer::takeOff(engine::Node* node) {
 void PlayLayer::putTool(engine::RefPtr<Props>& slot, ToolKind kind, bool upperSlot) {
     Props* tool = makeTool(kind);
     if (!tool) {
-        engine::log("%s: tool %s could not be made", series().layerClass, toolSpec(kind).className);
+        engine::log("%s: tool %s could not be made", series().layerClass, toolRow(kind).className);
         return;
     }
     tool->delegate = this;
     tool->setPosition(homePoint(tool->getContentSize(), upperSlot));
     addChild(tool);
     slot = tool;
-    engine::log("%s: %s in the %s slot", series().layerClass, toolSpec(kind).className,
+    engine::log("%s: %s in the %s slot", series().layerClass, toolRow(kind).className,
                 upperSlot ? "upper" : "lower");
 }
 
@@ -461,7 +461,7 @@ void PlayLayer::autoMove(Props* tool) {
     const int stage = plantSprite ? plantSprite->getStage() : 0;
     const engine::Vec2 destination = flightDestination(stage);
     engine::log("%s: %s flies to (%.2f, %.2f) at stage %d", series().layerClass,
-                dynamic_cast<TableTool*>(tool) ? static_cast<TableTool*>(tool)->spec().className : "tool",
+                dynamic_cast<TableTool*>(tool) ? static_cast<TableTool*>(tool)->row().className : "tool",
                 destination.x, destination.y, stage);
     tool->setState(kPropStateTouched);
     tool->runAction(engine::Sequence::create({

@@ -130,9 +130,11 @@ class PlayTest : public GameTest {
         options.height = 180;
         return options;
     }
+    // False: the play screen's sheets and pictures are left out of the kit.
+    virtual bool withPlayKit() const { return true; }
     void SetUp() override {
         GameTest::SetUp();
-        writePlayKit(world().resources());
+        if (withPlayKit()) writePlayKit(world().resources());
     }
 
     // Where a plant's stage pictures are looked for, as the play screen builds the prefix.
@@ -182,12 +184,18 @@ class PlayTest : public GameTest {
         return done();
     }
 
-    // Taps `tool` and waits until the plant has finished the stage it starts.
+    // Taps `tool` and waits until the plant has finished the stage it starts and the tools on
+    // screen rest in their boxes (a stage without pictures can end before the tool is back).
     bool useTool(Props* tool) {
         if (!tool) return false;
         const int before = stage();
         tapNode(tool);
-        return advanceUntil([&] { return play()->isGrowFinished && stage() != before; });
+        auto resting = [&](const Props* slot) {
+            return !play()->isOnScreen(slot) || slot->getState() == kPropStateNormal;
+        };
+        return advanceUntil([&] {
+            return play()->isGrowFinished && stage() != before && resting(upper()) && resting(lower());
+        });
     }
     // Grows by the upper tool until the plant reaches `target`.
     bool growTo(int target) {
@@ -199,7 +207,7 @@ class PlayTest : public GameTest {
     // The class of the tool a slot shows on screen; "" when the slot's tool is off screen.
     std::string onScreenTool(const Props* tool) const {
         const auto* made = dynamic_cast<const TableTool*>(tool);
-        return made && play()->isOnScreen(made) ? made->spec().className : "";
+        return made && play()->isOnScreen(made) ? made->row().className : "";
     }
     // Taps `tool` and returns where it is when it starts working (its flight's end).
     engine::Vec2 whereToolStartsWorking(Props* tool) {

@@ -121,6 +121,11 @@ void PlantSprite::growUpAnim(float d) {
         playStage();
         return;
     }
+    // What the stage shows at once without having asked for it (an animation frame left out of the
+    // requests, the rest picture) is decoded in the background too, ahead of the requests: they
+    // arrive in order, so it is in the cache when the animation starts, and no frame decodes it.
+    for (int k : picturesShownAtOnce(s, requested))
+        engine::TextureCache::shared()->addImageAsync(picturePath(k), [](engine::Texture2D*) {});
     std::weak_ptr<PlantSprite*> alive = alive_;
     for (int k : requested) {
         const std::string path = picturePath(k);
@@ -129,6 +134,19 @@ void PlantSprite::growUpAnim(float d) {
             if (auto plant = alive.lock()) (*plant)->loading(texture);
         });
     }
+}
+
+std::vector<int> PlantSprite::picturesShownAtOnce(int s, const std::vector<int>& requested) const {
+    std::vector<int> out;
+    auto add = [&](int k) {
+        if (std::find(requested.begin(), requested.end(), k) == requested.end() &&
+            std::find(out.begin(), out.end(), k) == out.end())
+            out.push_back(k);
+    };
+    for (int k = stageStart(s); k <= stageEnd(s); ++k)
+        if (!isRestFrame(k)) add(k);
+    if (s <= 4) add(3 * s + 1);
+    return out;
 }
 
 void PlantSprite::loading(engine::Texture2D* texture) {

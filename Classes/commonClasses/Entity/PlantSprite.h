@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/geometry.h"
 #include "engine/sprite.h"
@@ -86,6 +87,7 @@ class PlantSprite : public engine::Sprite {
 
   private:
     bool isRestFrame(int k) const;
+    std::vector<int> picturesShownAtOnce(int s, const std::vector<int>& requested) const;
     void playStage();
     // Background deliveries hold this weakly: a plant gone before its pictures arrive is not called.
     std::shared_ptr<PlantSprite*> alive_ = std::make_shared<PlantSprite*>(this);

@@ -19,7 +19,7 @@ constexpr float kHandWaitSeconds = kWorkingFrameSeconds * 2 * kWorkingPasses;  /
 constexpr engine::Size kToolSizeWithoutPicture{100, 100};
 
 // clang-format off
-constexpr ToolSpec kToolTable[kToolKindCount] = {
+constexpr ToolRow kToolTable[kToolKindCount] = {
     // class                own sheet                                     normal frame            working frames            lang   sound             drops sheet
     {"ShuihuSprite",      nullptr,                                      "shuihu.png",          "shuihu_doing%d.png",     false, "shuihu.mp3",     false},
     {"HuafeiSprite",      nullptr,                                      "huafei_%s.png",       "huafei_doing%d_%s.png",  true,  "huafei.mp3",     false},
@@ -57,49 +57,49 @@ void formatFrame(FrameName& out, const char* format, int number, const char* lan
 
 }  // namespace
 
-const ToolSpec& toolSpec(ToolKind kind) {
+const ToolRow& toolRow(ToolKind kind) {
     return kToolTable[kind];
 }
 
 TableTool::~TableTool() {
-    if (spec_ && spec_->ownSheet && spec_->dropsOwnSheet)
-        engine::SpriteFrameCache::shared()->removeSpriteFramesFromFile(spec_->ownSheet);
+    if (row_ && row_->ownSheet && row_->dropsOwnSheet)
+        engine::SpriteFrameCache::shared()->removeSpriteFramesFromFile(row_->ownSheet);
 }
 
 bool TableTool::initWithKind(ToolKind kind) {
     if (!Props::init()) return false;
-    spec_ = &kToolTable[kind];
+    row_ = &kToolTable[kind];
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::shared();
-    if (spec_->ownSheet) frames->addSpriteFramesWithFile(spec_->ownSheet);
+    if (row_->ownSheet) frames->addSpriteFramesWithFile(row_->ownSheet);
 
     const char* lang = DataCenter::shareInstance()->getLangStr();
     FrameName name;
-    formatFrame(name, spec_->normalFrame, 0, lang, spec_->localized);
+    formatFrame(name, row_->normalFrame, 0, lang, row_->localized);
     normalFrame = frames->spriteFrameByName(name);
     if (!normalFrame) {
-        engine::log("%s: no picture %s, keeps an empty touch area", spec_->className, name);
+        engine::log("%s: no picture %s, keeps an empty touch area", row_->className, name);
         setContentSize(kToolSizeWithoutPicture);
     }
     buildDoingAction(lang);
     retainAction();
     setState(kPropStateNormal);
-    AudioManager::shareInstance()->preloadSoundEffect(spec_->sound);
+    AudioManager::shareInstance()->preloadSoundEffect(row_->sound);
     return true;
 }
 
 void TableTool::buildDoingAction(const char* lang) {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::shared();
     engine::Animation* animation = nullptr;
-    if (spec_->workingFrames) {
+    if (row_->workingFrames) {
         FrameName first, second;
-        formatFrame(first, spec_->workingFrames, 1, lang, spec_->localized);
-        formatFrame(second, spec_->workingFrames, 2, lang, spec_->localized);
+        formatFrame(first, row_->workingFrames, 1, lang, row_->localized);
+        formatFrame(second, row_->workingFrames, 2, lang, row_->localized);
         if (frames->hasSpriteFrame(first) && frames->hasSpriteFrame(second)) {
             animation = engine::Animation::create(
                 {frames->spriteFrameByName(first), frames->spriteFrameByName(second)}, kWorkingFrameSeconds);
             animation->setRestoreOriginalFrame(true);
         } else {
-            engine::log("%s: working frames %s missing, keeps its picture while it works", spec_->className,
+            engine::log("%s: working frames %s missing, keeps its picture while it works", row_->className,
                         first);
         }
     }
@@ -116,7 +116,7 @@ void TableTool::buildDoingAction(const char* lang) {
 }
 
 void TableTool::playDoingEffect() {
-    AudioManager::shareInstance()->playSoundEffect(spec_->sound);
+    AudioManager::shareInstance()->playSoundEffect(row_->sound);
 }
 
 Props* makeTool(ToolKind kind) {

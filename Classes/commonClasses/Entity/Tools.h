@@ -23,7 +23,7 @@ enum ToolKind : int {
     kToolKindCount,
 };
 
-struct ToolSpec {
+struct ToolRow {
     const char* className;
     const char* ownSheet;       // sheet the tool adds itself; null: the play screen's sheets
     const char* normalFrame;    // with "%s" for the language when `localized`
@@ -33,7 +33,7 @@ struct ToolSpec {
     bool dropsOwnSheet;  // removes its sheet from the frame cache when destroyed
 };
 
-const ToolSpec& toolSpec(ToolKind kind);
+const ToolRow& toolRow(ToolKind kind);
 
 // A tool made from its row of the table.
 class TableTool : public Props {
@@ -41,7 +41,7 @@ class TableTool : public Props {
     ~TableTool() override;
     // Plays the row's sound through the sound manager.
     void playDoingEffect() override;
-    const ToolSpec& spec() const { return *spec_; }
+    const ToolRow& row() const { return *row_; }
 
   protected:
     TableTool() = default;
@@ -49,7 +49,7 @@ class TableTool : public Props {
 
   private:
     void buildDoingAction(const char* lang);
-    const ToolSpec* spec_ = nullptr;
+    const ToolRow* row_ = nullptr;
 };
 
 template <class Self, ToolKind kind>

@@ -139,6 +139,16 @@ TEST_F(PlantGrowthTest, OnlyTheCurrentStagesPicturesStayInTheTextureCache) {
     EXPECT_TRUE(cached(8) && cached(9));
 }
 
+// Decoding a full-size picture on the main thread costs a frame: the rest picture comes with the
+// stage's own pictures instead of when the animation ends.
+TEST_F(PlantGrowthTest, TheRestPictureArrivesInTheBackgroundWithTheStage) {
+    PlantSprite* plant = plantOf(kPlantOptionCrops1);
+    plant->growUpAnim(0.4f);
+    world().frame();
+    EXPECT_GT(plant->getNumberOfRunningActions(), 0u) << "the animation has started";
+    EXPECT_TRUE(cached(4));
+}
+
 TEST_F(PlantGrowthTest, AStageWithMissingPicturesStillEndsOnWhatArrived) {
     PlantSprite* plant = plantOf(kPlantOptionCrops1, {2, 5, 6, 7});
     EXPECT_EQ(growOnce(plant), (std::vector<int>{1, 3, 4}));

@@ -95,6 +95,7 @@ TEST_F(PlayAssemblyTest, TheNeighbourButtonsWaitHiddenWithTheirTargetsAndIcons) 
         {kPlantOptionCrops2,  7,  6, "Images/crops2/mainPlay/hongshu_anniu.png",  8, "Images/crops1/mainPlay/yumi2_anniu.png"},
         {kPlantOptionFlower2, 0, -1, "Images/flower1/mainPlay/he2hua_anniu.png",  1, "Images/flower2/mainPlay/mudan_anniu.png"},
         {kPlantOptionVegetable2, 1, 0, "Images/vegetable2/mainPlay/bocai_anniu.png", 2, "Images/vegetable2/mainPlay/bailuobo2_anniu.png"},
+        {kPlantOptionVegetable2, 0, -1, "Images/vegetable1/mainPlay/tudou_anniu.png", 1, "Images/vegetable2/mainPlay/denglong2jiao_anniu.png"},  // the longest name
         {kPlantOptionQuelite, 0,  7, "shengjiang_anniu.png",                     1, "xiangcai_anniu.png"},
         {kPlantOptionQuelite, 7,  6, "dasuan_anniu.png",                          0, "huajiao_anniu.png"},
     };
