@@ -126,6 +126,7 @@ void Program::setUpDirector() {
     if (renderer_) director->setWinSize(renderer_->pixelSize());
     director->setAnimationInterval(kFrameSeconds);
     engine::TextureCache::shared()->setDeterministic(options_.headless);
+    engine::SoundEngine::shared()->setDeterministic(options_.headless);
 }
 
 void Program::setUpHost() {

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/renderer.h"
+#include "engine/sound_engine.h"
 #include "engine/texture_cache.h"
 
 namespace engine {
@@ -41,6 +42,7 @@ void Director::scheduleSystemUpdates() {
         [this](float dt) {
             actions_.update(dt);
             TextureCache::shared()->deliverCompleted();
+            SoundEngine::shared()->deliverDecoded();
         },
         &actions_);
 }

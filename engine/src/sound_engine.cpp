@@ -61,6 +61,13 @@ void SoundEngine::shutdown() {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
     }
+    stopWorker();
+    for (const Decoded& decoded : done_) {
+        if (decoded.chunk) Mix_FreeChunk(asChunk(decoded.chunk));
+    }
+    done_.clear();
+    pending_.clear();
+    waiting_.clear();
     for (auto& [path, chunk] : effects_) Mix_FreeChunk(asChunk(chunk));
     effects_.clear();
     channels_.clear();
@@ -158,44 +165,6 @@ bool SoundEngine::isBackgroundMusicPlaying() const {
 
 namespace {
 
-Mix_Chunk* loadChunk(bool open, std::map<std::string, void*>& cache, const std::string& full) {
-    if (auto it = cache.find(full); it != cache.end()) return asChunk(it->second);
-    if (!FileUtils::shared()->isFileReadable(full)) {
-        log("SoundEngine: effect %s not found", full.c_str());
-        return nullptr;
-    }
-    if (!open) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
-    if (!chunk) {
-        log("SoundEngine: cannot decode effect %s (%s)", full.c_str(), Mix_GetError());
-        return nullptr;
-    }
-    cache[full] = chunk;
-    return chunk;
-}
-
-}  // namespace
-
-unsigned SoundEngine::playEffect(const std::string& path, bool loop) {
-    const unsigned handle = nextHandle_++;
-    if (nextHandle_ == 0) nextHandle_ = 1;  // 0 means "no effect" to callers
-    record("playEffect", path, handle, loop);
-    const std::string full = FileUtils::shared()->fullPathForFilename(path);
-    Mix_Chunk* chunk = loadChunk(open_, effects_, full);
-    if (!chunk) return handle;
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0) {
-        log("SoundEngine: no free channel for %s (%s)", path.c_str(), Mix_GetError());
-        return handle;
-    }
-    // The channel now belongs to this handle alone; older handles on it must not stop it.
-    std::erase_if(channels_, [channel](const auto& entry) { return entry.second == channel; });
-    channels_[handle] = channel;
-    return handle;
-}
-
-namespace {
-
 // The channel still playing `handle`'s sound, or -1.
 int liveChannel(const std::map<unsigned, int>& channels, unsigned handle) {
     auto it = channels.find(handle);
@@ -206,9 +175,132 @@ int liveChannel(const std::map<unsigned, int>& channels, unsigned handle) {
 
 }  // namespace
 
+SoundEngine::~SoundEngine() {
+    stopWorker();
+}
+
+// Queues `full` for the worker unless it is already on its way. Missing files are found here, as
+// before, so only decoding leaves the main thread.
+bool SoundEngine::requestDecode(const std::string& full) {
+    if (auto it = pending_.find(full); it != pending_.end()) {
+        it->second = true;  // wanted again after an unload
+        return true;
+    }
+    if (!FileUtils::shared()->isFileReadable(full)) {
+        log("SoundEngine: effect %s not found", full.c_str());
+        return false;
+    }
+    if (!open_) return false;
+    pending_[full] = true;
+    ++decodesQueued_;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!thread_.joinable()) {
+        stopping_ = false;
+        thread_ = std::thread([this] { worker(); });
+    }
+    jobs_.push_back(full);
+    wake_.notify_one();
+    return true;
+}
+
+void SoundEngine::worker() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (stopping_) return;
+        std::string full = std::move(jobs_.front());
+        jobs_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
+        if (!chunk) log("SoundEngine: cannot decode effect %s (%s)", full.c_str(), Mix_GetError());
+        lock.lock();
+        done_.push_back({std::move(full), chunk});
+        busy_ = false;
+        if (jobs_.empty()) idle_.notify_all();
+    }
+}
+
+void SoundEngine::waitForPending() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return !thread_.joinable() || (jobs_.empty() && !busy_); });
+}
+
+// Joins the worker after its current decode; what it made is left in done_ for the caller.
+void SoundEngine::stopWorker() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!thread_.joinable()) return;
+        stopping_ = true;
+        jobs_.clear();
+    }
+    wake_.notify_all();
+    thread_.join();
+    std::lock_guard<std::mutex> lock(mutex_);
+    thread_ = std::thread();
+    stopping_ = false;
+    idle_.notify_all();
+}
+
+void SoundEngine::deliverDecoded() {
+    if (pending_.empty()) return;
+    if (deterministic_) waitForPending();
+    std::deque<Decoded> arrived;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        arrived.swap(done_);
+    }
+    for (Decoded& decoded : arrived) {
+        auto entry = pending_.find(decoded.full);
+        const bool wanted = entry != pending_.end() && entry->second;
+        if (entry != pending_.end()) pending_.erase(entry);
+        if (decoded.chunk && !wanted) {
+            Mix_FreeChunk(asChunk(decoded.chunk));
+            decoded.chunk = nullptr;
+        }
+        if (decoded.chunk) effects_[decoded.full] = decoded.chunk;
+        // In handle order, which is request order.
+        for (auto it = waiting_.begin(); it != waiting_.end();) {
+            if (it->second.full != decoded.full) {
+                ++it;
+                continue;
+            }
+            if (decoded.chunk)
+                startEffect(it->first, decoded.chunk, it->second.loop, it->second.paused, it->second.full);
+            it = waiting_.erase(it);
+        }
+    }
+}
+
+void SoundEngine::startEffect(unsigned handle, void* chunk, bool loop, bool paused, const std::string& path) {
+    const int channel = Mix_PlayChannel(-1, asChunk(chunk), loop ? -1 : 0);
+    if (channel < 0) {
+        log("SoundEngine: no free channel for %s (%s)", path.c_str(), Mix_GetError());
+        return;
+    }
+    if (paused) Mix_Pause(channel);
+    // The channel now belongs to this handle alone; older handles on it must not stop it.
+    std::erase_if(channels_, [channel](const auto& entry) { return entry.second == channel; });
+    channels_[handle] = channel;
+}
+
+unsigned SoundEngine::playEffect(const std::string& path, bool loop) {
+    const unsigned handle = nextHandle_++;
+    if (nextHandle_ == 0) nextHandle_ = 1;  // 0 means "no effect" to callers
+    record("playEffect", path, handle, loop);
+    const std::string full = FileUtils::shared()->fullPathForFilename(path);
+    if (auto it = effects_.find(full); it != effects_.end()) {
+        startEffect(handle, it->second, loop, false, path);
+        return handle;
+    }
+    if (requestDecode(full)) waiting_[handle] = {full, loop, false};
+    return handle;
+}
+
 void SoundEngine::stopEffect(unsigned handle) {
     record("stopEffect", "", handle);
     if (!open_) return;
+    waiting_.erase(handle);
     const int channel = liveChannel(channels_, handle);
     if (channel >= 0) Mix_HaltChannel(channel);
     channels_.erase(handle);
@@ -217,6 +309,7 @@ void SoundEngine::stopEffect(unsigned handle) {
 void SoundEngine::pauseEffect(unsigned handle) {
     record("pauseEffect", "", handle);
     if (!open_) return;
+    if (auto it = waiting_.find(handle); it != waiting_.end()) it->second.paused = true;
     const int channel = liveChannel(channels_, handle);
     if (channel >= 0) Mix_Pause(channel);
 }
@@ -224,34 +317,46 @@ void SoundEngine::pauseEffect(unsigned handle) {
 void SoundEngine::resumeEffect(unsigned handle) {
     record("resumeEffect", "", handle);
     if (!open_) return;
+    if (auto it = waiting_.find(handle); it != waiting_.end()) it->second.paused = false;
     const int channel = liveChannel(channels_, handle);
     if (channel >= 0) Mix_Resume(channel);
 }
 
 void SoundEngine::pauseAllEffects() {
     record("pauseAllEffects", "");
-    if (open_) Mix_Pause(-1);
+    if (!open_) return;
+    for (auto& [handle, waiting] : waiting_) waiting.paused = true;
+    Mix_Pause(-1);
 }
 
 void SoundEngine::resumeAllEffects() {
     record("resumeAllEffects", "");
-    if (open_) Mix_Resume(-1);
+    if (!open_) return;
+    for (auto& [handle, waiting] : waiting_) waiting.paused = false;
+    Mix_Resume(-1);
 }
 
 void SoundEngine::stopAllEffects() {
     record("stopAllEffects", "");
+    waiting_.clear();
     if (open_) Mix_HaltChannel(-1);
     channels_.clear();
 }
 
 void SoundEngine::preloadEffect(const std::string& path) {
     record("preloadEffect", path);
-    loadChunk(open_, effects_, FileUtils::shared()->fullPathForFilename(path));
+    const std::string full = FileUtils::shared()->fullPathForFilename(path);
+    if (effects_.count(full) == 0) requestDecode(full);
 }
 
 void SoundEngine::unloadEffect(const std::string& path) {
     record("unloadEffect", path);
-    auto it = effects_.find(FileUtils::shared()->fullPathForFilename(path));
+    const std::string full = FileUtils::shared()->fullPathForFilename(path);
+    if (auto pending = pending_.find(full); pending != pending_.end()) {
+        pending->second = false;
+        std::erase_if(waiting_, [&full](const auto& entry) { return entry.second.full == full; });
+    }
+    auto it = effects_.find(full);
     if (it == effects_.end()) return;
     Mix_Chunk* chunk = asChunk(it->second);
     if (open_) {
@@ -269,6 +374,10 @@ bool SoundEngine::isEffectCached(const std::string& path) const {
 
 std::size_t SoundEngine::cachedEffectCount() const {
     return effects_.size();
+}
+
+bool SoundEngine::isEffectPlaying(unsigned handle) const {
+    return open_ && liveChannel(channels_, handle) >= 0;
 }
 
 }  // namespace engine

@@ -79,7 +79,7 @@ private:
     Director() = default;
     void switchScene();
     void draw();
-    void scheduleSystemUpdates();  // the action manager and texture deliveries, every frame
+    void scheduleSystemUpdates();  // the action manager, texture and sound deliveries, every frame
     void runTasks();
     void releaseScenes();          // exits and lets go of the running, the next and the overlay node
 

@@ -1,10 +1,17 @@
 // One music track and any number of short effects (over SDL2_mixer). Paths relative to the
 // resources folder or absolute. A missing or undecodable file plays nothing (logged); calls never fail.
+// Effects not yet cached are decoded on a worker thread and start on the main thread at the first
+// deliverDecoded() after their decode (the director calls it every frame).
 #pragma once
 
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace engine {
 
@@ -16,9 +23,13 @@ struct SoundCall {
     bool loop = false;
 };
 
-class SoundEngine {
-public:
+class SoundEngine final {
+  public:
     static SoundEngine* shared();
+    SoundEngine() = default;
+    ~SoundEngine();
+    SoundEngine(const SoundEngine&) = delete;
+    SoundEngine& operator=(const SoundEngine&) = delete;
 
     // Opens the audio device; headless uses SDL's "dummy" driver. Without a device every call is
     // still accepted and recorded, and plays nothing.
@@ -34,23 +45,47 @@ public:
     bool isBackgroundMusicPlaying() const;
     const std::string& currentMusicPath() const { return musicPath_; }
 
-    unsigned playEffect(const std::string& path, bool loop = false);  // a new handle, never 0
+    // A new handle, never 0. A cached effect starts now; any other once decoded. A pending effect
+    // keeps the pauses it was given (one by one or all at once) and starts paused if paused.
+    unsigned playEffect(const std::string& path, bool loop = false);
     void stopEffect(unsigned handle);
     void pauseEffect(unsigned handle);
     void resumeEffect(unsigned handle);
     void pauseAllEffects();
     void resumeAllEffects();
     void stopAllEffects();
-    void preloadEffect(const std::string& path);
-    void unloadEffect(const std::string& path);
-    bool isEffectCached(const std::string& path) const;
+    void preloadEffect(const std::string& path);         // queues the decode; cached once delivered
+    void unloadEffect(const std::string& path);          // a pending decode is dropped when it arrives
+    bool isEffectCached(const std::string& path) const;  // decoded and delivered
     std::size_t cachedEffectCount() const;
+    bool isEffectPlaying(unsigned handle) const;  // started and still sounding (paused counts)
+
+    // Called by the director once per frame: caches finished decodes and starts their effects, in
+    // request order. Deterministic mode (headless runs) first waits for every decode queued so far.
+    void deliverDecoded();
+    void setDeterministic(bool on) { deterministic_ = on; }
+    bool isDeterministic() const { return deterministic_; }
+    void waitForPending();                                      // blocks until the worker is idle
+    std::size_t decodeCount() const { return decodesQueued_; }  // decodes ever queued (tests)
 
     // Every call, as it is made (the program's sound record).
     void setRecorder(std::function<void(const SoundCall&)> recorder) { recorder_ = std::move(recorder); }
 
-private:
+  private:
+    struct Waiting {  // an effect requested before its decode was delivered
+        std::string full;
+        bool loop = false;
+        bool paused = false;
+    };
+    struct Decoded {
+        std::string full;
+        void* chunk = nullptr;  // null when the file could not be decoded (logged by the worker)
+    };
     void record(const char* op, const std::string& path, unsigned handle = 0, bool loop = false);
+    bool requestDecode(const std::string& full);  // false when there is nothing to wait for
+    void startEffect(unsigned handle, void* chunk, bool loop, bool paused, const std::string& path);
+    void worker();
+    void stopWorker();
     bool open_ = false;
     std::string musicPath_;
     void* music_ = nullptr;
@@ -59,6 +94,21 @@ private:
     std::map<std::string, void*> effects_;  // full path -> decoded chunk
     std::map<unsigned, int> channels_;      // handle -> mixer channel
     std::function<void(const SoundCall&)> recorder_;
+
+    // Main thread only.
+    std::map<std::string, bool> pending_;  // full path queued for decoding -> still wanted
+    std::map<unsigned, Waiting> waiting_;  // handle -> effect to start once its path arrives
+    bool deterministic_ = false;
+    std::size_t decodesQueued_ = 0;
+
+    // Shared with the worker, under mutex_. The worker only produces chunks; the cache is ours.
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<std::string> jobs_;  // full paths, decoded in order
+    std::deque<Decoded> done_;      // decoded, not yet delivered
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -74,6 +75,7 @@ class SoundEngineTest : public ::testing::Test {
         sound()->setRecorder([this](const engine::SoundCall& c) { calls_.push_back(c); });
     }
     void TearDown() override {
+        sound()->setDeterministic(false);
         sound()->setRecorder(nullptr);
         sound()->shutdown();
         engine::FileUtils::shared()->setResourceRoot(savedRoot_);
@@ -81,6 +83,12 @@ class SoundEngineTest : public ::testing::Test {
         fs::remove_all(dir_);
     }
     static engine::SoundEngine* sound() { return engine::SoundEngine::shared(); }
+    // Lets every queued decode finish and hands it over, as the next frame would.
+    static void settle() {
+        sound()->waitForPending();
+        sound()->deliverDecoded();
+    }
+    static void frame() { engine::Director::shared()->drawFrame(1.0f / 60); }
 
     std::string dir_, savedRoot_;
     std::vector<engine::SoundCall> calls_;
@@ -93,8 +101,10 @@ TEST_F(SoundEngineTest, MissingOrUndecodableEffectIsLoggedRecordedAndStillGetsAH
         LogCapture log;
         const unsigned handle = sound()->playEffect(path);
         EXPECT_NE(handle, 0u);
+        settle();
         EXPECT_TRUE(log.mentions(path)) << path;
         EXPECT_FALSE(sound()->isEffectCached(path));
+        EXPECT_FALSE(sound()->isEffectPlaying(handle));
         EXPECT_EQ(Mix_Playing(-1), 0);
         ASSERT_FALSE(calls_.empty());
         const engine::SoundCall& call = calls_.back();
@@ -108,8 +118,10 @@ TEST_F(SoundEngineTest, MissingOrUndecodableEffectIsLoggedRecordedAndStillGetsAH
 TEST_F(SoundEngineTest, PreloadAndUnloadMeetTheSameEntryWhateverTheSpelling) {
     ASSERT_TRUE(sound()->init(true));
     sound()->preloadEffect("Sound/common/shuihu.wav");
+    settle();
     EXPECT_TRUE(sound()->isEffectCached(dir_ + "Sound/common/shuihu.wav"));
-    sound()->playEffect(dir_ + "Sound/common/shuihu.wav");
+    const unsigned handle = sound()->playEffect(dir_ + "Sound/common/shuihu.wav");
+    EXPECT_TRUE(sound()->isEffectPlaying(handle)) << "a preloaded effect starts at once";
     EXPECT_EQ(sound()->cachedEffectCount(), 1u);
     EXPECT_EQ(Mix_Playing(-1), 1);
 
@@ -131,9 +143,13 @@ TEST_F(SoundEngineTest, HandlesAreUniqueAndStoppingAnOldHandleSparesTheNewSoundO
         handles.insert(sound()->playEffect(i % 3 ? "Sound/common/shuihu.wav" : "x.mp3"));
     EXPECT_EQ(handles.size(), 40u);
     EXPECT_EQ(handles.count(0u), 0u);
+    settle();
+    EXPECT_GT(Mix_Playing(-1), 0);
     sound()->stopAllEffects();
     EXPECT_EQ(Mix_Playing(-1), 0);
 
+    sound()->preloadEffect("Sound/common/long.wav");
+    settle();
     const unsigned first = sound()->playEffect("Sound/common/long.wav", true);
     sound()->stopEffect(first);
     const unsigned second = sound()->playEffect("Sound/common/long.wav", true);  // takes the freed channel
@@ -189,6 +205,121 @@ TEST_F(SoundEngineTest, WithoutAnAudioDeviceEveryCallIsAcceptedAndRecorded) {
                                              "stopBackgroundMusic"}));
     EXPECT_TRUE(calls_[0].loop);
     EXPECT_EQ(calls_[3].handle, a);
+}
+
+TEST_F(SoundEngineTest, AnUncachedEffectStartsAtTheNextFrameNotInsidePlayEffect) {
+    ASSERT_TRUE(sound()->init(true));
+    const unsigned handle = sound()->playEffect("Sound/common/shuihu.wav");
+    EXPECT_FALSE(sound()->isEffectPlaying(handle));
+    sound()->waitForPending();
+    EXPECT_FALSE(sound()->isEffectPlaying(handle)) << "decoded, but only a frame may start it";
+    EXPECT_FALSE(sound()->isEffectCached("Sound/common/shuihu.wav"));
+    frame();
+    EXPECT_TRUE(sound()->isEffectPlaying(handle));
+    EXPECT_TRUE(sound()->isEffectCached("Sound/common/shuihu.wav"));
+
+    engine::Director::shared()->reset();  // the delivery is one of the director's own steps
+    const unsigned later = sound()->playEffect("Sound/common/long.wav", true);
+    sound()->waitForPending();
+    frame();
+    EXPECT_TRUE(sound()->isEffectPlaying(later));
+
+    // Deliveries add no records: each call is recorded once, when made.
+    ASSERT_EQ(calls_.size(), 2u);
+    EXPECT_EQ(calls_[0].op, "playEffect");
+    EXPECT_EQ(calls_[0].handle, handle);
+    EXPECT_DOUBLE_EQ(calls_[0].time, 0.0);
+    EXPECT_EQ(calls_[1].handle, later);
+    EXPECT_TRUE(calls_[1].loop);
+}
+
+TEST_F(SoundEngineTest, StoppingOrUnloadingAPendingEffectMeansItNeverStarts) {
+    ASSERT_TRUE(sound()->init(true));
+    sound()->setDeterministic(true);
+    const std::string path = "Sound/common/long.wav";
+    struct Case {
+        const char* name;
+        std::function<void(unsigned)> cancel;
+        bool staysCached;
+    };
+    const Case cases[] = {
+        {"stopEffect", [](unsigned h) { sound()->stopEffect(h); }, true},
+        {"stopAllEffects", [](unsigned) { sound()->stopAllEffects(); }, true},
+        {"unloadEffect", [&path](unsigned) { sound()->unloadEffect(path); }, false},
+    };
+    for (const Case& c : cases) {
+        const unsigned handle = sound()->playEffect(path, true);
+        c.cancel(handle);
+        frame();
+        EXPECT_FALSE(sound()->isEffectPlaying(handle)) << c.name;
+        EXPECT_EQ(Mix_Playing(-1), 0) << c.name;
+        EXPECT_EQ(sound()->isEffectCached(path), c.staysCached) << c.name;
+        sound()->unloadEffect(path);
+    }
+}
+
+TEST_F(SoundEngineTest, APendingEffectKeepsThePausesItWasGiven) {
+    ASSERT_TRUE(sound()->init(true));
+    sound()->setDeterministic(true);
+    const unsigned one = sound()->playEffect("Sound/common/long.wav", true);
+    const unsigned two = sound()->playEffect("Sound/common/shuihu.wav", true);
+    sound()->pauseAllEffects();
+    const unsigned after = sound()->playEffect("Sound/common/long.wav", true);  // asked for after the pause
+    sound()->resumeEffect(two);
+    frame();
+    EXPECT_TRUE(sound()->isEffectPlaying(one));
+    EXPECT_TRUE(sound()->isEffectPlaying(two));
+    EXPECT_TRUE(sound()->isEffectPlaying(after));
+    EXPECT_EQ(Mix_Playing(-1), 3);
+    EXPECT_EQ(Mix_Paused(-1), 1) << "only the first was paused when it started";
+    sound()->resumeAllEffects();
+    EXPECT_EQ(Mix_Paused(-1), 0);
+}
+
+TEST_F(SoundEngineTest, APathRequestedManyTimesIsDecodedOnce) {
+    ASSERT_TRUE(sound()->init(true));
+    const std::size_t before = sound()->decodeCount();
+    sound()->preloadEffect("Sound/common/shuihu.wav");
+    const unsigned a = sound()->playEffect("Sound/common/shuihu.wav");
+    const unsigned b = sound()->playEffect(dir_ + "Sound/common/shuihu.wav");
+    // Unloaded while on its way, then asked for again: the decode in flight serves the new request.
+    sound()->preloadEffect("Sound/common/long.wav");
+    sound()->unloadEffect("Sound/common/long.wav");
+    const unsigned c = sound()->playEffect("Sound/common/long.wav");
+    EXPECT_EQ(sound()->decodeCount() - before, 2u);
+    settle();
+    for (unsigned handle : {a, b, c}) EXPECT_TRUE(sound()->isEffectPlaying(handle)) << handle;
+    EXPECT_EQ(sound()->cachedEffectCount(), 2u);
+    sound()->playEffect("Sound/common/shuihu.wav");
+    EXPECT_EQ(sound()->decodeCount() - before, 2u);
+}
+
+TEST_F(SoundEngineTest, DeterministicDeliveryStartsEveryEffectAtTheFirstFrameAfterItsRequest) {
+    ASSERT_TRUE(sound()->init(true));
+    sound()->setDeterministic(true);
+    for (int i = 0; i < 6; ++i) writeWav(dir_ + "Sound/common/d" + std::to_string(i) + ".wav", 2.0);
+    std::vector<unsigned> handles;
+    for (int i = 0; i < 6; ++i)
+        handles.push_back(sound()->playEffect("Sound/common/d" + std::to_string(i) + ".wav"));
+    frame();
+    for (unsigned handle : handles) EXPECT_TRUE(sound()->isEffectPlaying(handle)) << handle;
+}
+
+TEST_F(SoundEngineTest, ShutdownWithDecodesInFlightOrUndeliveredFreesEverything) {
+    ASSERT_TRUE(sound()->init(true));
+    for (int i = 0; i < 8; ++i) writeWav(dir_ + "Sound/common/s" + std::to_string(i) + ".wav", 3.0);
+    sound()->playEffect("Sound/common/shuihu.wav");
+    sound()->waitForPending();  // decoded, never delivered
+    for (int i = 0; i < 8; ++i) sound()->playEffect("Sound/common/s" + std::to_string(i) + ".wav");
+    sound()->shutdown();
+    EXPECT_EQ(sound()->cachedEffectCount(), 0u);
+    sound()->deliverDecoded();  // nothing left to deliver
+    EXPECT_EQ(sound()->cachedEffectCount(), 0u);
+
+    ASSERT_TRUE(sound()->init(true));  // and the engine works again afterwards
+    const unsigned handle = sound()->playEffect("Sound/common/shuihu.wav");
+    settle();
+    EXPECT_TRUE(sound()->isEffectPlaying(handle));
 }
 
 }  // namespace
