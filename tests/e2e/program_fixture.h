@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/image.h"
+#include "support/tone_wav.h"
 
 namespace florimo_test {
 
@@ -23,28 +24,6 @@ inline engine::Image solidImage(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
         image.rgba[i + 3] = 255;
     }
     return image;
-}
-
-// A short tone as WAV bytes (the mixer reads it whatever the file is called).
-inline void writeToneWav(const std::string& path) {
-    const uint32_t rate = 22050, samples = rate / 5, bytes = samples * 2;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out << "RIFF";
-    u32(36 + bytes);
-    out << "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out << "data";
-    u32(bytes);
-    for (uint32_t i = 0; i < samples; ++i)
-        u16(static_cast<uint16_t>(static_cast<int16_t>(6000 * std::sin(i * 0.07))));
 }
 
 // Resources the demo scene looks for: a background, a marker picture and a tap sound.

@@ -16,17 +16,7 @@ namespace {
 using testing::ProbeNode;
 using testing::SceneGraphTest;
 
-class ActionsTimingTest : public SceneGraphTest {
-  protected:
-    void SetUp() override {
-        SceneGraphTest::SetUp();
-        scene_ = runScene();
-        node_ = Node::create();
-        scene_->addChild(node_);
-    }
-    Scene* scene_ = nullptr;
-    Node* node_ = nullptr;
-};
+using ActionsTimingTest = testing::NodeOnStageTest;
 
 struct CallbackTimingCase {
     float dt;

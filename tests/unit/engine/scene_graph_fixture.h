@@ -125,4 +125,17 @@ class SceneGraphTest : public ::testing::Test {
     std::vector<std::string> journal_;
 };
 
+// A running scene with one plain node on stage in it.
+class NodeOnStageTest : public SceneGraphTest {
+  protected:
+    void SetUp() override {
+        SceneGraphTest::SetUp();
+        scene_ = runScene();
+        node_ = Node::create();
+        scene_->addChild(node_);
+    }
+    Scene* scene_ = nullptr;
+    Node* node_ = nullptr;
+};
+
 }  // namespace engine::testing

@@ -14,17 +14,7 @@ namespace {
 
 using testing::SceneGraphTest;
 
-class SchedulerTimersTest : public SceneGraphTest {
-  protected:
-    void SetUp() override {
-        SceneGraphTest::SetUp();
-        scene_ = runScene();
-        node_ = Node::create();
-        scene_->addChild(node_);
-    }
-    Scene* scene_ = nullptr;
-    Node* node_ = nullptr;
-};
+using SchedulerTimersTest = testing::NodeOnStageTest;
 
 struct FirstCallCase {
     const char* name;

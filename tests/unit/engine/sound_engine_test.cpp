@@ -15,49 +15,12 @@
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "support/log_capture.h"
+#include "support/tone_wav.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A mono 16-bit PCM WAV of a sine tone.
-void writeWav(const std::string& path, double seconds) {
-    const uint32_t rate = 22050, samples = static_cast<uint32_t>(rate * seconds), bytes = samples * 2;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out << "RIFF";
-    u32(36 + bytes);
-    out << "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out << "data";
-    u32(bytes);
-    for (uint32_t i = 0; i < samples; ++i)
-        u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.05))));
-}
-
-class LogCapture {
-  public:
-    LogCapture() {
-        id_ = engine::addLogSink([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~LogCapture() { engine::removeLogSink(id_); }
-    bool mentions(const std::string& text) const {
-        for (const auto& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-  private:
-    int id_;
-};
 
 class SoundEngineTest : public ::testing::Test {
   protected:
@@ -66,8 +29,8 @@ class SoundEngineTest : public ::testing::Test {
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = std::string(pattern) + "/";
         fs::create_directories(dir_ + "Sound/common");
-        writeWav(dir_ + "Sound/common/shuihu.wav", 0.3);
-        writeWav(dir_ + "Sound/common/long.wav", 5.0);
+        writeToneWav(dir_ + "Sound/common/shuihu.wav", 0.3);
+        writeToneWav(dir_ + "Sound/common/long.wav", 5.0);
         std::ofstream(dir_ + "Sound/common/broken.wav") << "RIFF, but nothing after it";
         savedRoot_ = engine::FileUtils::shared()->getResourceRoot();
         engine::FileUtils::shared()->setResourceRoot(dir_);
@@ -102,7 +65,7 @@ TEST_F(SoundEngineTest, MissingOrUndecodableEffectIsLoggedRecordedAndStillGetsAH
         const unsigned handle = sound()->playEffect(path);
         EXPECT_NE(handle, 0u);
         settle();
-        EXPECT_TRUE(log.mentions(path)) << path;
+        EXPECT_TRUE(log.contains(path)) << path;
         EXPECT_FALSE(sound()->isEffectCached(path));
         EXPECT_FALSE(sound()->isEffectPlaying(handle));
         EXPECT_EQ(Mix_Playing(-1), 0);
@@ -179,7 +142,7 @@ TEST_F(SoundEngineTest, MusicPlaysPausesResumesAndStops) {
     LogCapture log;
     sound()->playBackgroundMusic("Sound/common/none.mp3", false);
     EXPECT_FALSE(sound()->isBackgroundMusicPlaying());
-    EXPECT_TRUE(log.mentions("Sound/common/none.mp3"));
+    EXPECT_TRUE(log.contains("Sound/common/none.mp3"));
     ASSERT_FALSE(calls_.empty());
     EXPECT_EQ(calls_.back().op, "playBackgroundMusic");
     EXPECT_FALSE(calls_.back().loop);
@@ -297,7 +260,7 @@ TEST_F(SoundEngineTest, APathRequestedManyTimesIsDecodedOnce) {
 TEST_F(SoundEngineTest, DeterministicDeliveryStartsEveryEffectAtTheFirstFrameAfterItsRequest) {
     ASSERT_TRUE(sound()->init(true));
     sound()->setDeterministic(true);
-    for (int i = 0; i < 6; ++i) writeWav(dir_ + "Sound/common/d" + std::to_string(i) + ".wav", 2.0);
+    for (int i = 0; i < 6; ++i) writeToneWav(dir_ + "Sound/common/d" + std::to_string(i) + ".wav", 2.0);
     std::vector<unsigned> handles;
     for (int i = 0; i < 6; ++i)
         handles.push_back(sound()->playEffect("Sound/common/d" + std::to_string(i) + ".wav"));
@@ -307,7 +270,7 @@ TEST_F(SoundEngineTest, DeterministicDeliveryStartsEveryEffectAtTheFirstFrameAft
 
 TEST_F(SoundEngineTest, ShutdownWithDecodesInFlightOrUndeliveredFreesEverything) {
     ASSERT_TRUE(sound()->init(true));
-    for (int i = 0; i < 8; ++i) writeWav(dir_ + "Sound/common/s" + std::to_string(i) + ".wav", 3.0);
+    for (int i = 0; i < 8; ++i) writeToneWav(dir_ + "Sound/common/s" + std::to_string(i) + ".wav", 3.0);
     sound()->playEffect("Sound/common/shuihu.wav");
     sound()->waitForPending();  // decoded, never delivered
     for (int i = 0; i < 8; ++i) sound()->playEffect("Sound/common/s" + std::to_string(i) + ".wav");
