@@ -1,23 +1,38 @@
-// Cost of one frame through the headless software renderer at 1280 x 720, and the worst main-thread
-// frame while 15 full-size pictures decode in the background.
+// Cost of one frame through the headless software renderer at 1280 x 720: a busy synthetic scene, the
+// game's own play screen of a plant, and the worst main-thread frame while 15 full-size pictures
+// decode in the background.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "commonClasses/Common/GameLauncher.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/layer.h"
+#include "engine/log.h"
 #include "engine/renderer.h"
+#include "engine/settings.h"
+#include "engine/sound_engine.h"
 #include "engine/sprite.h"
+#include "engine/sprite_frame_cache.h"
 #include "engine/texture.h"
 #include "engine/texture_cache.h"
+#include "engine/zip_reader.h"
+#include "host/bridge.h"
+#include "host/desktop_host.h"
+#include "play/PlayLayer.h"
 
 namespace {
 
@@ -79,6 +94,13 @@ engine::Scene* buildScene() {
     return scene;
 }
 
+// What a benchmark measured, for a person to look at, when FLORIMO_BENCH_SHOTS names a folder.
+void saveShot(engine::Renderer& renderer, const std::string& name) {
+    const char* folder = std::getenv("FLORIMO_BENCH_SHOTS");
+    engine::Image image;
+    if (folder && renderer.readPixels(image)) engine::encodePngFile(std::string(folder) + "/" + name, image);
+}
+
 struct Frames {
     std::vector<double> ms;
     void add(Clock::duration d) { ms.push_back(std::chrono::duration<double, std::milli>(d).count()); }
@@ -97,6 +119,7 @@ void BM_FrameCost(benchmark::State& state) {
     director->setRenderer(renderer.get());
     director->runWithScene(buildScene());
     for (int i = 0; i < 3; ++i) director->drawFrame(1.0f / 60);  // scene switch, uploads
+    saveShot(*renderer, "frame_cost.png");
     Frames frames;
     for (auto _ : state) {
         auto start = Clock::now();
@@ -110,6 +133,150 @@ void BM_FrameCost(benchmark::State& state) {
     director->reset();
     director->setRenderer(nullptr);
 }
+
+// ---- The game's play screen -------------------------------------------------------------------
+
+struct PlayedPlant {
+    const char* series;
+    int index;
+    const char* pack;  // its picture pack on the content server, or null when it is packaged
+};
+constexpr PlayedPlant kPlayedPlants[] = {
+    {"vegetable1", 0, nullptr},  // cucumber
+    {"crops1", 0, "corn"},
+};
+
+// Unpacks a pack zip into a folder of the storage, as the downloader does.
+bool unpackInto(const std::string& zip, const std::string& folder) {
+    engine::ZipReader reader;
+    if (!reader.open(zip) || !reader.goToFirstEntry()) return false;
+    do {
+        std::string name;
+        uint64_t size = 0;
+        reader.currentEntryInfo(name, size);
+        if (name.empty() || name.back() == '/') continue;
+        std::vector<char> bytes(size);
+        if (!reader.openCurrentEntry()) return false;
+        if (size && reader.readCurrentEntry(bytes.data(), unsigned(size)) != int(size)) return false;
+        reader.closeCurrentEntry();
+        engine::FileUtils::createDirectories(engine::FileUtils::directoryOf(folder + name));
+        std::ofstream(folder + name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    } while (reader.goToNextEntry() == engine::ZipReader::Next::Moved);
+    return true;
+}
+
+// The program's set-up on the real content kit, with the plant's packs already in the storage
+// folder, then the plant opened as the plant menu opens it.
+class PlayWorld final {
+  public:
+    explicit PlayWorld(const PlayedPlant& plant) {
+        engine::setLogToStderr(false);
+        storage_ = (fs::temp_directory_path() / "florimo-frame-bench-play/").string();
+        std::error_code ec;
+        fs::remove_all(storage_, ec);
+        fs::create_directories(storage_);
+        const std::string kit = FLORIMO_CONTENT_DIR;
+        if (!fs::exists(kit + "/packaged/Images/common/welcome/welcome.png")) {
+            error_ = "the content kit is not built";
+            return;
+        }
+        if (plant.pack) {
+            const std::string series = plant.series;
+            const std::string images = kit + "/server/tv/ploven/images/" + series + "/" + plant.pack + ".zip";
+            const std::string sounds = kit + "/server/tv/ploven/sound/" + series + ".zip";
+            if (!unpackInto(images, storage_ + "Images/" + series + "/") ||
+                !unpackInto(sounds, storage_ + "Sound/" + series + "/")) {
+                error_ = "the server packs of the content kit are not built";
+                return;
+            }
+        }
+        renderer_ = engine::createHeadlessRenderer(kWidth, kHeight);
+        engine::Director* director = engine::Director::shared();
+        director->setRenderer(renderer_.get());
+        director->setAnimationInterval(1.0 / 60);
+        engine::FileUtils::shared()->setResourceRoot(kit + "/packaged");
+        // Every picture is delivered by the time the screen is measured.
+        wasDeterministic_ = engine::TextureCache::shared()->isDeterministic();
+        engine::TextureCache::shared()->setDeterministic(true);
+        engine::Settings::shared()->setFilePath(storage_ + "settings.xml");
+        engine::Settings::shared()->reload();
+        engine::SoundEngine::shared()->init(true);
+        host::DesktopHost::Options options;
+        options.storageDir = storage_;
+        host_ = std::make_unique<host::DesktopHost>(options);
+        host_->install(host::Bridge::shared());
+        launchFlorimoGame("http://127.0.0.1:8765");
+        director->drawFrame(1.0f / 60);
+        if (!openFlorimoPlant(plant.series, plant.index)) {
+            error_ = "the game does not know the plant";
+            return;
+        }
+        // Through the loading screen, the entry and the first reading.
+        for (int i = 0; i < 6 * 60 && !playLayer(); ++i) director->drawFrame(1.0f / 60);
+        for (int i = 0; i < 3 * 60; ++i) director->drawFrame(1.0f / 60);
+        if (!playLayer()) error_ = "the play screen did not open";
+    }
+    ~PlayWorld() {
+        resetFlorimoGameForTesting();
+        engine::Director* director = engine::Director::shared();
+        director->reset();
+        host_.reset();
+        host::Bridge::shared().unregisterAll();
+        engine::SoundEngine::shared()->stopAllEffects();
+        engine::SoundEngine::shared()->stopBackgroundMusic(true);
+        engine::TextureCache::shared()->waitForPending();
+        engine::SpriteFrameCache::shared()->removeAllSpriteFrames();
+        engine::TextureCache::shared()->removeAllTextures();
+        engine::TextureCache::shared()->setDeterministic(wasDeterministic_);
+        director->setRenderer(nullptr);
+        std::error_code ec;
+        fs::remove_all(storage_, ec);
+    }
+    PlayWorld(const PlayWorld&) = delete;
+    PlayWorld& operator=(const PlayWorld&) = delete;
+
+    const std::string& error() const { return error_; }
+    engine::Renderer& renderer() const { return *renderer_; }
+
+  private:
+    static PlayLayer* playLayer() {
+        engine::Scene* scene = engine::Director::shared()->getRunningScene();
+        if (!scene || scene->getChildren().empty()) return nullptr;
+        return dynamic_cast<PlayLayer*>(scene->getChildren().front());
+    }
+
+    std::string storage_;
+    std::string error_;
+    bool wasDeterministic_ = false;
+    std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<host::DesktopHost> host_;
+};
+
+// One frame of a plant's play screen as the game builds it, idle between two tool uses.
+void BM_PlayScreenFrame(benchmark::State& state) {
+    const PlayedPlant& plant = kPlayedPlants[state.range(0)];
+    state.SetLabel(std::string(plant.series) + " " + std::to_string(plant.index));
+    PlayWorld world(plant);
+    if (!world.error().empty()) {
+        state.SkipWithError(world.error().c_str());
+        return;
+    }
+    saveShot(world.renderer(),
+             std::string("play_") + plant.series + "_" + std::to_string(plant.index) + ".png");
+    engine::Director* director = engine::Director::shared();
+    Frames frames;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        director->drawFrame(1.0f / 60);
+        auto elapsed = Clock::now() - start;
+        frames.add(elapsed);
+        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+    }
+    state.counters["median_ms"] = frames.median();
+    state.counters["worst_ms"] = frames.worst();
+}
+
+// ---- Decoding while drawing ---------------------------------------------------------------------
 
 const std::vector<std::string>& stagePictures() {
     static std::vector<std::string> files = [] {
@@ -183,6 +350,11 @@ void BM_FramesWhileDecoding(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FrameCost)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_PlayScreenFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600)
+    ->DenseRange(0, int(std::size(kPlayedPlants)) - 1);
 BENCHMARK(BM_FramesWhileDecoding)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -1,12 +1,23 @@
 #include "engine/texture.h"
 
 namespace engine {
+namespace {
+
+bool allOpaque(const Image& image) {
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) {
+        if (image.rgba[i] != 255) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 Texture2D* Texture2D::create(Image image, const std::string& key) {
     auto* texture = new Texture2D();
     if (!image.empty()) {
         texture->width_ = image.width;
         texture->height_ = image.height;
+        texture->opaque_ = allOpaque(image);
         texture->image_ = std::move(image);
     }
     texture->key_ = key;

@@ -12,7 +12,7 @@
 namespace engine {
 
 class Texture2D final : public Ref {
-public:
+  public:
     static Texture2D* create(Image image, const std::string& key = "");
     ~Texture2D() override;
 
@@ -21,6 +21,8 @@ public:
     Size getContentSize() const { return {float(width_), float(height_)}; }
     const std::string& getKey() const { return key_; }
     std::size_t byteSize() const { return std::size_t(width_) * std::size_t(height_) * 4; }
+    // Every pixel has alpha 255 (found when made): it can be copied instead of blended.
+    bool isOpaque() const { return opaque_; }
 
     // For renderers: the pixels until uploaded, and the renderer's own handle afterwards.
     const Image& pixels() const { return image_; }
@@ -28,10 +30,11 @@ public:
     void* backendHandle() const { return handle_.get(); }
     void setBackendHandle(std::shared_ptr<void> handle) { handle_ = std::move(handle); }
 
-private:
+  private:
     Texture2D() = default;
     Image image_;
     int width_ = 0, height_ = 0;
+    bool opaque_ = false;
     std::string key_;
     std::shared_ptr<void> handle_;
 };

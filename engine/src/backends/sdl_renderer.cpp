@@ -1,11 +1,20 @@
 // The SDL2 renderers: a window with an accelerated renderer, or SDL's software renderer drawing into
 // a memory surface. Both draw the frame into an off-screen picture first where they can, so that
 // readPixels always sees the last finished frame.
+//
+// SDL's software blending costs about 2 ns a pixel, so the software paths avoid its slow cases:
+// pictures and frames whose pixels are all opaque are copied, not blended; pictures drawn scaled,
+// tinted, translucent or mirrored are prepared once as they appear; translucent fills are blits of
+// a solid picture (SDL's per-picture alpha blit is several times faster than its blended fill).
+// Into the memory surface, every picture that is not simply copied is blitted from a prepared
+// run-length encoded frame, which skips transparent runs and copies opaque ones whole, and opaque
+// fills are written row by row.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <compare>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,52 +27,161 @@
 namespace engine {
 namespace {
 
-// Shared by a renderer and the textures it uploaded: a texture freed after its renderer must not
-// touch the SDL texture, which went with the SDL renderer.
-struct BackendState {
-    // Software rendering only: a picture drawn scaled, tinted or translucent is prepared once at its
-    // drawn size, colour and opacity, so that every frame takes SDL's fast path (unscaled, unmodulated
-    // blending); SDL's own scaled or modulated blending is several times slower.
-    struct VariantKey {
-        SDL_Texture* base;
-        int x, y, w, h;     // the source rectangle
-        int width, height;  // the drawn size
-        Uint8 r, g, b, a;
-        auto operator<=>(const VariantKey&) const = default;
-    };
-    struct Variant {
-        SDL_Texture* texture;
-        unsigned long lastFrame;
-    };
-
-    SDL_Renderer* renderer = nullptr;
-    bool alive = true;
-    std::map<VariantKey, Variant> variants;
-
-    void forget(SDL_Texture* base) {
-        std::erase_if(variants, [&](const auto& entry) {
-            if (entry.first.base != base) return false;
-            SDL_DestroyTexture(entry.second.texture);
-            return true;
-        });
-    }
-};
-
-struct TextureHandle {
-    SDL_Texture* texture = nullptr;  // null: the upload failed (logged once)
-    std::shared_ptr<BackendState> owner;
-};
-
 // Straight-alpha RGBA bytes, as Image holds them.
 constexpr Uint32 kImageFormat = SDL_PIXELFORMAT_RGBA32;
 // Textures are kept as ARGB8888: SDL's software blitters have fast paths for it onto XRGB8888 and
 // none for RGBA byte order.
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+// Prepared pictures unused for this many frames are dropped (sizes that change every frame, as a
+// swelling button's, leave many behind).
+constexpr unsigned long kStaleFrames = 120;
+// Translucent fills smaller than this are blended directly; a solid picture is not worth it.
+constexpr int kSolidFillMinArea = 64 * 64;
+// Solid pictures kept for translucent fills: one a colour, as large as its largest fill so far.
+constexpr std::size_t kSolidFillColours = 4;
+
+// Shared by a renderer and the textures it uploaded: a texture freed after its renderer must not
+// touch the SDL texture, which went with the SDL renderer.
+struct BackendState {
+    // A frame of a picture prepared at its drawn size, colour, opacity and side, so that drawing it
+    // takes SDL's fastest path: its own scaled, modulated or mirrored blits are several times slower.
+    struct VariantKey {
+        SDL_Texture* base;
+        int x, y, w, h;     // the source rectangle
+        int width, height;  // the drawn size
+        int flip;
+        Uint8 r, g, b, a;
+        auto operator<=>(const VariantKey&) const = default;
+    };
+    struct Variant {
+        SDL_Texture* texture = nullptr;  // for SDL's renderer
+        SDL_Surface* runs = nullptr;     // or, into the memory surface, a run-length encoded copy
+        unsigned long lastFrame = 0;
+    };
+    struct SolidFill {
+        SDL_Texture* texture = nullptr;  // opaque pixels of one colour
+        int w = 0, h = 0;
+        Uint8 r = 0, g = 0, b = 0;
+        unsigned long lastFrame = 0;
+    };
+
+    SDL_Renderer* renderer = nullptr;
+    bool alive = true;
+    std::map<VariantKey, Variant> variants;
+    std::vector<SolidFill> solidFills;
+
+    void forget(SDL_Texture* base) {
+        std::erase_if(variants, [&](const auto& entry) {
+            if (entry.first.base != base) return false;
+            destroy(entry.second);
+            return true;
+        });
+    }
+    void destroy(const Variant& variant) const {
+        if (variant.texture && alive) SDL_DestroyTexture(variant.texture);
+        if (variant.runs) SDL_FreeSurface(variant.runs);
+    }
+    // Everything prepared, before the SDL renderer goes.
+    void dropAll() {
+        for (auto& [key, variant] : variants) destroy(variant);
+        variants.clear();
+        for (SolidFill& fill : solidFills) {
+            if (alive) SDL_DestroyTexture(fill.texture);
+        }
+        solidFills.clear();
+    }
+};
+
+// Which pixels of a picture have alpha 255, one bit each: a frame of a sheet can be opaque in a
+// picture that is not (a strip of wood beside round buttons).
+class OpaqueMask final {
+  public:
+    OpaqueMask() = default;
+    explicit OpaqueMask(const Image& image)
+        : width_(image.width), height_(image.height), wordsPerRow_((image.width + 63) / 64) {
+        if (image.rgba.size() < std::size_t(width_) * std::size_t(height_) * 4) {
+            width_ = height_ = 0;  // covers nothing
+            return;
+        }
+        bits_.assign(std::size_t(wordsPerRow_) * std::size_t(height_), 0);
+        for (int y = 0; y < height_; ++y) {
+            const uint8_t* alpha = &image.rgba[std::size_t(y) * std::size_t(width_) * 4 + 3];
+            uint64_t* row = &bits_[std::size_t(y) * std::size_t(wordsPerRow_)];
+            for (int x = 0; x < width_; ++x) {
+                if (alpha[std::size_t(x) * 4] == 255) row[x / 64] |= uint64_t(1) << (x % 64);
+            }
+        }
+    }
+
+    // Every pixel of the rectangle (which must lie inside the picture) has alpha 255.
+    bool covers(const SDL_Rect& r) const {
+        if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > width_ || r.y + r.h > height_)
+            return false;
+        const int first = r.x / 64, last = (r.x + r.w - 1) / 64;
+        const uint64_t all = ~uint64_t(0);
+        const uint64_t head = all << (r.x % 64);
+        const uint64_t tail = all >> (63 - (r.x + r.w - 1) % 64);
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            const uint64_t* row = &bits_[std::size_t(y) * std::size_t(wordsPerRow_)];
+            for (int word = first; word <= last; ++word) {
+                uint64_t wanted = all;
+                if (word == first) wanted &= head;
+                if (word == last) wanted &= tail;
+                if ((row[word] & wanted) != wanted) return false;
+            }
+        }
+        return true;
+    }
+
+  private:
+    int width_ = 0, height_ = 0, wordsPerRow_ = 0;
+    std::vector<uint64_t> bits_;
+};
+
+struct TextureHandle {
+    TextureHandle(const TextureHandle&) = delete;
+    TextureHandle& operator=(const TextureHandle&) = delete;
+    TextureHandle(SDL_Texture* sdl, std::shared_ptr<BackendState> state)
+        : texture(sdl), owner(std::move(state)) {}
+    ~TextureHandle() {
+        if (texture && owner->alive) {
+            owner->forget(texture);
+            SDL_DestroyTexture(texture);
+        }
+    }
+
+    SDL_Texture* texture = nullptr;  // null: the upload failed (logged once)
+    std::shared_ptr<BackendState> owner;
+    bool opaque = false;  // every pixel has alpha 255
+    OpaqueMask mask;      // software: which frames of a picture that is not are opaque
+};
 
 SDL_Rect roundedRect(float x, float y, float w, float h) {
     int left = int(std::lround(x)), top = int(std::lround(y));
     int right = int(std::lround(x + w)), bottom = int(std::lround(y + h));
     return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+// Mirrors 32-bit pixels in place.
+void mirror(SDL_Surface* surface, int flip) {
+    auto* pixels = static_cast<uint8_t*>(surface->pixels);
+    const int w = surface->w, h = surface->h;
+    if (flip & SDL_FLIP_HORIZONTAL) {
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(pixels + std::ptrdiff_t(y) * surface->pitch);
+            std::reverse(row, row + w);
+        }
+    }
+    if (flip & SDL_FLIP_VERTICAL) {
+        std::vector<uint8_t> swap(std::size_t(w) * 4);
+        for (int y = 0; y < h / 2; ++y) {
+            uint8_t* top = pixels + std::ptrdiff_t(y) * surface->pitch;
+            uint8_t* bottom = pixels + std::ptrdiff_t(h - 1 - y) * surface->pitch;
+            std::memcpy(swap.data(), top, swap.size());
+            std::memcpy(top, bottom, swap.size());
+            std::memcpy(bottom, swap.data(), swap.size());
+        }
+    }
 }
 
 std::string describe(const Texture2D& texture) {
@@ -125,8 +243,8 @@ class SdlRenderer final : public Renderer {
     }
 
     ~SdlRenderer() override {
+        state_->dropAll();
         state_->alive = false;
-        state_->variants.clear();  // destroyed with the SDL renderer
         if (target_) SDL_DestroyTexture(target_);
         SDL_DestroyRenderer(state_->renderer);
         if (surface_) SDL_FreeSurface(surface_);
@@ -143,51 +261,66 @@ class SdlRenderer final : public Renderer {
         clips_.clear();
         clipEmpty_ = false;
         SDL_RenderSetClipRect(r, nullptr);
-        SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, clear.a);
-        SDL_RenderClear(r);
+        // Cleared before the first drawing, unless that covers the whole screen opaquely anyway.
+        clearColor_ = clear;
+        clearPending_ = true;
     }
 
     void drawQuad(const DrawQuad& quad) override {
         if (clipEmpty_ || !quad.texture || quad.opacity == 0) return;
-        SDL_Texture* texture = textureFor(quad.texture);
-        if (!texture) return;
-        SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
-        SDL_SetTextureAlphaMod(texture, quad.opacity);
-        SDL_Rect source = roundedRect(quad.source.origin.x, quad.source.origin.y, quad.source.size.width,
-                                      quad.source.size.height);
-        SDL_FRect dest = toSdl(quad.destination);
-        int flip = SDL_FLIP_NONE;
-        if (!quad.rotated) {
-            if (quad.flipX) flip |= SDL_FLIP_HORIZONTAL;
-            if (quad.flipY) flip |= SDL_FLIP_VERTICAL;
-            if (flip == SDL_FLIP_NONE && software_ && drawPrepared(texture, source, dest, quad)) return;
-            // Whole pixels with each edge rounded on its own: pictures that meet or overlap at
-            // fractional positions (a strip of wood pieces) never leave a gap between them.
-            const SDL_Rect target = roundedRect(dest.x, dest.y, dest.w, dest.h);
-            if (flip == SDL_FLIP_NONE) {
-                SDL_RenderCopy(state_->renderer, texture, &source, &target);
-            } else {
-                SDL_RenderCopyEx(state_->renderer, texture, &source, &target, 0, nullptr,
-                                 SDL_RendererFlip(flip));
-            }
+        const SDL_FRect dest = toSdl(quad.destination);
+        if (!onScreen(dest)) return;  // a turned picture covers `dest` too
+        TextureHandle* handle = handleFor(quad.texture);
+        if (!handle || !handle->texture) return;
+        const SDL_Rect source = roundedRect(quad.source.origin.x, quad.source.origin.y,
+                                            quad.source.size.width, quad.source.size.height);
+        if (quad.rotated) {
+            flushClear();
+            drawTurned(handle->texture, source, dest, quad);
             return;
         }
-        // Stored turned clockwise: draw it turned back about the destination's centre. Mirroring
-        // happens before the turn, so left-right of the picture is top-bottom of the stored rectangle.
-        if (quad.flipX) flip |= SDL_FLIP_VERTICAL;
-        if (quad.flipY) flip |= SDL_FLIP_HORIZONTAL;
-        float cx = dest.x + dest.w / 2, cy = dest.y + dest.h / 2;
-        SDL_FRect stored{cx - dest.h / 2, cy - dest.w / 2, dest.h, dest.w};
-        SDL_RenderCopyExF(state_->renderer, texture, &source, &stored, -90, nullptr, SDL_RendererFlip(flip));
+        int flip = SDL_FLIP_NONE;
+        if (quad.flipX) flip |= SDL_FLIP_HORIZONTAL;
+        if (quad.flipY) flip |= SDL_FLIP_VERTICAL;
+        // Whole pixels with each edge rounded on its own: pictures that meet or overlap at
+        // fractional positions (a strip of wood pieces) never leave a gap between them.
+        const SDL_Rect target = roundedRect(dest.x, dest.y, dest.w, dest.h);
+        const bool plain = flip == SDL_FLIP_NONE && target.w == source.w && target.h == source.h &&
+                           quad.color == Color3B{255, 255, 255} && quad.opacity == 255;
+        const bool copied = plain && copiesAsIs(*handle, source);
+        if (copied && coversScreen(target)) clearPending_ = false;  // the copy replaces every pixel
+        flushClear();
+        // In software every other picture is drawn from its prepared variant; into the memory
+        // surface plain ones too, as run-length encoded frames.
+        if (software_ && !copied && (!plain || surface_) &&
+            drawPrepared(*handle, source, target, flip, quad)) {
+            return;
+        }
+        SDL_Texture* texture = handle->texture;
+        SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
+        SDL_SetTextureAlphaMod(texture, quad.opacity);
+        SDL_SetTextureBlendMode(texture, copied ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        if (flip == SDL_FLIP_NONE) {
+            SDL_RenderCopy(state_->renderer, texture, &source, &target);
+        } else {
+            SDL_RenderCopyEx(state_->renderer, texture, &source, &target, 0, nullptr, SDL_RendererFlip(flip));
+        }
     }
 
     void fillRect(const Rect& rect, const Color4B& color) override {
         if (clipEmpty_ || color.a == 0) return;
+        SDL_FRect dest = toSdl(rect);
+        if (color.a == 255 && coversScreen(fillArea(dest))) clearPending_ = false;
+        flushClear();
+        if (software_ && color.a < 255 && fillFromSolid(dest, color)) return;
+        if (surface_ && color.a == 255) {
+            fillSurface(dest, color);
+            return;
+        }
         SDL_SetRenderDrawColor(state_->renderer, color.r, color.g, color.b, color.a);
         // Opaque fills need no blending, and the software renderer's plain fill is many times faster.
         SDL_SetRenderDrawBlendMode(state_->renderer,
                                    color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_FRect dest = toSdl(rect);
         SDL_RenderFillRectF(state_->renderer, &dest);
     }
 
@@ -208,7 +341,8 @@ class SdlRenderer final : public Renderer {
 
     void endFrame() override {
         SDL_Renderer* r = state_->renderer;
-        if (++frame_ % 60 == 0) dropStaleVariants();
+        flushClear();
+        if (++frame_ % 60 == 0) dropStale();
         if (!window_) {
             SDL_RenderFlush(r);
             return;
@@ -224,6 +358,7 @@ class SdlRenderer final : public Renderer {
     bool readPixels(Image& out) override {
         SDL_Renderer* r = state_->renderer;
         if (target_) SDL_SetRenderTarget(r, target_);
+        flushClear();
         SDL_RenderSetClipRect(r, nullptr);
         Image image;
         image.width = width_;
@@ -271,69 +406,238 @@ class SdlRenderer final : public Renderer {
         if (!clipEmpty_) SDL_RenderSetClipRect(r, &clip);
     }
 
-    // Draws a scaled or tinted picture through its prepared variant; false when there is nothing to
-    // prepare (or it could not be), and the caller draws it the ordinary way.
-    bool drawPrepared(SDL_Texture* base, const SDL_Rect& source, const SDL_FRect& dest,
+    void flushClear() {
+        if (!clearPending_) return;
+        clearPending_ = false;
+        SDL_SetRenderDrawColor(state_->renderer, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+        SDL_RenderClear(state_->renderer);
+    }
+
+    // Drawn unclipped over every pixel of the screen.
+    bool coversScreen(const SDL_Rect& area) const {
+        return clips_.empty() && area.x <= 0 && area.y <= 0 && area.x + area.w >= width_ &&
+               area.y + area.h >= height_;
+    }
+
+    // Quads wholly off the screen or outside the clip cost nothing (and leave no prepared variant).
+    bool onScreen(const SDL_FRect& box) const {
+        const SDL_Rect bounds = clips_.empty() ? SDL_Rect{0, 0, width_, height_} : clips_.back();
+        return box.x < float(bounds.x + bounds.w) && box.x + box.w > float(bounds.x) &&
+               box.y < float(bounds.y + bounds.h) && box.y + box.h > float(bounds.y);
+    }
+
+    // Blending a pixel of alpha 255 at full opacity gives the picture's own pixel, so a copy of an
+    // opaque frame does the same, faster. Software only, and never scaled: filtering mixes in the
+    // pixels around a frame's edges.
+    bool copiesAsIs(const TextureHandle& handle, const SDL_Rect& source) const {
+        return software_ && (handle.opaque || handle.mask.covers(source));
+    }
+
+    // Stored turned clockwise: drawn turned back about the destination's centre. Mirroring happens
+    // before the turn, so left-right of the picture is top-bottom of the stored rectangle.
+    void drawTurned(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest,
+                    const DrawQuad& quad) {
+        SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
+        SDL_SetTextureAlphaMod(texture, quad.opacity);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        int flip = SDL_FLIP_NONE;
+        if (quad.flipX) flip |= SDL_FLIP_VERTICAL;
+        if (quad.flipY) flip |= SDL_FLIP_HORIZONTAL;
+        float cx = dest.x + dest.w / 2, cy = dest.y + dest.h / 2;
+        SDL_FRect stored{cx - dest.h / 2, cy - dest.w / 2, dest.h, dest.w};
+        SDL_RenderCopyExF(state_->renderer, texture, &source, &stored, -90, nullptr, SDL_RendererFlip(flip));
+    }
+
+    // A blit of a run-length encoded frame straight into the memory surface, after whatever SDL's
+    // renderer still has queued, inside the current clip. The encoding is SDL's, made at the first
+    // blit; it walks from the frame's corner, so each frame of a sheet is encoded on its own.
+    bool blitRuns(SDL_Surface* runs, SDL_Rect target) {
+        SDL_RenderFlush(state_->renderer);
+        SDL_SetClipRect(surface_, clips_.empty() ? nullptr : &clips_.back());
+        if (SDL_BlitSurface(runs, nullptr, surface_, &target) == 0) return true;
+        if (!blitFailed_) log("Renderer: cannot blit into the memory surface: %s", SDL_GetError());
+        blitFailed_ = true;
+        return false;
+    }
+
+    // Draws a picture through its prepared variant (its frame at the drawn size, colour, opacity
+    // and side); false when it cannot be prepared, and the caller draws it the ordinary way.
+    bool drawPrepared(const TextureHandle& handle, const SDL_Rect& source, const SDL_Rect& target, int flip,
                       const DrawQuad& quad) {
-        SDL_Rect target = roundedRect(dest.x, dest.y, dest.w, dest.h);
-        bool scaled = target.w != source.w || target.h != source.h;
-        bool tinted = !(quad.color == Color3B{255, 255, 255}) || quad.opacity != 255;
-        if (!scaled && !tinted) return false;
         if (target.w <= 0 || target.h <= 0 || target.w > width_ * 2 || target.h > height_ * 2) return false;
-        BackendState::VariantKey key{base,         source.x,     source.y,    source.w,
-                                     source.h,     target.w,     target.h,    quad.color.r,
-                                     quad.color.g, quad.color.b, quad.opacity};
+        BackendState::VariantKey key{handle.texture, source.x,     source.y,     source.w,
+                                     source.h,       target.w,     target.h,     flip,
+                                     quad.color.r,   quad.color.g, quad.color.b, quad.opacity};
         auto found = state_->variants.find(key);
-        SDL_Texture* variant = nullptr;
-        if (found != state_->variants.end()) {
-            found->second.lastFrame = frame_;
-            variant = found->second.texture;
-        } else {
-            variant = prepareVariant(base, source, target.w, target.h, quad.color, quad.opacity);
-            if (!variant) return false;
-            state_->variants[key] = {variant, frame_};
+        if (found == state_->variants.end()) {
+            BackendState::Variant made = prepareVariant(handle, source, target.w, target.h, flip, quad);
+            if (!made.texture && !made.runs) return false;
+            found = state_->variants.emplace(key, made).first;
         }
-        SDL_RenderCopy(state_->renderer, variant, nullptr, &target);
+        BackendState::Variant& variant = found->second;
+        variant.lastFrame = frame_;
+        if (variant.runs) return blitRuns(variant.runs, target);
+        SDL_RenderCopy(state_->renderer, variant.texture, nullptr, &target);
         return true;
     }
 
-    SDL_Texture* prepareVariant(SDL_Texture* base, const SDL_Rect& source, int w, int h, const Color3B& color,
-                                uint8_t opacity) {
+    BackendState::Variant prepareVariant(const TextureHandle& handle, const SDL_Rect& source, int w, int h,
+                                         int flip, const DrawQuad& quad) {
         SDL_Renderer* r = state_->renderer;
-        SDL_Texture* variant = SDL_CreateTexture(r, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (!variant) return nullptr;
+        SDL_Texture* canvas = SDL_CreateTexture(r, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!canvas) return {};
         SDL_Texture* previous = SDL_GetRenderTarget(r);
-        SDL_SetRenderTarget(r, variant);
+        SDL_SetRenderTarget(r, canvas);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
         SDL_RenderClear(r);
         // Copied with its alpha (times the opacity), scaled and tinted once.
-        SDL_SetTextureBlendMode(base, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(base, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(base, opacity);
-        SDL_RenderCopy(r, base, &source, nullptr);
-        SDL_SetTextureBlendMode(base, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(handle.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(handle.texture, quad.color.r, quad.color.g, quad.color.b);
+        SDL_SetTextureAlphaMod(handle.texture, quad.opacity);
+        SDL_RenderCopy(r, handle.texture, &source, nullptr);
+        // Mirrored and encoded in memory; SDL's own mirrored copy goes through a rotation.
+        SDL_Surface* pixels = nullptr;
+        if (flip != SDL_FLIP_NONE || surface_) {
+            pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kTextureFormat);
+            if (pixels &&
+                SDL_RenderReadPixels(r, nullptr, kTextureFormat, pixels->pixels, pixels->pitch) != 0) {
+                SDL_FreeSurface(pixels);
+                pixels = nullptr;
+            }
+        }
         SDL_SetRenderTarget(r, previous);
         applyClip();
-        SDL_SetTextureBlendMode(variant, SDL_BLENDMODE_BLEND);
+
+        BackendState::Variant variant;
+        if (!pixels) {
+            if (flip != SDL_FLIP_NONE || surface_) {
+                SDL_DestroyTexture(canvas);
+                return {};
+            }
+            variant.texture = canvas;
+        } else {
+            SDL_DestroyTexture(canvas);
+            mirror(pixels, flip);
+            if (surface_) {
+                SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_BLEND);
+                SDL_SetSurfaceRLE(pixels, 1);
+                variant.runs = pixels;
+                return variant;
+            }
+            variant.texture = SDL_CreateTexture(r, kTextureFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+            if (variant.texture &&
+                SDL_UpdateTexture(variant.texture, nullptr, pixels->pixels, pixels->pitch) != 0) {
+                SDL_DestroyTexture(variant.texture);
+                variant.texture = nullptr;
+            }
+            SDL_FreeSurface(pixels);
+            if (!variant.texture) return {};
+        }
+        // Tinted in colour only or mirrored, an opaque frame stays opaque.
+        const bool copied =
+            quad.opacity == 255 && w == source.w && h == source.h && copiesAsIs(handle, source);
+        SDL_SetTextureBlendMode(variant.texture, copied ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         return variant;
     }
 
-    // Sizes that change every frame (a swelling button) leave variants behind; they go after a while.
-    void dropStaleVariants() {
+    // The pixels SDL's own fill covers: from the truncated corner, the truncated size.
+    static SDL_Rect fillArea(const SDL_FRect& dest) {
+        return {int(dest.x), int(dest.y), std::max(int(dest.w), 1), std::max(int(dest.h), 1)};
+    }
+
+    // An opaque fill written straight into the memory surface: SDL fills a part of a surface pixel
+    // by pixel, several times slower than whole rows.
+    void fillSurface(const SDL_FRect& dest, const Color4B& color) {
+        SDL_RenderFlush(state_->renderer);
+        const SDL_Rect area = fillArea(dest);
+        const SDL_Rect bounds = clips_.empty() ? SDL_Rect{0, 0, width_, height_} : clips_.back();
+        SDL_Rect visible{0, 0, 0, 0};
+        if (!SDL_IntersectRect(&area, &bounds, &visible)) return;
+        const Uint32 pixel = SDL_MapRGBA(surface_->format, color.r, color.g, color.b, color.a);
+        auto* pixels = static_cast<uint8_t*>(surface_->pixels);
+        auto rowAt = [&](int y) {
+            return reinterpret_cast<Uint32*>(pixels + std::ptrdiff_t(y) * surface_->pitch) + visible.x;
+        };
+        // One row pixel by pixel, the others copied from it (a copy moves many pixels a step).
+        const Uint32* first = rowAt(visible.y);
+        std::fill_n(rowAt(visible.y), visible.w, pixel);
+        for (int y = visible.y + 1; y < visible.y + visible.h; ++y) {
+            std::memcpy(rowAt(y), first, std::size_t(visible.w) * 4);
+        }
+    }
+
+    // A translucent fill as a blit of a solid picture at that alpha; false when it is small or no
+    // picture can be had, and the caller fills the ordinary way.
+    bool fillFromSolid(const SDL_FRect& dest, const Color4B& color) {
+        const SDL_Rect area = fillArea(dest);
+        const SDL_Rect screen{0, 0, width_, height_};
+        SDL_Rect visible{0, 0, 0, 0};
+        if (!SDL_IntersectRect(&area, &screen, &visible)) return true;
+        if (visible.w * visible.h < kSolidFillMinArea) return false;
+        SDL_Texture* solid = solidTexture(color, visible.w, visible.h);
+        if (!solid) return false;
+        SDL_SetTextureAlphaMod(solid, color.a);
+        const SDL_Rect source{0, 0, visible.w, visible.h};
+        SDL_RenderCopy(state_->renderer, solid, &source, &visible);
+        return true;
+    }
+
+    // A picture of one colour at least w x h; a few colours are kept, the least recently used goes.
+    SDL_Texture* solidTexture(const Color4B& color, int w, int h) {
+        std::vector<BackendState::SolidFill>& fills = state_->solidFills;
+        auto found = std::find_if(fills.begin(), fills.end(), [&](const BackendState::SolidFill& fill) {
+            return fill.r == color.r && fill.g == color.g && fill.b == color.b;
+        });
+        if (found != fills.end()) {
+            found->lastFrame = frame_;
+            if (found->w >= w && found->h >= h) return found->texture;
+            w = std::max(w, found->w);  // grown to hold this fill and the earlier ones
+            h = std::max(h, found->h);
+            SDL_DestroyTexture(found->texture);
+            fills.erase(found);
+        } else if (fills.size() >= kSolidFillColours) {
+            auto oldest = std::min_element(fills.begin(), fills.end(), [](const auto& a, const auto& b) {
+                return a.lastFrame < b.lastFrame;
+            });
+            if (oldest->lastFrame == frame_) return nullptr;  // this many colours in one frame: fill directly
+            SDL_DestroyTexture(oldest->texture);
+            fills.erase(oldest);
+        }
+        SDL_Texture* texture =
+            SDL_CreateTexture(state_->renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!texture) return nullptr;
+        const Uint32 pixel = 0xff000000u | Uint32(color.r) << 16 | Uint32(color.g) << 8 | Uint32(color.b);
+        std::vector<Uint32> pixels(std::size_t(w) * std::size_t(h), pixel);
+        if (SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4) != 0) {
+            SDL_DestroyTexture(texture);
+            return nullptr;
+        }
+        // Blended by the picture's alpha: SDL's fast per-picture alpha blit.
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        fills.push_back({texture, w, h, color.r, color.g, color.b, frame_});
+        return texture;
+    }
+
+    void dropStale() {
         std::erase_if(state_->variants, [&](const auto& entry) {
-            if (frame_ - entry.second.lastFrame < 120) return false;
-            SDL_DestroyTexture(entry.second.texture);
+            if (frame_ - entry.second.lastFrame < kStaleFrames) return false;
+            state_->destroy(entry.second);
+            return true;
+        });
+        std::erase_if(state_->solidFills, [&](const BackendState::SolidFill& fill) {
+            if (frame_ - fill.lastFrame < kStaleFrames) return false;
+            SDL_DestroyTexture(fill.texture);
             return true;
         });
     }
 
-    SDL_Texture* textureFor(Texture2D* texture) {
+    TextureHandle* handleFor(Texture2D* texture) {
         auto* handle = static_cast<TextureHandle*>(texture->backendHandle());
-        if (handle && handle->owner == state_) return handle->texture;
+        if (handle && handle->owner == state_) return handle;
         return upload(texture);
     }
 
-    SDL_Texture* upload(Texture2D* texture) {
+    TextureHandle* upload(Texture2D* texture) {
         // Pixels are released once uploaded; a texture that outlived the renderer it was uploaded to
         // is read from its file again.
         Image reloaded;
@@ -362,17 +666,15 @@ class SdlRenderer final : public Renderer {
                 if (window_) SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
             }
         }
-        auto* handle = new TextureHandle{sdl, state_};
-        texture->setBackendHandle(std::shared_ptr<void>(handle, [](void* p) {
-            auto* h = static_cast<TextureHandle*>(p);
-            if (h->texture && h->owner->alive) {
-                h->owner->forget(h->texture);
-                SDL_DestroyTexture(h->texture);
-            }
-            delete h;
-        }));
+        auto* handle = new TextureHandle(sdl, state_);
+        if (sdl) {
+            handle->opaque = texture->isOpaque();
+            if (software_ && !handle->opaque) handle->mask = OpaqueMask(*pixels);
+        }
+        texture->setBackendHandle(
+            std::shared_ptr<void>(handle, [](void* p) { delete static_cast<TextureHandle*>(p); }));
         if (sdl) texture->releasePixels();
-        return sdl;
+        return handle;
     }
 
     void translate(const SDL_Event& event, std::vector<InputEvent>& out) {
@@ -434,6 +736,9 @@ class SdlRenderer final : public Renderer {
     bool clipEmpty_ = false;
     bool software_ = false;
     unsigned long frame_ = 0;
+    bool blitFailed_ = false;
+    bool clearPending_ = false;
+    Color4B clearColor_;
 };
 
 }  // namespace
