@@ -175,8 +175,9 @@ int liveChannel(const std::map<unsigned, int>& channels, unsigned handle) {
 
 }  // namespace
 
+// A program that ends without shutdown() still gets its decoded sounds back.
 SoundEngine::~SoundEngine() {
-    stopWorker();
+    shutdown();
 }
 
 // Queues `full` for the worker unless it is already on its way. Missing files are found here, as
@@ -204,6 +205,10 @@ bool SoundEngine::requestDecode(const std::string& full) {
 }
 
 void SoundEngine::worker() {
+    // SDL keeps an error buffer per thread and frees it only for threads it started itself.
+    struct ReleaseSdlThreadState {
+        ~ReleaseSdlThreadState() { SDL_TLSCleanup(); }
+    } releaseOnExit;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });

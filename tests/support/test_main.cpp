@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-// The font and media libraries keep process-wide caches for the life of the process; they are not
-// leaks of ours. Read by LeakSanitizer in sanitizer builds, ignored otherwise.
+// fontconfig keeps process-wide caches for the life of the process; they are not leaks of ours. Read by
+// LeakSanitizer in sanitizer builds, ignored otherwise.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libSDL2-2.0.so\nleak:libSDL2_ttf\nleak:libSDL2_mixer\n";
+    return "leak:libfontconfig.so\n";
 }
 
 int main(int argc, char** argv) {
