@@ -33,6 +33,7 @@
 #include "host/bridge.h"
 #include "host/desktop_host.h"
 #include "play/PlayLayer.h"
+#include "support/play_records.h"
 
 namespace {
 
@@ -113,6 +114,20 @@ struct Frames {
     double worst() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
 };
 
+// Times one drawn frame per iteration and reports the median and the worst.
+void timeFrames(benchmark::State& state, engine::Director& director) {
+    Frames frames;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        director.drawFrame(1.0f / 60);
+        auto elapsed = Clock::now() - start;
+        frames.add(elapsed);
+        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+    }
+    state.counters["median_ms"] = frames.median();
+    state.counters["worst_ms"] = frames.worst();
+}
+
 void BM_FrameCost(benchmark::State& state) {
     auto renderer = engine::createHeadlessRenderer(kWidth, kHeight);
     engine::Director* director = engine::Director::shared();
@@ -120,16 +135,7 @@ void BM_FrameCost(benchmark::State& state) {
     director->runWithScene(buildScene());
     for (int i = 0; i < 3; ++i) director->drawFrame(1.0f / 60);  // scene switch, uploads
     saveShot(*renderer, "frame_cost.png");
-    Frames frames;
-    for (auto _ : state) {
-        auto start = Clock::now();
-        director->drawFrame(1.0f / 60);
-        auto elapsed = Clock::now() - start;
-        frames.add(elapsed);
-        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
-    }
-    state.counters["median_ms"] = frames.median();
-    state.counters["worst_ms"] = frames.worst();
+    timeFrames(state, *director);
     director->reset();
     director->setRenderer(nullptr);
 }
@@ -145,25 +151,6 @@ constexpr PlayedPlant kPlayedPlants[] = {
     {"vegetable1", 0, nullptr},  // cucumber
     {"crops1", 0, "corn"},
 };
-
-// Unpacks a pack zip into a folder of the storage, as the downloader does.
-bool unpackInto(const std::string& zip, const std::string& folder) {
-    engine::ZipReader reader;
-    if (!reader.open(zip) || !reader.goToFirstEntry()) return false;
-    do {
-        std::string name;
-        uint64_t size = 0;
-        reader.currentEntryInfo(name, size);
-        if (name.empty() || name.back() == '/') continue;
-        std::vector<char> bytes(size);
-        if (!reader.openCurrentEntry()) return false;
-        if (size && reader.readCurrentEntry(bytes.data(), unsigned(size)) != int(size)) return false;
-        reader.closeCurrentEntry();
-        engine::FileUtils::createDirectories(engine::FileUtils::directoryOf(folder + name));
-        std::ofstream(folder + name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    } while (reader.goToNextEntry() == engine::ZipReader::Next::Moved);
-    return true;
-}
 
 // The program's set-up on the real content kit, with the plant's packs already in the storage
 // folder, then the plant opened as the plant menu opens it.
@@ -184,8 +171,8 @@ class PlayWorld final {
             const std::string series = plant.series;
             const std::string images = kit + "/server/tv/ploven/images/" + series + "/" + plant.pack + ".zip";
             const std::string sounds = kit + "/server/tv/ploven/sound/" + series + ".zip";
-            if (!unpackInto(images, storage_ + "Images/" + series + "/") ||
-                !unpackInto(sounds, storage_ + "Sound/" + series + "/")) {
+            if (!florimo_test::unpackInto(images, storage_ + "Images/" + series + "/") ||
+                !florimo_test::unpackInto(sounds, storage_ + "Sound/" + series + "/")) {
                 error_ = "the server packs of the content kit are not built";
                 return;
             }
@@ -264,16 +251,7 @@ void BM_PlayScreenFrame(benchmark::State& state) {
     saveShot(world.renderer(),
              std::string("play_") + plant.series + "_" + std::to_string(plant.index) + ".png");
     engine::Director* director = engine::Director::shared();
-    Frames frames;
-    for (auto _ : state) {
-        auto start = Clock::now();
-        director->drawFrame(1.0f / 60);
-        auto elapsed = Clock::now() - start;
-        frames.add(elapsed);
-        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
-    }
-    state.counters["median_ms"] = frames.median();
-    state.counters["worst_ms"] = frames.worst();
+    timeFrames(state, *director);
 }
 
 // ---- Decoding while drawing ---------------------------------------------------------------------

@@ -33,6 +33,7 @@
 #include "host/bridge.h"
 #include "host/desktop_host.h"
 #include "play/MainPlayLayers.h"
+#include "support/play_records.h"
 
 namespace {
 
@@ -51,24 +52,6 @@ std::string kitDir() {
     return FLORIMO_CONTENT_DIR;
 }
 
-bool unpackInto(const std::string& zip, const std::string& folder) {
-    engine::ZipReader reader;
-    if (!reader.open(zip) || !reader.goToFirstEntry()) return false;
-    do {
-        std::string name;
-        uint64_t size = 0;
-        reader.currentEntryInfo(name, size);
-        if (name.empty() || name.back() == '/') continue;
-        std::vector<char> bytes(size);
-        reader.openCurrentEntry();
-        if (size) reader.readCurrentEntry(bytes.data(), unsigned(size));
-        reader.closeCurrentEntry();
-        engine::FileUtils::createDirectories(engine::FileUtils::directoryOf(folder + name));
-        std::ofstream(folder + name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    } while (reader.goToNextEntry() == engine::ZipReader::Next::Moved);
-    return true;
-}
-
 // The program's set-up, reduced to what the play screen needs.
 class World {
   public:
@@ -78,10 +61,10 @@ class World {
         fs::remove_all(storage_);
         fs::create_directories(storage_);
         const std::string series = AppPreference::getOptionName(kSeries);
-        ok_ = unpackInto(kitDir() + "/server/tv/ploven/images/" + series + "/corn.zip",
-                         storage_ + "Images/" + series + "/") &&
-              unpackInto(kitDir() + "/server/tv/ploven/sound/" + series + ".zip",
-                         storage_ + "Sound/" + series + "/");
+        ok_ = florimo_test::unpackInto(kitDir() + "/server/tv/ploven/images/" + series + "/corn.zip",
+                                       storage_ + "Images/" + series + "/") &&
+              florimo_test::unpackInto(kitDir() + "/server/tv/ploven/sound/" + series + ".zip",
+                                       storage_ + "Sound/" + series + "/");
         renderer_ = engine::createHeadlessRenderer(kWidth, kHeight);
         engine::Director* director = engine::Director::shared();
         director->setRenderer(renderer_.get());
