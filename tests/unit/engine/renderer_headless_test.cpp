@@ -16,6 +16,7 @@
 #include "engine/renderer.h"
 #include "engine/texture.h"
 #include "support/log_capture.h"
+#include "support/pixels.h"
 
 namespace engine {
 namespace {
@@ -24,21 +25,6 @@ namespace fs = std::filesystem;
 
 constexpr Color4B kBlack{0, 0, 0, 255};
 constexpr Color4B kRed{255, 0, 0, 255};
-
-// Colour at engine coordinates (origin bottom left) of a frame read back from the renderer.
-Color4B pixelAt(const Image& frame, int x, int y) {
-    const uint8_t* p =
-        &frame.rgba[(std::size_t(frame.height - 1 - y) * std::size_t(frame.width) + std::size_t(x)) * 4];
-    return {p[0], p[1], p[2], p[3]};
-}
-
-Image solidImage(int w, int h, Color4B c) {
-    Image image;
-    image.width = w;
-    image.height = h;
-    for (int i = 0; i < w * h; ++i) image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, c.a});
-    return image;
-}
 
 Image drawFrame(Renderer& renderer, const std::function<void(Renderer&)>& draw) {
     renderer.beginFrame(kBlack);

@@ -14,28 +14,13 @@
 #include "engine/ref.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
+#include "support/pixels.h"
 
 namespace engine {
 namespace {
 
 constexpr Color4B kBlue{0, 0, 255, 255};
 constexpr Color4B kRed{255, 0, 0, 255};
-
-Color4B pixelAt(const Image& frame, int x, int y) {  // engine coordinates, origin bottom left
-    const uint8_t* p =
-        &frame.rgba[(std::size_t(frame.height - 1 - y) * std::size_t(frame.width) + std::size_t(x)) * 4];
-    return {p[0], p[1], p[2], p[3]};
-}
-
-Color4B pictureAt(const Image& image, int x, int y) {  // picture coordinates, origin top left
-    const uint8_t* p = &image.rgba[(std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 4];
-    return {p[0], p[1], p[2], p[3]};
-}
-
-void setPixel(Image& image, int x, int y, Color4B c) {
-    uint8_t* p = &image.rgba[(std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 4];
-    p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
-}
 
 // Every pixel its own colour, all opaque, so a copy from the wrong place or a lost pixel shows.
 Image opaquePicture(int w, int h) {

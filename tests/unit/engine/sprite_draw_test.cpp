@@ -18,6 +18,7 @@
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
 #include "support/log_capture.h"
+#include "support/pixels.h"
 
 namespace engine {
 namespace {
@@ -27,27 +28,6 @@ namespace fs = std::filesystem;
 constexpr Color4B kBlack{0, 0, 0, 255};
 constexpr Color4B kMagenta{255, 0, 255, 255};
 
-Color4B pixelAt(const Image& frame, int x, int y) {  // engine coordinates, origin bottom left
-    const uint8_t* p =
-        &frame.rgba[(std::size_t(frame.height - 1 - y) * std::size_t(frame.width) + std::size_t(x)) * 4];
-    return {p[0], p[1], p[2], p[3]};
-}
-
-void setPixel(Image& image, int x, int y, Color4B c) {  // picture coordinates, origin top left
-    uint8_t* p = &image.rgba[(std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 4];
-    p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
-}
-
-Image blankImage(int w, int h, Color4B c) {
-    Image image;
-    image.width = w;
-    image.height = h;
-    image.rgba.resize(std::size_t(w) * std::size_t(h) * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) setPixel(image, x, y, c);
-    return image;
-}
-
 // Every pixel of the picture has its own colour, so any turn or mirror shows.
 constexpr int kW = 8, kH = 6;
 Color4B pictureColor(int x, int y) {
@@ -55,7 +35,7 @@ Color4B pictureColor(int x, int y) {
 }
 
 Image picture() {
-    Image image = blankImage(kW, kH, kBlack);
+    Image image = solidImage(kW, kH, kBlack);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) setPixel(image, x, y, pictureColor(x, y));
     return image;
@@ -63,7 +43,7 @@ Image picture() {
 
 // A sheet holding the picture turned 90 degrees clockwise at (2, 3), magenta around it.
 Image rotatedSheet() {
-    Image sheet = blankImage(16, 16, kMagenta);
+    Image sheet = solidImage(16, 16, kMagenta);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) setPixel(sheet, 2 + (kH - 1 - y), 3 + x, pictureColor(x, y));
     return sheet;
@@ -140,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Sprite, SpriteMirroring,
                          });
 
 TEST(SpriteDraw, TrimmedFrameSitsByItsOffsetInTheOriginalBox) {
-    Texture2D* texture = Texture2D::create(blankImage(4, 4, Color4B{0, 255, 0, 255}));
+    Texture2D* texture = Texture2D::create(solidImage(4, 4, Color4B{0, 255, 0, 255}));
     // A 4x4 picture trimmed out of an 8x8 one, its centre 2 right and 2 down of the box's centre.
     Sprite* sprite = Sprite::createWithSpriteFrame(
         SpriteFrame::create(texture, Rect(0, 0, 4, 4), false, Vec2(2, -2), Size(8, 8)));
@@ -155,7 +135,7 @@ TEST(SpriteDraw, TrimmedFrameSitsByItsOffsetInTheOriginalBox) {
 }
 
 TEST(SpriteDraw, TintAndOpacityApplyToThePicture) {
-    Texture2D* white = Texture2D::create(blankImage(4, 4, Color4B{255, 255, 255, 255}));
+    Texture2D* white = Texture2D::create(solidImage(4, 4, Color4B{255, 255, 255, 255}));
     Sprite* sprite = Sprite::createWithTexture(white);
     sprite->setAnchorPoint({0, 0});
     sprite->setColor(Color3B{255, 0, 0});
@@ -180,7 +160,7 @@ TEST(SpriteDraw, ScaledAndTintedSpritesFollowTheirChangesFrameToFrame) {
         return image;
     };
     RefPtr<Sprite> sprite(
-        Sprite::createWithTexture(Texture2D::create(blankImage(4, 4, Color4B{255, 255, 255, 255}))));
+        Sprite::createWithTexture(Texture2D::create(solidImage(4, 4, Color4B{255, 255, 255, 255}))));
     sprite->setAnchorPoint({0, 0});
     sprite->setPosition(2, 2);
     sprite->setScale(2.5f);
@@ -196,7 +176,7 @@ TEST(SpriteDraw, ScaledAndTintedSpritesFollowTheirChangesFrameToFrame) {
     EXPECT_EQ(pixelAt(second, 9, 9), kBlack);
 
     // A new picture in place of one drawn before (ASan checks nothing stale is used).
-    sprite->setTexture(Texture2D::create(blankImage(4, 4, Color4B{0, 255, 0, 255})));
+    sprite->setTexture(Texture2D::create(solidImage(4, 4, Color4B{0, 255, 0, 255})));
     AutoreleasePool::shared().drain();
     sprite->setColor(Color3B{255, 255, 255});
     Image third = frame(*sprite);
@@ -213,7 +193,7 @@ TEST(SpriteDraw, ScreenshotOfASceneShowsLayersAndSprites) {
     box->setPosition(100, 20);
     scene->addChild(box);
     Sprite* sprite =
-        Sprite::createWithTexture(Texture2D::create(blankImage(20, 10, Color4B{255, 0, 0, 255})));
+        Sprite::createWithTexture(Texture2D::create(solidImage(20, 10, Color4B{255, 0, 0, 255})));
     sprite->setPosition(250, 150);  // centred there
     scene->addChild(sprite, 1);
     director->runWithScene(scene);
