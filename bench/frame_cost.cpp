@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_world.h"
 #include "commonClasses/Common/GameLauncher.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
@@ -33,7 +34,6 @@
 #include "host/bridge.h"
 #include "host/desktop_host.h"
 #include "play/PlayLayer.h"
-#include "support/play_records.h"
 
 namespace {
 
@@ -152,91 +152,27 @@ constexpr PlayedPlant kPlayedPlants[] = {
     {"crops1", 0, "corn"},
 };
 
-// The program's set-up on the real content kit, with the plant's packs already in the storage
-// folder, then the plant opened as the plant menu opens it.
+// The plant opened on the real content kit as the plant menu opens it, every picture delivered.
 class PlayWorld final {
   public:
-    explicit PlayWorld(const PlayedPlant& plant) {
-        engine::setLogToStderr(false);
-        storage_ = (fs::temp_directory_path() / "florimo-frame-bench-play/").string();
-        std::error_code ec;
-        fs::remove_all(storage_, ec);
-        fs::create_directories(storage_);
-        const std::string kit = FLORIMO_CONTENT_DIR;
-        if (!fs::exists(kit + "/packaged/Images/common/welcome/welcome.png")) {
-            error_ = "the content kit is not built";
-            return;
-        }
-        if (plant.pack) {
-            const std::string series = plant.series;
-            const std::string images = kit + "/server/tv/ploven/images/" + series + "/" + plant.pack + ".zip";
-            const std::string sounds = kit + "/server/tv/ploven/sound/" + series + ".zip";
-            if (!florimo_test::unpackInto(images, storage_ + "Images/" + series + "/") ||
-                !florimo_test::unpackInto(sounds, storage_ + "Sound/" + series + "/")) {
-                error_ = "the server packs of the content kit are not built";
-                return;
-            }
-        }
-        renderer_ = engine::createHeadlessRenderer(kWidth, kHeight);
+    explicit PlayWorld(const PlayedPlant& plant)
+        : world_(plant.series, plant.pack, /*deterministic=*/true, "florimo-frame-bench-play") {
+        if (!world_.error().empty()) return;
         engine::Director* director = engine::Director::shared();
-        director->setRenderer(renderer_.get());
-        director->setAnimationInterval(1.0 / 60);
-        engine::FileUtils::shared()->setResourceRoot(kit + "/packaged");
-        // Every picture is delivered by the time the screen is measured.
-        wasDeterministic_ = engine::TextureCache::shared()->isDeterministic();
-        engine::TextureCache::shared()->setDeterministic(true);
-        engine::Settings::shared()->setFilePath(storage_ + "settings.xml");
-        engine::Settings::shared()->reload();
-        engine::SoundEngine::shared()->init(true);
-        host::DesktopHost::Options options;
-        options.storageDir = storage_;
-        host_ = std::make_unique<host::DesktopHost>(options);
-        host_->install(host::Bridge::shared());
-        launchFlorimoGame("http://127.0.0.1:8765");
-        director->drawFrame(1.0f / 60);
         if (!openFlorimoPlant(plant.series, plant.index)) {
-            error_ = "the game does not know the plant";
+            world_.fail("the game does not know the plant");
             return;
         }
         // Through the loading screen, the entry and the first reading.
-        for (int i = 0; i < 6 * 60 && !playLayer(); ++i) director->drawFrame(1.0f / 60);
+        for (int i = 0; i < 6 * 60 && !bench::BenchWorld::playLayer(); ++i) director->drawFrame(1.0f / 60);
         for (int i = 0; i < 3 * 60; ++i) director->drawFrame(1.0f / 60);
-        if (!playLayer()) error_ = "the play screen did not open";
+        if (!bench::BenchWorld::playLayer()) world_.fail("the play screen did not open");
     }
-    ~PlayWorld() {
-        resetFlorimoGameForTesting();
-        engine::Director* director = engine::Director::shared();
-        director->reset();
-        host_.reset();
-        host::Bridge::shared().unregisterAll();
-        engine::SoundEngine::shared()->stopAllEffects();
-        engine::SoundEngine::shared()->stopBackgroundMusic(true);
-        engine::TextureCache::shared()->waitForPending();
-        engine::SpriteFrameCache::shared()->removeAllSpriteFrames();
-        engine::TextureCache::shared()->removeAllTextures();
-        engine::TextureCache::shared()->setDeterministic(wasDeterministic_);
-        director->setRenderer(nullptr);
-        std::error_code ec;
-        fs::remove_all(storage_, ec);
-    }
-    PlayWorld(const PlayWorld&) = delete;
-    PlayWorld& operator=(const PlayWorld&) = delete;
-
-    const std::string& error() const { return error_; }
-    engine::Renderer& renderer() const { return *renderer_; }
+    const std::string& error() const { return world_.error(); }
+    engine::Renderer& renderer() const { return world_.renderer(); }
 
   private:
-    static PlayLayer* playLayer() {
-        engine::Scene* scene = engine::Director::shared()->getRunningScene();
-        if (!scene || scene->getChildren().empty()) return nullptr;
-        return dynamic_cast<PlayLayer*>(scene->getChildren().front());
-    }
-
-    std::string storage_;
-    std::string error_;
-    bool wasDeterministic_ = false;
-    std::unique_ptr<engine::Renderer> renderer_;
-    std::unique_ptr<host::DesktopHost> host_;
+    bench::BenchWorld world_;
 };
 
 // One frame of a plant's play screen as the game builds it, idle between two tool uses.

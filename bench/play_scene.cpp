@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_world.h"
 #include "commonClasses/Common/AppManager.h"
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/GameLauncher.h"
@@ -33,7 +34,6 @@
 #include "host/bridge.h"
 #include "host/desktop_host.h"
 #include "play/MainPlayLayers.h"
-#include "support/play_records.h"
 
 namespace {
 
@@ -48,55 +48,15 @@ constexpr PlantOption kSeries = kPlantOptionCrops1;
 constexpr int kPlant = 0;
 constexpr const char* kPictureFolder = "/corn/corn_";
 
-std::string kitDir() {
-    return FLORIMO_CONTENT_DIR;
-}
-
-// The program's set-up, reduced to what the play screen needs.
+// The program's set-up with corn's packs, pictures delivered as the decoding thread finishes them.
 class World {
   public:
-    World() {
-        engine::setLogToStderr(false);
-        storage_ = (fs::temp_directory_path() / "florimo-play-bench/").string();
-        fs::remove_all(storage_);
-        fs::create_directories(storage_);
-        const std::string series = AppPreference::getOptionName(kSeries);
-        ok_ = florimo_test::unpackInto(kitDir() + "/server/tv/ploven/images/" + series + "/corn.zip",
-                                       storage_ + "Images/" + series + "/") &&
-              florimo_test::unpackInto(kitDir() + "/server/tv/ploven/sound/" + series + ".zip",
-                                       storage_ + "Sound/" + series + "/");
-        renderer_ = engine::createHeadlessRenderer(kWidth, kHeight);
-        engine::Director* director = engine::Director::shared();
-        director->setRenderer(renderer_.get());
-        director->setAnimationInterval(kFrame);
-        engine::FileUtils::shared()->setResourceRoot(kitDir() + "/packaged");
-        engine::TextureCache::shared()->setDeterministic(false);
-        engine::Settings::shared()->setFilePath(storage_ + "settings.xml");
-        engine::SoundEngine::shared()->init(true);
-        host::DesktopHost::Options options;
-        options.storageDir = storage_;
-        host_ = std::make_unique<host::DesktopHost>(options);
-        host_->install(host::Bridge::shared());
-        launchFlorimoGame("http://127.0.0.1:8765");
-        director->drawFrame(kFrame);
-    }
-    ~World() {
-        resetFlorimoGameForTesting();
-        engine::Director* director = engine::Director::shared();
-        director->reset();
-        host_.reset();
-        host::Bridge::shared().unregisterAll();
-        engine::TextureCache::shared()->waitForPending();
-        engine::TextureCache::shared()->removeAllTextures();
-        engine::SpriteFrameCache::shared()->removeAllSpriteFrames();
-        director->setRenderer(nullptr);
-        fs::remove_all(storage_);
-    }
-    World(const World&) = delete;
-    World& operator=(const World&) = delete;
+    World()
+        : world_(AppPreference::getOptionName(kSeries), "corn", /*deterministic=*/false,
+                 "florimo-play-bench") {}
 
-    bool ok() const { return ok_; }
-    const std::string& storage() const { return storage_; }
+    bool ok() const { return world_.error().empty(); }
+    const std::string& storage() const { return world_.storage(); }
 
     // The plant's play scene, as the loading screen runs it; returns its layer once it has entered.
     PlayLayer* open() {
@@ -105,11 +65,7 @@ class World {
         engine::Director::shared()->drawFrame(kFrame);
         return layer();
     }
-    static PlayLayer* layer() {
-        engine::Scene* scene = engine::Director::shared()->getRunningScene();
-        return scene && !scene->getChildren().empty() ? dynamic_cast<PlayLayer*>(scene->getChildren().front())
-                                                      : nullptr;
-    }
+    static PlayLayer* layer() { return bench::BenchWorld::playLayer(); }
     static void tap(const engine::Vec2& design) {
         const float sx = float(kWidth) / 1280, sy = float(kHeight) / 720;
         engine::RefPtr<engine::Touch> touch(
@@ -120,10 +76,7 @@ class World {
     }
 
   private:
-    std::string storage_;
-    bool ok_ = false;
-    std::unique_ptr<engine::Renderer> renderer_;
-    std::unique_ptr<host::DesktopHost> host_;
+    bench::BenchWorld world_;
 };
 
 double millis(Clock::duration d) {
