@@ -81,6 +81,7 @@ void Director::end() {
 }
 
 void Director::drawFrame(float dt) {
+    mainThread_.store(std::this_thread::get_id());
     if (ended_) {
         if (running_ || next_ || overlay_) {
             releaseScenes();

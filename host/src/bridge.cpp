@@ -45,14 +45,26 @@ const Bridge::Method* Bridge::findStaticMethod(const std::string& cls, const std
     return &it->second;
 }
 
+bool Bridge::hasStaticMethod(const std::string& cls, const std::string& name, const std::string& signature) {
+    if (source_) return source_->hasStaticMethod(cls, name, signature);
+    return findStaticMethod(cls, name, signature) != nullptr;
+}
+
 std::optional<Value> Bridge::callStatic(const std::string& cls, const std::string& name,
                                         const std::string& signature, const std::vector<Value>& args) {
-    const Method* found = findStaticMethod(cls, name, signature);
-    if (!found) return std::nullopt;
-    // A copy: the method may re-register itself (or everything) while it runs.
-    const Method method = *found;
     const double started = clock_ ? clock_() : 0.0;
-    Value result = method(args);
+    Value result;
+    if (const std::shared_ptr<StaticMethodSource> source = source_) {
+        std::optional<Value> answer = source->callStaticMethod(cls, name, signature, args);
+        if (!answer) return std::nullopt;
+        result = std::move(*answer);
+    } else {
+        const Method* found = findStaticMethod(cls, name, signature);
+        if (!found) return std::nullopt;
+        // A copy: the method may re-register itself (or everything) while it runs.
+        const Method method = *found;
+        result = method(args);
+    }
     if (recorder_) {
         CallRecord record;
         record.time = started;

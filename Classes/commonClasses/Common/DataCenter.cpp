@@ -76,7 +76,7 @@ bool DataCenter::init() {
 int DataCenter::callJni(const char* name, const char* arg) {
     host::Bridge& bridge = host::Bridge::shared();
     const char* method = name ? name : "";
-    const bool found = bridge.findStaticMethod(host::kHostClass, method, host::kSigStringToInt) != nullptr;
+    const bool found = bridge.hasStaticMethod(host::kHostClass, method, host::kSigStringToInt);
     engine::log(found ? "jni:此函数存在" : "jni:此函数不存在");
     engine::log("jni:funName ＝ %s", method);
     if (!found) return 0;
@@ -90,8 +90,7 @@ int DataCenter::callJni(const char* name, const char* arg) {
 std::string DataCenter::fetchSdPath() {
     host::Bridge& bridge = host::Bridge::shared();
     engine::log("android paltform");
-    const bool found =
-        bridge.findStaticMethod(host::kHostClass, "getSdPath", host::kSigVoidToString) != nullptr;
+    const bool found = bridge.hasStaticMethod(host::kHostClass, "getSdPath", host::kSigVoidToString);
     engine::log(found ? "jni:此函数存在" : "jni:此函数不存在");
     std::string folder = savePath;
     if (found) {

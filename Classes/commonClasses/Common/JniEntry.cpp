@@ -1,16 +1,32 @@
-// The native entry points the Java host calls, with the exact names it looks up.
+#include "commonClasses/Common/JniEntry.h"
+
+#include "commonClasses/Common/GameTypes.h"
+#include "engine/director.h"
 #include "engine/log.h"
 #include "engine/notification_center.h"
 #include "engine/value.h"
-#include "host/jni_entry.h"
 
-extern "C" void Java_com_zelkin_Florimo_JniTestHelper_setPackageName(JNIEnv*, jobject, jstring name) {
-    engine::log("==>JNILAYER_H packageName:%s", name ? name : "");
+namespace {
+
+void postControlKey(int key) {
+    engine::RefPtr<engine::Integer> value(engine::Integer::create(key));
+    engine::NotificationCenter::shared()->postNotification(kControlNotification, value.get());
 }
 
-// Runs the screens' key handlers at once, so the host calls it on the engine's main thread.
-extern "C" void Java_com_zelkin_Florimo_JniTestHelper_toControl(JNIEnv*, jobject, jint key) {
-    engine::log("==>JNILAYER_H btValue:%d", int(key));
-    engine::RefPtr<engine::Integer> value(engine::Integer::create(int(key)));
-    engine::NotificationCenter::shared()->postNotification("controlNotity", value.get());
+}  // namespace
+
+void receiveHostPackageName(const std::string& name) {
+    engine::log("==>JNILAYER_H packageName:%s", name.c_str());
+}
+
+void receiveHostControlKey(int key) {
+    engine::log("==>JNILAYER_H btValue:%d", key);
+    engine::Director* director = engine::Director::shared();
+    if (director->isMainThread()) {
+        postControlKey(key);
+        return;
+    }
+    // The screens and the notification centre belong to the main thread.
+    engine::log("remote key %d handed over to the main thread", key);
+    director->runOnMainThread([key] { postControlKey(key); });
 }

@@ -8,8 +8,10 @@
 
 #include <functional>
 #include <memory>
+#include <atomic>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/action_manager.h"
@@ -56,6 +58,10 @@ public:
 
     // Thread-safe: run `task` on the main thread at the start of the next frame.
     void runOnMainThread(std::function<void()> task);
+    // True on the thread that runs the frames (before the first frame: the one that made the
+    // director). Work that arrives elsewhere, such as a host's key on its own thread, goes through
+    // runOnMainThread.
+    bool isMainThread() const { return std::this_thread::get_id() == mainThread_.load(); }
 
     Scheduler* getScheduler() { return &scheduler_; }
     ActionManager* getActionManager() { return &actions_; }
@@ -100,6 +106,7 @@ private:
     std::mutex tasksMutex_;
     std::vector<std::function<void()>> tasks_;
     std::function<void(Scene*)> sceneStarted_;
+    std::atomic<std::thread::id> mainThread_{std::this_thread::get_id()};
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "commonClasses/Common/DataCenter.h"
@@ -74,6 +75,30 @@ TEST_F(ShellHostTest, RemoteKeysArePostedAsControlNotityBeforeTheEntryPointRetur
 
     Java_com_zelkin_Florimo_JniTestHelper_setPackageName(nullptr, nullptr, "com.zelkin.Florimo");
     EXPECT_TRUE(world().logged("==>JNILAYER_H packageName:com.zelkin.Florimo"));
+}
+
+TEST_F(ShellHostTest, KeysFromAnotherThreadArePostedOnTheMainThreadAtTheNextFrameInOrder) {
+    world().launch();
+    std::vector<int> received;
+    std::vector<std::thread::id> threads;
+    int token = 0;
+    engine::NotificationCenter::shared()->addObserver(&token, "controlNotity", [&](engine::Ref* object) {
+        auto* key = dynamic_cast<engine::Integer*>(object);
+        received.push_back(key ? key->getValue() : -1);
+        threads.push_back(std::this_thread::get_id());
+    });
+    std::thread hostInput([] {
+        for (int key : {21, 22, 23}) Java_com_zelkin_Florimo_JniTestHelper_toControl(nullptr, nullptr, key);
+    });
+    hostInput.join();
+    EXPECT_TRUE(received.empty()) << "nothing reaches the screens off the main thread";
+    EXPECT_TRUE(world().logged("==>JNILAYER_H btValue:23"));
+    EXPECT_TRUE(world().logged("remote key 23 handed over to the main thread"));
+
+    world().frame();
+    EXPECT_EQ(received, (std::vector<int>{21, 22, 23}));
+    EXPECT_EQ(threads, std::vector<std::thread::id>(3, std::this_thread::get_id()));
+    engine::NotificationCenter::shared()->removeObserver(&token, "controlNotity");
 }
 
 TEST(DataCenterText, ReplaceStrReplacesNonOverlappingOccurrencesLeftToRight) {

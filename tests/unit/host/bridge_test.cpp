@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,37 @@ TEST_F(BridgeTest, UnregisteringAClassLeavesOthersFound) {
     EXPECT_NE(bridge_.findStaticMethod("com.other/Helper", "ping", host::kSigVoidToVoid), nullptr);
     bridge_.unregisterAll();
     EXPECT_EQ(bridge_.findStaticMethod("com.other/Helper", "ping", host::kSigVoidToVoid), nullptr);
+}
+
+// A host elsewhere (the JNI bridge's Java class) that knows one method.
+class OneMethodSource final : public host::StaticMethodSource {
+  public:
+    bool hasStaticMethod(const std::string&, const std::string& name, const std::string&) override {
+        return name == "getSdPath";
+    }
+    std::optional<host::Value> callStaticMethod(const std::string&, const std::string& name,
+                                                const std::string&,
+                                                const std::vector<host::Value>&) override {
+        if (name != "getSdPath") return std::nullopt;
+        return host::Value{std::string("/java/sd/")};
+    }
+};
+
+TEST_F(BridgeTest, ASourceAnswersEveryLookupInsteadOfTheRegisteredMethodsAndIsRecorded) {
+    bridge_.setSource(std::make_shared<OneMethodSource>());
+    EXPECT_TRUE(bridge_.hasStaticMethod(host::kHostClass, "getSdPath", host::kSigVoidToString));
+    EXPECT_FALSE(bridge_.hasStaticMethod(host::kHostClass, "showTost", host::kSigStringToInt))
+        << "registered here, but the source does not have it";
+    EXPECT_FALSE(bridge_.callStatic(host::kHostClass, "showTost", host::kSigStringToInt, {std::string("x")}));
+    const auto sd = bridge_.callStatic(host::kHostClass, "getSdPath", host::kSigVoidToString);
+    ASSERT_TRUE(sd);
+    EXPECT_EQ(std::get<std::string>(*sd), "/java/sd/");
+    ASSERT_EQ(records_.size(), 1u);
+    EXPECT_EQ(records_[0].result, "/java/sd/");
+    EXPECT_TRUE(shown_.empty());
+
+    bridge_.setSource(nullptr);
+    EXPECT_TRUE(bridge_.hasStaticMethod(host::kHostClass, "showTost", host::kSigStringToInt));
 }
 
 }  // namespace

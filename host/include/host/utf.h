@@ -1,0 +1,20 @@
+// Text between the game (UTF-8) and a Java host (UTF-16 strings). Java's own "modified UTF-8"
+// writes characters outside the Basic Multilingual Plane as two 3-byte surrogates, so the bridge
+// converts through UTF-16 instead of handing it plain UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// Length of the valid UTF-8 sequence at text[i] (its code point in `code`), or 0 when the bytes
+// there are not one: a stray continuation, an overlong form, a surrogate, beyond U+10FFFF, cut short.
+std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& code);
+// Every invalid byte becomes U+FFFD.
+std::u16string utf8ToUtf16(std::string_view text);
+// An unpaired surrogate becomes U+FFFD.
+std::string utf16ToUtf8(std::u16string_view text);
+
+}  // namespace host
