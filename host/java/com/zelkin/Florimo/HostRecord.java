@@ -34,7 +34,16 @@ public final class HostRecord {
     // native side has let go of its references, a full collection clears them all.
     private static final List<WeakReference<Object>> crossed = new ArrayList<>();
 
+    private static String hookMethod;
+    private static Runnable hook;
+
     private HostRecord() {}
+
+    /** Runs `action` on the calling thread the first time `method` is called, before it answers. */
+    public static synchronized void onFirstCall(String method, Runnable action) {
+        hookMethod = method;
+        hook = action;
+    }
 
     public static void setMode(String newMode) {
         mode = newMode;
@@ -100,9 +109,16 @@ public final class HostRecord {
     private static void record(String method, String argument) {
         // A copy of the text: the record must not keep the argument object itself alive.
         String text = argument == null ? null : new String(argument);
+        Runnable action = null;
         synchronized (HostRecord.class) {
             calls.add(new Call(method, text, Thread.currentThread().getName()));
+            if (method.equals(hookMethod)) {
+                action = hook;
+                hook = null;
+                hookMethod = null;
+            }
         }
+        if (action != null) action.run();
         if ("throwing".equals(mode)) {
             throw cross(new IllegalStateException(method + " fails on purpose"));
         }

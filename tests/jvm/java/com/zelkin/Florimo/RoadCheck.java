@@ -19,7 +19,7 @@ import java.util.stream.Stream;
 public final class RoadCheck {
     // Arrows only: they move a focus at most, so the road stays the same whatever holds the remote.
     private static final int KEY_LEFT = 21, KEY_RIGHT = 22;
-    private static final long HOME_TIMEOUT_MS = 120_000, GAME_TIMEOUT_MS = 240_000;
+    private static final long KEYS_TIMEOUT_MS = 60_000, GAME_TIMEOUT_MS = 240_000;
     // A storage folder under a Chinese name and a character outside the Basic Multilingual Plane.
     private static final String STORAGE_NAME = "下载🌱";
     private static final String PACKAGE_NAME = "com.zelkin.Florimo 花🌱";
@@ -66,17 +66,23 @@ public final class RoadCheck {
                             storage.toString(), "--script", script, "--record", record.toString()};
         Launcher.Game game = Launcher.start(program);
 
-        Path scenes = record.resolve("scenes.jsonl");
+        // The first exit hint comes on the home screen: while the game waits in showTost, another
+        // thread sends keys, so they arrive off the main thread at a moment the road fixes.
         Thread keys = new Thread(() -> {
-            if (!waitForLine(scenes, "HomeLayer", HOME_TIMEOUT_MS)) return;
             JniTestHelper.setPackageName(PACKAGE_NAME);
             JniTestHelper.toControl(KEY_LEFT);
             JniTestHelper.toControl(KEY_RIGHT);
             JniTestHelper.toControl(KEY_LEFT);
         }, "remote-keys");
-        keys.start();
+        HostRecord.onFirstCall("showTost", () -> {
+            keys.start();
+            try {
+                keys.join(KEYS_TIMEOUT_MS);
+            } catch (InterruptedException e) {
+                Thread.currentThread().interrupt();
+            }
+        });
         game.thread.join(GAME_TIMEOUT_MS);
-        keys.join(HOME_TIMEOUT_MS);
         if (game.thread.isAlive()) {
             failures.add("the game did not end within " + GAME_TIMEOUT_MS + " ms");
         } else {
@@ -154,19 +160,6 @@ public final class RoadCheck {
 
     private void checkThat(boolean ok, String what) {
         if (!ok) failures.add(what);
-    }
-
-    private static boolean waitForLine(Path file, String fragment, long timeoutMs) {
-        long end = System.currentTimeMillis() + timeoutMs;
-        while (System.currentTimeMillis() < end) {
-            try {
-                if (Files.exists(file) && read(file).contains(fragment)) return true;
-                Thread.sleep(5);
-            } catch (IOException | InterruptedException e) {
-                return false;
-            }
-        }
-        return false;
     }
 
     private static String read(Path file) throws IOException {
