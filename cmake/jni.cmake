@@ -38,6 +38,10 @@ add_jar(florimo_sparse_host_jar
   SOURCES tests/jvm/sparse/com/zelkin/Florimo/JniTestHelper.java
   INCLUDE_JARS florimo_host_jar
   OUTPUT_NAME florimo-sparse-host)
+# The launcher alone: an app whose host class is missing altogether.
+add_jar(florimo_launcher_only_jar
+  SOURCES host/java/com/zelkin/Florimo/Launcher.java
+  OUTPUT_NAME florimo-launcher-only)
 add_jar(florimo_jvm_checks_jar
   SOURCES tests/jvm/java/com/zelkin/Florimo/RoadCheck.java
   INCLUDE_JARS florimo_host_jar
@@ -45,6 +49,7 @@ add_jar(florimo_jvm_checks_jar
 get_target_property(FLORIMO_HOST_JAR florimo_host_jar JAR_FILE)
 get_target_property(FLORIMO_SPARSE_HOST_JAR florimo_sparse_host_jar JAR_FILE)
 get_target_property(FLORIMO_JVM_CHECKS_JAR florimo_jvm_checks_jar JAR_FILE)
+get_target_property(FLORIMO_LAUNCHER_ONLY_JAR florimo_launcher_only_jar JAR_FILE)
 
 # -Xcheck:jni reports misuse (a pending exception, leaked local references, bad strings) as
 # warnings and goes on: here they fail the test.
@@ -90,3 +95,15 @@ florimo_jvm_road(jvm_road_sparse_host ${FLORIMO_SPARSE_HOST_JAR} --expect sparse
 florimo_jvm_road(jvm_road_throwing_host ${FLORIMO_HOST_JAR} --expect throwing)
 florimo_jvm_road(jvm_road_long_sd_path ${FLORIMO_HOST_JAR} --expect long-sd-path)
 florimo_jvm_road(jvm_road_null_sd_path ${FLORIMO_HOST_JAR} --expect null-sd-path)
+
+# Without the host class the game still plays the road to its end: every host call is "not found".
+add_test(NAME jvm_road_without_host_class
+  COMMAND ${CMAKE_COMMAND} -E env ${FLORIMO_JVM_ENV}
+    ${Java_JAVA_EXECUTABLE} -Xcheck:jni -Djava.library.path=$<TARGET_FILE_DIR:florimo_shared>
+    -cp ${FLORIMO_LAUNCHER_ONLY_JAR} com.zelkin.Florimo.Launcher
+    --headless --size 640x360 --resources ${FLORIMO_CONTENT_DIR}/packaged
+    --storage ${CMAKE_BINARY_DIR}/jvm/jvm_road_without_host_class --script ${CMAKE_SOURCE_DIR}/tests/jvm/road.script)
+# A pass pattern makes CTest ignore the exit code, so the last line the game logs is the pass.
+set_tests_properties(jvm_road_without_host_class PROPERTIES LABELS jvm TIMEOUT 300
+  PASS_REGULAR_EXPRESSION "no host class com/zelkin/Florimo/JniTestHelper[^\n]*\n(.*\n)*HomeLayer: the host has no toExit"
+  FAIL_REGULAR_EXPRESSION "${FLORIMO_JNI_WARNINGS}|A fatal error has been detected|AddressSanitizer|runtime error")
