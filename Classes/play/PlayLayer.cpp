@@ -117,12 +117,6 @@ void PlayLayer::enterFinished(engine::Node* node) {
     createControlBt();
 }
 
-// The characters of the word panel come with the word sprite.
-void PlayLayer::createHanzi() {}
-
-// The encyclopaedia and rhyme panel come with their own screens' work.
-void PlayLayer::createWikiView() {}
-
 void PlayLayer::createGrowUps() {
     const PlantEntry* entry = findPlantOfSeries(option_, plantType);
     const std::string stem = entry ? entry->pictureStem : "";
@@ -150,9 +144,9 @@ void PlayLayer::createMainMenu() {
                                                              frame(), &ContentLayer::homeClickHandler);
     home->setAnchorPoint({0, 1});
     home->setPosition(kHomeTopLeft);
-    // The pinyin and English labels join this menu with the word panel.
     engine::Menu* menu = engine::Menu::create({home});
     menu->setPosition(0, 0);
+    createWordLabels(menu);
 
     if (series().neighbours == kNeighboursFromFrame) {
         if (!prePlantItem) createPlantItem(series().lastSiblingIndex, series().plantCount, series().half);
@@ -247,19 +241,6 @@ void PlayLayer::recyleResources(SceneType type, const char* event) {
     DataCenter::shareInstance()->sendUmengEvent(event ? event : "");
     AppManager::shareInstance()->runSceneWithId(type);
 }
-
-// Stepping to a neighbour plant comes with its own work; the buttons already carry their targets.
-void PlayLayer::prePlantClickHandler(engine::Node* node) {
-    engine::log("%s: previous plant (tag %d) not wired yet", series().layerClass, node ? node->getTag() : -1);
-}
-
-void PlayLayer::nextPlantClickHandler(engine::Node* node) {
-    engine::log("%s: next plant (tag %d) not wired yet", series().layerClass, node ? node->getTag() : -1);
-}
-
-void PlayLayer::wordClickHandler(engine::Node* node) {}
-void PlayLayer::wikiTitleClickHandler(engine::Node* node) {}
-void PlayLayer::onWordClicked() {}
 
 const char* PlayLayer::getPlantIconName(int index, int otherSeries) {
     const bool ownRing = series().neighbours == kNeighboursOwnRing;

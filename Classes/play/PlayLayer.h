@@ -3,6 +3,8 @@
 // series tables (play/SeriesTables.h).
 #pragma once
 
+#include <string>
+
 #include "commonClasses/Entity/PlantSprite.h"
 #include "commonClasses/Entity/Props.h"
 #include "commonClasses/Entity/Tools.h"
@@ -22,6 +24,10 @@ class PlayLayer : public ContentLayer,
                   public WikiDelegate {
   public:
     static constexpr int kPestTag = 102;  // the pest, later the replay sign
+    // The text windows of the encyclopaedia panel.
+    static constexpr int kWikiTag = 1000;
+    static constexpr int kRhymeTag = 1001;
+    static constexpr int kEnglishWikiTag = 1002;
 
     ~PlayLayer() override;  // leaves the notification centre
     bool init() override;
@@ -41,7 +47,7 @@ class PlayLayer : public ContentLayer,
     void onWordClicked() override;
     void afterPlantGrowFinished() override;
     void gestureRecognized() override {}
-    void touchedWikiCall() override {}
+    void touchedWikiCall(int tag) override;
     void propsDoingFinished() override;
 
     // Claims every touch without swallowing it; a tool touched while the plant is idle flies.
@@ -57,6 +63,22 @@ class PlayLayer : public ContentLayer,
     // The entry reading: the plant's name, then prompt 1 as music.
     void plantRead(engine::Node* sender);
     void afterPlantRead(engine::Node* sender);
+
+    // The word panel: a pinyin label reads the Chinese name, whatever the language.
+    void pinyinClickHandler(engine::Node* sender);
+    // The encyclopaedia panel: a song played once as the music; all sound stopped.
+    void WiKiClick(const char* soundName);
+    void rhymesClickHandler(engine::Node* sender);
+    // The pinyin label of syllable k (0..2), or null.
+    engine::MenuItem* pinyinLabel(int k) const { return k >= 0 && k < 3 ? pinyinLabels[k] : nullptr; }
+
+    // Where a plant button with `tag` leads: series, plant index, and the folder checkExitImage reads.
+    struct StepTarget {
+        PlantOption series;
+        int index;
+        int folderSelector;
+    };
+    StepTarget stepTarget(int tag, bool next) const;
 
     // The growth sequence.
     void autoMove(Props* tool);
@@ -95,6 +117,13 @@ class PlayLayer : public ContentLayer,
     ToolKind harvestTool() const;
     int plantNumber() const { return int(plantType) + 1; }
     void formatPrompt(char (&name)[30], int k) const;
+    const PlantWord* word() const;
+
+    // The panels' own steps (WordPanel.cpp, WikiPanel.cpp, PlantStepping.cpp).
+    void createWordLabels(engine::Menu* menu);
+    std::string panelText(const char* keyFormat) const;
+    WikiLayer* addWikiLayer(const char* keyFormat, int alignment, int tag);
+    void stepToPlant(engine::Node* button, bool next);
 
     engine::Sprite* makeToolBox(bool upperSlot);
     void putToolBoxes();
@@ -114,6 +143,7 @@ class PlayLayer : public ContentLayer,
     PlantOption option_;
     const SeriesInfo* series_;
     bool leaving_ = false;
+    engine::MenuItem* pinyinLabels[3] = {};  // items of the main menu
 };
 
 // The thin series classes: their series is all they add.

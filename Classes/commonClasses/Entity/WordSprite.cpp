@@ -1,0 +1,138 @@
+#include "commonClasses/Entity/WordSprite.h"
+
+#include <cstdio>
+
+#include "commonClasses/Common/AppPreference.h"
+#include "commonClasses/Common/DataCenter.h"
+#include "commonClasses/lumoBaseLib/AudioManager.h"
+#include "engine/actions.h"
+#include "engine/animation.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/sprite_frame.h"
+#include "engine/texture.h"
+#include "engine/texture_cache.h"
+
+namespace {
+constexpr int kWritingActionTag = 0x5702d;
+
+using PicturePath = char[300];
+}  // namespace
+
+WordSprite* WordSprite::nodeWithFontPrefix(const char* prefix, int count, const char* soundName) {
+    auto* sprite = new WordSprite();
+    if (!sprite->init(prefix, count, soundName))
+        engine::log("WordSprite: %s1.png cannot be shown, the character stands empty", prefix ? prefix : "");
+    return engine::autoreleased(sprite);
+}
+
+WordSprite::~WordSprite() {
+    stopAllActions();
+    clearCache();
+    delegate = nullptr;
+}
+
+bool WordSprite::init(const char* prefix, int count, const char* name) {
+    Sprite::init();
+    if (!prefix || count < 1) return false;
+    PicturePath first;
+    std::snprintf(first, sizeof first, "%s1.png", prefix);
+    if (!initWithFile(first)) return false;
+    framePrefix = prefix;
+    frameCount = count;
+    soundName = name ? name : "";
+    AudioManager::shareInstance()->preloadSoundEffect(soundName.c_str());
+    return true;
+}
+
+std::string WordSprite::frameName(int k) const {
+    PicturePath name;
+    std::snprintf(name, sizeof name, "%s%d.png", framePrefix.c_str(), k);
+    return name;
+}
+
+void WordSprite::readSound() {
+    if (soundName.empty()) return;
+    soundId = AudioManager::shareInstance()->playSoundEffect(soundName.c_str());
+}
+
+void WordSprite::stopSound() {
+    AudioManager::shareInstance()->stopSoundEffect(soundId);
+}
+
+bool WordSprite::isWriting() const {
+    return getActionByTag(kWritingActionTag) != nullptr;
+}
+
+void WordSprite::drawAnim() {
+    if (!hasPicture()) return;
+    engine::TextureCache* cache = engine::TextureCache::shared();
+    engine::Animation* writing = engine::Animation::create();
+    writing->setDelayPerUnit(kFrameSeconds);
+    for (int k = 1; k <= frameCount; ++k) {
+        engine::Texture2D* texture = cache->addImage(frameName(k));
+        if (!texture) {
+            engine::log("WordSprite: frame %s missing, skipped", frameName(k).c_str());
+            continue;
+        }
+        writing->addSpriteFrame(engine::SpriteFrame::create(texture));
+    }
+    engine::Action* sequence = engine::Sequence::create({
+        engine::Animate::create(writing),
+        engine::CallFunc::create([this] { afterAnimFinished(); }),
+    });
+    sequence->setTag(kWritingActionTag);
+    runAction(sequence);
+}
+
+void WordSprite::afterAnimFinished() {
+    resetFont();
+}
+
+void WordSprite::clearCache() {
+    engine::TextureCache* cache = engine::TextureCache::shared();
+    for (int k = 1; k <= frameCount; ++k) cache->removeTextureForKey(frameName(k));
+}
+
+void WordSprite::showFirstFrame() {
+    if (engine::Texture2D* texture = engine::TextureCache::shared()->addImage(frameName(1)))
+        setSpriteFrame(engine::SpriteFrame::create(texture));
+    else
+        engine::log("WordSprite: %s is gone, the character keeps its last picture", frameName(1).c_str());
+}
+
+void WordSprite::resetFont() {
+    stopAllActions();
+    stopSound();
+    if (!hasPicture()) return;
+    clearCache();
+    showFirstFrame();
+}
+
+void WordSprite::onEnter() {
+    Sprite::onEnter();
+    engine::Director::shared()->getTouchDispatcher()->addTargetedDelegate(this, 0, false);
+}
+
+void WordSprite::onExit() {
+    engine::Director::shared()->getTouchDispatcher()->removeDelegate(this);
+    Sprite::onExit();
+}
+
+bool WordSprite::touchBegan(engine::Touch* touch) {
+    if (!touch) return false;
+    // getLocation leaves a remote-control touch (id -1) in the engine coordinates it carries.
+    const engine::Vec2 gl = touch->getLocation();
+    AppPreference* preference = AppPreference::shareInstance();
+    const engine::Vec2 point{gl.x / preference->getRatioX(), gl.y / preference->getRatioY()};
+    if (!boundingBox().containsPoint(point)) return false;
+    if (!hasPicture()) {
+        engine::log("WordSprite: a character without its picture was touched; nothing to read");
+        return false;
+    }
+    DataCenter::shareInstance()->sendUmengEvent("Chinese_Miaohong");
+    if (delegate) delegate->onWordClicked();
+    readSound();
+    drawAnim();
+    return true;
+}

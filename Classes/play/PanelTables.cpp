@@ -1,0 +1,30 @@
+#include "play/PanelTables.h"
+
+namespace {
+// clang-format off
+constexpr PanelSeriesRow kPanelSeries[kPlantOptionCount] = {
+    // option                 next stops music  leaves directly  "English_WIKI"
+    {kPlantOptionVegetable1,  true,             false,           true},
+    {kPlantOptionVegetable2,  false,            false,           true},
+    {kPlantOptionFruit1,      true,             true,            false},
+    {kPlantOptionFruit2,      false,            false,           false},
+    {kPlantOptionFlower1,     true,             false,           false},
+    {kPlantOptionFlower2,     false,            false,           false},
+    {kPlantOptionCrops1,      false,            false,           false},
+    {kPlantOptionCrops2,      false,            false,           false},
+    {kPlantOptionQuelite,     false,            false,           true},
+};
+// clang-format on
+
+constexpr bool rowsLineUp() {
+    for (int i = 0; i < kPlantOptionCount; ++i)
+        if (kPanelSeries[i].option != PlantOption(i)) return false;
+    return true;
+}
+static_assert(rowsLineUp(), "one row a series, in PlantOption order");
+}  // namespace
+
+const PanelSeriesRow& panelSeriesRow(PlantOption option) {
+    const int i = int(option);
+    return kPanelSeries[i >= 0 && i < kPlantOptionCount ? i : int(kPlantOptionQuelite)];
+}

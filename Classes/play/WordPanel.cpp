@@ -1,0 +1,144 @@
+// The word panel of the play screen: the characters of the plant's Chinese name, their pinyin and
+// the English name, each of which reads the name when touched.
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "commonClasses/Common/AppPreference.h"
+#include "commonClasses/Common/DataCenter.h"
+#include "commonClasses/Entity/WordSprite.h"
+#include "commonClasses/lumoBaseLib/AudioManager.h"
+#include "engine/actions.h"
+#include "engine/label.h"
+#include "engine/log.h"
+#include "engine/menu.h"
+#include "play/PlayLayer.h"
+
+namespace {
+
+constexpr const char* kLabelFont = "Helvetica-Bold";
+constexpr float kLabelFontSize = 100.0f / 3.0f;
+constexpr engine::Color3B kLabelColour{250, 242, 111};
+
+// Top-left corners of the characters and reference points of the pinyin labels, by count.
+// clang-format off
+constexpr engine::Vec2 kCharacterTopLeft[3][3] = {
+    {{271, 628.33f}},
+    {{182.33f, 628.33f}, {358.33f, 628.33f}},
+    {{131.33f, 628.33f}, {271, 628.33f}, {408.67f, 628.33f}},
+};
+constexpr engine::Vec2 kPinyinReference[3][3] = {
+    {{270, 672}},
+    {{182.33f, 672}, {358.33f, 672}},
+    {{130.67f, 672}, {270, 671}, {408, 671}},
+};
+// clang-format on
+
+// The English label: its centre moves right of this by its width, by two thirds of it when wide.
+constexpr float kEnglishLeft = 750.33f;
+constexpr float kEnglishWide = 166.67f;
+constexpr float kEnglishTop = 66.67f;
+
+constexpr float kPulseScale = 1.1f;
+constexpr float kPulseSeconds = 0.1f;
+
+using SoundName = char[30];
+using PicturePath = char[300];
+
+int countOf(const char* const (&texts)[3]) {
+    if (!texts[1] || !*texts[1]) return 1;
+    if (!texts[2] || !*texts[2]) return 2;
+    return 3;
+}
+
+engine::MenuItemLabel* makeLabelItem(const char* text, engine::MenuItem::Callback callback) {
+    engine::Label* label = engine::Label::create(text ? text : "", kLabelFont, kLabelFontSize);
+    label->setColor(kLabelColour);
+    return engine::MenuItemLabel::create(label, std::move(callback));
+}
+
+}  // namespace
+
+const PlantWord* PlayLayer::word() const {
+    return plantWordOf(option_, int(plantType));
+}
+
+void PlayLayer::createHanzi() {
+    const PlantWord* plantWord = word();
+    if (!plantWord) {
+        engine::log("%s: no word row for plant %d, no characters", series().layerClass, plantNumber());
+        return;
+    }
+    const std::string seriesFolder = std::string("Images/") + AppPreference::getOptionName(option_) + "/";
+    const bool packaged = option_ == kPlantOptionVegetable1 && int(plantType) <= 2;
+    const std::string base =
+        packaged ? seriesFolder : DataCenter::shareInstance()->getSavePath() + seriesFolder;
+
+    characterCount = countOf(plantWord->syllableStems);
+    WordSprite** slots[3] = {&wordSprite1, &wordSprite2, &wordSprite3};
+    for (int k = 0; k < characterCount; ++k) {
+        const char* stem = plantWord->syllableStems[k];
+        PicturePath prefix;
+        std::snprintf(prefix, sizeof prefix, "%s%s%s%s", base.c_str(),
+                      DataCenter::replaceStr(stem, "_", "", -1).c_str(), "/", stem);
+        SoundName sound;
+        std::snprintf(sound, sizeof sound, "w_%d_%d.mp3", plantNumber(), k + 1);
+        WordSprite* character = WordSprite::nodeWithFontPrefix(prefix, plantWord->frameCounts[k], sound);
+        character->setAnchorPoint({0, 1});
+        character->setPosition(kCharacterTopLeft[characterCount - 1][k]);
+        character->delegate = this;
+        addChild(character);
+        *slots[k] = character;
+    }
+}
+
+void PlayLayer::createWordLabels(engine::Menu* menu) {
+    const PlantWord* plantWord = word();
+    if (!plantWord) return;
+    const int syllables = countOf(plantWord->pinyinSyllables);
+    for (int k = 0; k < syllables; ++k) {
+        engine::MenuItemLabel* item = makeLabelItem(
+            plantWord->pinyinSyllables[k], [this](engine::Node* sender) { pinyinClickHandler(sender); });
+        const engine::Size size = item->getContentSize();
+        const engine::Vec2 reference = kPinyinReference[syllables - 1][k];
+        item->setPosition(reference.x + size.width, reference.y - size.height / 2);
+        menu->addChild(item);
+        pinyinLabels[k] = item;
+    }
+    engine::MenuItemLabel* english =
+        makeLabelItem(plantWord->englishName, [this](engine::Node* sender) { wordClickHandler(sender); });
+    const engine::Size size = english->getContentSize();
+    const float dx = size.width <= kEnglishWide ? size.width : 2 * size.width / 3;
+    english->setPosition(kEnglishLeft + dx, kEnglishTop - size.height / 2);
+    menu->addChild(english);
+    englishLabel = english;
+}
+
+void PlayLayer::pinyinClickHandler(engine::Node* sender) {
+    AudioManager* audio = AudioManager::shareInstance();
+    audio->stopSoundEffect(voiceSoundId);
+    SoundName name;
+    std::snprintf(name, sizeof name, "w_%d.mp3", plantNumber());
+    voiceSoundId = audio->playSoundEffect(name);
+    DataCenter::shareInstance()->sendUmengEvent("Pinyin");
+}
+
+void PlayLayer::wordClickHandler(engine::Node* sender) {
+    if (englishLabel)
+        englishLabel->runAction(engine::Sequence::create({
+            engine::ScaleTo::create(kPulseSeconds, kPulseScale),
+            engine::ScaleTo::create(kPulseSeconds, 1.0f),
+        }));
+    AudioManager* audio = AudioManager::shareInstance();
+    audio->stopSoundEffect(voiceSoundId);
+    SoundName name;
+    std::snprintf(name, sizeof name, "word_%d_en.mp3", plantNumber());
+    voiceSoundId = audio->playSoundEffect(name);
+    DataCenter::shareInstance()->sendUmengEvent("English_read");
+}
+
+void PlayLayer::onWordClicked() {
+    AudioManager::shareInstance()->stopSoundEffect(voiceSoundId);
+    for (WordSprite* character : {wordSprite1, wordSprite2, wordSprite3})
+        if (character) character->resetFont();
+}
