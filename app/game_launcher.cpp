@@ -7,6 +7,7 @@ namespace app {
 
 void launchGame(const Options& options) {
     launchFlorimoGame(options.server);
+    setFlorimoLanguage(options.language);
     // Validated when the options were read; a plant menu pick does the same.
     if (!options.openSeries.empty()) openFlorimoPlant(options.openSeries, options.openIndex);
 }

@@ -64,7 +64,7 @@ bool parseOpen(int argc, const char* const* argv, int& i, Options& options, std:
 
 std::string helpText() {
     return "Usage: florimo [--headless] [--size WxH] [--resources DIR] [--storage DIR] [--server URL]\n"
-           "               [--script FILE] [--record DIR] [--seed N] [--open SERIES INDEX]\n"
+           "               [--script FILE] [--record DIR] [--seed N] [--open SERIES INDEX] [--lang zh|en]\n"
            "\n"
            "Plays Florimo in a window, or headless on a virtual clock.\n"
            "\n"
@@ -82,6 +82,8 @@ std::string helpText() {
            "  --seed N          seed of the random generator (default 1 headless, the time otherwise)\n"
            "  --open SERIES INDEX  start on a plant's play screen, through the loading screen: SERIES as\n"
            "                    vegetable1 ... quelite, INDEX the plant's 0-based index in it\n"
+           "  --lang zh|en      the language at start, as the home screen's language button leaves it\n"
+           "                    (default zh)\n"
            "  --help            print this help\n"
            "\n"
            "Script commands (one a line, # starts a comment; coordinates are 1280x720 design units,\n"
@@ -127,6 +129,11 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& options, st
          [&](const std::string& v) {
              options.record = v;
              return !v.empty();
+         }},
+        {"--lang",
+         [&](const std::string& v) {
+             options.language = v;
+             return v == "zh" || v == "en";
          }},
         {"--seed",
          [&](const std::string& v) {

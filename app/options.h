@@ -19,6 +19,7 @@ struct Options {
     std::optional<uint32_t> seed;
     std::string openSeries;  // --open SERIES INDEX: start on that plant's play screen
     int openIndex = 0;
+    std::string language = "zh";  // --lang zh|en: the language at start
 };
 
 enum class ParseResult { Run, Help, Error };

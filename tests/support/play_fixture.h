@@ -61,6 +61,11 @@ inline void writePlayKit(const std::string& root) {
         {"bg_prop.png", 112, 106},
         {"home1.png", 100, 84},
         {"home2.png", 100, 84},
+        {"title_wiki1.png", 108, 44},
+        {"title_wiki2.png", 108, 44},
+        {"erge_1.png", 106, 44},
+        {"erge_2.png", 106, 44},
+        {"laba.png", 40, 36},
     };
     for (const char* lang : {"zh", "en"}) {
         const std::string l = lang;

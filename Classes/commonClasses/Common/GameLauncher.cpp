@@ -47,6 +47,16 @@ int florimoSeriesPlantCount(const std::string& seriesName) {
     return option < 0 ? -1 : plantCountOfSeries(PlantOption(option));
 }
 
+bool setFlorimoLanguage(const std::string& language) {
+    if (language != "zh" && language != "en") {
+        engine::log("setFlorimoLanguage: no language '%s' (zh or en); staying in %s", language.c_str(),
+                    DataCenter::shareInstance()->getLangStr());
+        return false;
+    }
+    DataCenter::shareInstance()->language = language == "en" ? 0 : 1;
+    return true;
+}
+
 bool openFlorimoPlant(const std::string& seriesName, int plantIndex) {
     const int count = florimoSeriesPlantCount(seriesName);
     if (count < 0 || plantIndex < 0 || plantIndex >= count) {

@@ -16,6 +16,9 @@ void resetFlorimoGameForTesting();
 
 // The plant count of a series named as AppPreference::getOptionName gives it; -1 for no such series.
 int florimoSeriesPlantCount(const std::string& seriesName);
+// The language of the game, "zh" or "en", as the home screen's language button sets it; false
+// (logged, nothing changed) for any other text. Call after launchFlorimoGame.
+bool setFlorimoLanguage(const std::string& language);
 // Starts on a plant's play screen: sets the current series and plant and goes through the loading
 // screen as the plant menu does. False (logged) for an unknown series or a plant out of range.
 bool openFlorimoPlant(const std::string& seriesName, int plantIndex);
