@@ -1,13 +1,15 @@
 #include "commonClasses/Entity/WordSprite.h"
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/lumoBaseLib/AudioManager.h"
 #include "engine/actions.h"
-#include "engine/animation.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
@@ -66,23 +68,44 @@ bool WordSprite::isWriting() const {
 
 void WordSprite::drawAnim() {
     if (!hasPicture()) return;
-    engine::TextureCache* cache = engine::TextureCache::shared();
-    engine::Animation* writing = engine::Animation::create();
-    writing->setDelayPerUnit(kFrameSeconds);
+    prefetchFrames();
+    std::vector<engine::FiniteTimeAction*> steps;
     for (int k = 1; k <= frameCount; ++k) {
-        engine::Texture2D* texture = cache->addImage(frameName(k));
-        if (!texture) {
-            engine::log("WordSprite: frame %s missing, skipped", frameName(k).c_str());
-            continue;
-        }
-        writing->addSpriteFrame(engine::SpriteFrame::create(texture));
+        steps.push_back(engine::CallFunc::create([this, k] { showFrame(k); }));
+        steps.push_back(engine::DelayTime::create(kFrameSeconds));
     }
-    engine::Action* sequence = engine::Sequence::create({
-        engine::Animate::create(writing),
-        engine::CallFunc::create([this] { afterAnimFinished(); }),
-    });
-    sequence->setTag(kWritingActionTag);
-    runAction(sequence);
+    steps.push_back(engine::CallFunc::create([this] { afterAnimFinished(); }));
+    engine::Action* writing = engine::Sequence::create(steps);
+    writing->setTag(kWritingActionTag);
+    runAction(writing);
+}
+
+// Frames 2 to n are decoded off the main thread as the writing starts, so the touch costs no frame;
+// each is long there before its turn. One that arrives after the writing was stopped is let go.
+void WordSprite::prefetchFrames() {
+    writing_ = std::make_shared<int>(0);
+    std::weak_ptr<int> wanted = writing_;
+    engine::TextureCache* cache = engine::TextureCache::shared();
+    for (int k = 2; k <= frameCount; ++k) {
+        const std::string name = frameName(k);
+        if (cache->textureForKey(name)) continue;
+        cache->addImageAsync(name, [wanted, name](engine::Texture2D* texture) {
+            if (!texture)
+                engine::log("WordSprite: frame %s missing, skipped", name.c_str());
+            else if (wanted.expired())
+                engine::TextureCache::shared()->removeTextureForKey(name);
+        });
+    }
+}
+
+// Frame k, from the cache when its decoding has arrived, else loaded now; a missing one leaves the
+// frame before it shown for its turn.
+void WordSprite::showFrame(int k) {
+    engine::TextureCache* cache = engine::TextureCache::shared();
+    const std::string name = frameName(k);
+    engine::Texture2D* texture = cache->textureForKey(name);
+    if (!texture && engine::FileUtils::shared()->isFileReadable(name)) texture = cache->addImage(name);
+    if (texture) setSpriteFrame(engine::SpriteFrame::create(texture));
 }
 
 void WordSprite::afterAnimFinished() {
@@ -103,6 +126,7 @@ void WordSprite::showFirstFrame() {
 
 void WordSprite::resetFont() {
     stopAllActions();
+    writing_.reset();
     stopSound();
     if (!hasPicture()) return;
     clearCache();

@@ -2,6 +2,7 @@
 // its writing played stroke by stroke as a flip-book of prepared images ("<prefix><k>.png").
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "commonClasses/Entity/WordClickDelegate.h"
@@ -23,7 +24,7 @@ class WordSprite final : public engine::Sprite, public engine::TouchDelegate {
 
     void readSound();
     void stopSound();
-    // Frames 1 to frameCount at 0.25 s each, loaded now; then afterAnimFinished.
+    // Frames 1 to frameCount at 0.25 s each, their loading started now; then afterAnimFinished.
     void drawAnim();
     // Back to the still picture: writing and reading stopped, frames released, frame 1 shown.
     void resetFont();
@@ -49,9 +50,12 @@ class WordSprite final : public engine::Sprite, public engine::TouchDelegate {
     WordSprite() = default;
     std::string frameName(int k) const;
     void showFirstFrame();
+    void prefetchFrames();
+    void showFrame(int k);
 
     std::string framePrefix;
     int frameCount = 0;
     std::string soundName;
     unsigned soundId = 0;
+    std::shared_ptr<int> writing_;  // alive while a writing runs; its frames' decodings watch it
 };

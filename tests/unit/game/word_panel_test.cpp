@@ -138,6 +138,17 @@ TEST_F(WordPanelTest, TouchingAgainRestartsTheWritingAndTouchingAnotherStopsIt) 
     EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"w_1_1.mp3"});
 }
 
+TEST_F(WordPanelTest, FramesThatArriveAfterTheWritingWasStoppedAreLetGo) {
+    openWithCharacters(kPlantOptionCrops1, 0);
+    world().advance(0.1);
+    WordSprite* mi = character(2);
+    EXPECT_TRUE(remoteTouch(mi, mi->boundingBox().origin));  // its frames 2 to 7 are being decoded
+    EXPECT_TRUE(remoteTouch(character(1), character(1)->boundingBox().origin));  // stops it at once
+    world().advance(0.1);
+    EXPECT_EQ(cachedFrames(mi), 1);
+    EXPECT_EQ(cachedFrames(character(1)), 6);
+}
+
 TEST_F(WordPanelTest, ASingleFrameCharacterWritesForAQuarterSecond) {
     openWithCharacters(kPlantOptionCrops1, 0);
     WordSprite* one =
@@ -173,11 +184,15 @@ TEST_F(WordPanelTest, ACharacterWithoutItsFirstPictureStandsAndIgnoresTouchesAnd
 TEST_F(WordPanelTest, AMissingLaterFrameIsSkippedAndTheWritingStillEnds) {
     writeCharacterFrames(kPlantOptionCrops1, 0, {{1, 3}});
     openPlant(kPlantOptionCrops1, 0);
+    world().advance(0.1);
     WordSprite* mi = character(2);
     touchCharacter(2);
     EXPECT_TRUE(world().logged("mi2_3.png missing, skipped"));
-    world().advance(6 * 0.25 + 0.05);
-    EXPECT_FALSE(mi->isWriting()) << "six frames to show";
+    const double tapped = 2.0 / 60;
+    EXPECT_EQ(framesAt(mi, {0.375 - tapped, 0.625 - tapped, 0.875 - tapped}), (std::vector<int>{2, 2, 4}))
+        << "frame 2 stays for the missing one's turn";
+    world().advance(7 * 0.25 - 0.875 + tapped + 0.05);
+    EXPECT_FALSE(mi->isWriting());
     EXPECT_EQ(shownFrame(mi), 1);
 }
 
