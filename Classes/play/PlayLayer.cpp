@@ -26,6 +26,7 @@ namespace {
 constexpr float kEnterFinishedDelay = 3.0f;
 constexpr float kPromptAfterReading = 2.0f;
 constexpr float kFlightSeconds = 0.5f;
+constexpr int kMainMenuZ = 2;
 constexpr float kReturnSpeed = 1000.0f;  // design units per second
 
 // The tool boxes' top-left corners; the upper box is also the touch area of the replay sign.
@@ -154,7 +155,8 @@ void PlayLayer::createMainMenu() {
         createOwnNeighbourButtons(menu);
     }
     if (!series().flowerTools) putToolBoxes();
-    addChild(menu);
+    // Above the pen (z 1), which the third pinyin label may reach.
+    addChild(menu, kMainMenuZ);
     if (series().flowerTools) {
         createTool();
     } else {

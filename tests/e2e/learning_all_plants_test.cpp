@@ -27,6 +27,7 @@
 #include "play/WikiLayer.h"
 #include "support/game_fixture.h"
 #include "support/play_records.h"
+#include "support/program_process.h"
 
 namespace florimo_test {
 namespace {
@@ -208,6 +209,39 @@ std::string plantName(const ::testing::TestParamInfo<Plant>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Plants, LearningAllPlants, ::testing::ValuesIn(allPlants()), plantName);
+
+// The program's --lang: the cucumber's name and first prompt in the language it starts in.
+TEST(LearningProgram, StartsInTheLanguageItIsGiven) {
+    if (!hasRealContent()) GTEST_SKIP() << "the content kit is not built at " << FLORIMO_CONTENT_DIR;
+    struct Row {
+        std::vector<std::string> lang;
+        std::vector<std::string> sounds;
+    };
+    const std::vector<Row> rows = {
+        {{}, {"playEffect w_1.mp3", "playBackgroundMusic p_1_3_zh.mp3"}},
+        {{"--lang", "en"}, {"playEffect word_1_en.mp3", "playBackgroundMusic p_1_3_en.mp3"}},
+    };
+    for (const Row& row : rows) {
+        const std::string dir = makeTempDir("florimo-lang") + "/";
+        ASSERT_TRUE(writeTextFile(dir + "script.txt", "wait 6\nquit\n"));
+        std::vector<std::string> args = {FLORIMO_PROGRAM, "--headless",       "--size",    "320x180",
+                                         "--resources",   realContentDir(),   "--storage", dir + "storage/",
+                                         "--script",      dir + "script.txt", "--record",  dir + "rec",
+                                         "--open",        "vegetable1",       "0"};
+        args.insert(args.end(), row.lang.begin(), row.lang.end());
+        const ProcessResult run =
+            runProcess(args, {{"SDL_AUDIODRIVER", "dummy"}, {"SDL_VIDEODRIVER", "dummy"}}, "", 60);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::vector<std::string> sounds;
+        for (const std::string& line : recordLines(dir + "rec/sound.jsonl")) {
+            const std::string op = jsonField(line, "op");
+            if (op == "playEffect" || op == "playBackgroundMusic")
+                sounds.push_back(op + " " + baseName(jsonField(line, "path")));
+        }
+        EXPECT_EQ(sounds, row.sounds);
+        fs::remove_all(dir);
+    }
+}
 
 }  // namespace
 }  // namespace florimo_test

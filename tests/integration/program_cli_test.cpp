@@ -16,7 +16,7 @@ TEST(ProgramOptions, ParsesEveryOptionInBothSpellings) {
                           "1920x1080", "--resources=/r", "--storage",
                           "/s",        "--server",       "http://127.0.0.1:9000",
                           "--script",  "road.txt",       "--record=out/r",
-                          "--seed",    "4294967295"};
+                          "--seed",    "4294967295",     "--lang=en"};
     app::Options o;
     std::string error;
     ASSERT_EQ(app::parseOptions(std::size(argv), argv, o, error), app::ParseResult::Run) << error;
@@ -29,6 +29,7 @@ TEST(ProgramOptions, ParsesEveryOptionInBothSpellings) {
     EXPECT_EQ(o.script, "road.txt");
     EXPECT_EQ(o.record, "out/r");
     EXPECT_EQ(o.seed, 4294967295u);
+    EXPECT_EQ(o.language, "en");
 
     app::Options defaults;
     const char* bare[] = {"florimo"};
@@ -37,6 +38,7 @@ TEST(ProgramOptions, ParsesEveryOptionInBothSpellings) {
     EXPECT_EQ(defaults.height, 720);
     EXPECT_EQ(defaults.server, "http://127.0.0.1:8765");
     EXPECT_FALSE(defaults.seed.has_value());
+    EXPECT_EQ(defaults.language, "zh");
 }
 
 TEST(ProgramOptions, RejectsUnknownOptionsAndBadValuesByName) {
@@ -51,6 +53,8 @@ TEST(ProgramOptions, RejectsUnknownOptionsAndBadValuesByName) {
         {{"--seed", "-1"}, "--seed"},
         {{"--seed", "99999999999"}, "--seed"},
         {{"--script"}, "--script needs a value"},
+        {{"--lang", "fr"}, "bad value 'fr' for --lang"},
+        {{"--lang", "ZH"}, "--lang"},
         {{"headless"}, "unknown option 'headless'"},
     };
     for (const Case& c : cases) {
@@ -68,9 +72,10 @@ TEST(ProgramOptions, RejectsUnknownOptionsAndBadValuesByName) {
 TEST(ProgramCommandLine, HelpListsEveryOptionAndScriptCommand) {
     const auto r = runProcess({FLORIMO_PROGRAM, "--help"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* word : {"--headless", "--size WxH", "--resources DIR", "--storage DIR", "--server URL",
-                             "--script FILE", "--record DIR", "--seed N", "wait SECONDS", "tap X Y",
-                             "drag X1 Y1 X2 Y2 SECONDS", "key CODE", "back", "shot FILE.png", "quit"}) {
+    for (const char* word :
+         {"--headless", "--size WxH", "--resources DIR", "--storage DIR", "--server URL", "--script FILE",
+          "--record DIR", "--seed N", "--lang zh|en", "wait SECONDS", "tap X Y", "drag X1 Y1 X2 Y2 SECONDS",
+          "key CODE", "back", "shot FILE.png", "quit"}) {
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
     }
 }
