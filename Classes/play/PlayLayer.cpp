@@ -20,6 +20,7 @@
 #include "engine/value.h"
 #include "menu/PlantCatalogue.h"
 #include "screens/ButtonItem.h"
+#include "screens/DesignSpace.h"
 
 namespace {
 
@@ -407,9 +408,7 @@ bool PlayLayer::touchBegan(engine::Touch* touch) {
     if (leaving_ || !isGrowFinished || flying(propSprite1) || flying(propSprite2)) return true;
     if (series().logsTouchDiagnostics) engine::log("如果动画还未完成，点击无效");
 
-    AppPreference* preference = AppPreference::shareInstance();
-    const engine::Vec2 gl = touch->getLocation();
-    const engine::Vec2 point{gl.x / preference->getRatioX(), gl.y / preference->getRatioY()};
+    const engine::Vec2 point = designPointOf(*touch);
 
     if (touchesTool(propSprite1.get(), point))
         autoMove(propSprite1.get());

@@ -121,6 +121,7 @@ class PlayLayer : public ContentLayer,
 
     // The panels' own steps (WordPanel.cpp, WikiPanel.cpp, PlantStepping.cpp).
     void createWordLabels(engine::Menu* menu);
+    void readName(const char* format);  // "w_%d.mp3" and its siblings, with the plant number
     std::string panelText(const char* keyFormat) const;
     WikiLayer* addWikiLayer(const char* keyFormat, int alignment, int tag);
     void stepToPlant(engine::Node* button, bool next);

@@ -1,11 +1,11 @@
 #include "play/WikiLayer.h"
 
-#include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/log.h"
+#include "screens/DesignSpace.h"
 
 namespace {
 constexpr const char* kFont = "Arial";
@@ -95,9 +95,7 @@ void WikiLayer::onExit() {
 
 bool WikiLayer::touchBegan(engine::Touch* touch) {
     if (!touch || !isVisible() || !scrollView) return false;
-    const engine::Vec2 gl = touch->getLocation();
-    AppPreference* preference = AppPreference::shareInstance();
-    const engine::Vec2 point{gl.x / preference->getRatioX(), gl.y / preference->getRatioY()};
+    const engine::Vec2 point = designPointOf(*touch);
     if (!scrollView->boundingBox().containsPoint(point)) return false;
     DataCenter::shareInstance()->sendUmengEvent("Chinese_Wiki");
     return true;

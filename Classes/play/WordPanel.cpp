@@ -114,12 +114,17 @@ void PlayLayer::createWordLabels(engine::Menu* menu) {
     englishLabel = english;
 }
 
-void PlayLayer::pinyinClickHandler(engine::Node* sender) {
+// The panel's readings replace the voice playing: it is stopped, and the new one kept to stop.
+void PlayLayer::readName(const char* format) {
     AudioManager* audio = AudioManager::shareInstance();
     audio->stopSoundEffect(voiceSoundId);
     SoundName name;
-    std::snprintf(name, sizeof name, "w_%d.mp3", plantNumber());
+    std::snprintf(name, sizeof name, format, plantNumber());
     voiceSoundId = audio->playSoundEffect(name);
+}
+
+void PlayLayer::pinyinClickHandler(engine::Node* sender) {
+    readName("w_%d.mp3");
     DataCenter::shareInstance()->sendUmengEvent("Pinyin");
 }
 
@@ -129,11 +134,7 @@ void PlayLayer::wordClickHandler(engine::Node* sender) {
             engine::ScaleTo::create(kPulseSeconds, kPulseScale),
             engine::ScaleTo::create(kPulseSeconds, 1.0f),
         }));
-    AudioManager* audio = AudioManager::shareInstance();
-    audio->stopSoundEffect(voiceSoundId);
-    SoundName name;
-    std::snprintf(name, sizeof name, "word_%d_en.mp3", plantNumber());
-    voiceSoundId = audio->playSoundEffect(name);
+    readName("word_%d_en.mp3");
     DataCenter::shareInstance()->sendUmengEvent("English_read");
 }
 

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "commonClasses/Common/DataCenter.h"
 #include "menu/PlantCatalogue.h"
 #include "support/game_fixture.h"
 #include "support/play_records.h"
@@ -157,18 +156,8 @@ class GrowthAllPlants : public ::testing::TestWithParam<Plant> {
 
     // The plant's picture pack and its series' voice pack, where the downloads would put them.
     void unpackPacks(const Plant& p) {
-        const std::string series = seriesName(p);
-        const bool packagedPictures = series == "vegetable1" && p.index <= 2;
-        if (!packagedPictures) {
-            const std::string pack = DataCenter::replaceStr(p.entry->pictureStem, "_", "", -1) + ".zip";
-            ASSERT_TRUE(unpackInto(kit_ + "/server/tv/ploven/images/" + series + "/" + pack,
-                                   storage_ + "Images/" + series + "/"))
-                << pack;
-        }
-        if (series != "vegetable1") {
-            ASSERT_TRUE(unpackInto(kit_ + "/server/tv/ploven/sound/" + series + ".zip",
-                                   storage_ + "Sound/" + series + "/"));
-        }
+        ASSERT_TRUE(unpackPlantPacks(kit_, seriesName(p), p.index, p.entry->pictureStem, storage_))
+            << p.entry->pictureStem;
     }
 
     std::string kit_, dir_, storage_;

@@ -71,22 +71,12 @@ class LearningAllPlants : public ::testing::TestWithParam<Plant> {
     }
     void TearDown() override { world_.reset(); }
 
-    // The plant's picture pack and its series' voice pack, where the downloads put them.
     void unpackPacks(const Plant& p) {
-        const std::string server = std::string(FLORIMO_CONTENT_DIR) + "/server/tv/ploven/";
-        const std::string series = AppPreference::getOptionName(p.series);
         const PlantEntry* entry = findPlantOfSeries(p.series, PlantType(p.index));
         ASSERT_NE(entry, nullptr);
-        if (!(p.series == kPlantOptionVegetable1 && p.index <= 2)) {
-            const std::string pack = DataCenter::replaceStr(entry->pictureStem, "_", "", -1) + ".zip";
-            ASSERT_TRUE(unpackInto(server + "images/" + series + "/" + pack,
-                                   world_->storage() + "Images/" + series + "/"))
-                << pack;
-        }
-        if (p.series != kPlantOptionVegetable1) {
-            ASSERT_TRUE(
-                unpackInto(server + "sound/" + series + ".zip", world_->storage() + "Sound/" + series + "/"));
-        }
+        ASSERT_TRUE(unpackPlantPacks(FLORIMO_CONTENT_DIR, AppPreference::getOptionName(p.series), p.index,
+                                     entry->pictureStem, world_->storage()))
+            << entry->pictureStem;
     }
 
     PlayLayer* open(const Plant& p, int language) {

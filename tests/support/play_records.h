@@ -34,6 +34,21 @@ inline bool unpackInto(const std::string& zip, const std::string& folder) {
     return true;
 }
 
+// A plant's picture pack (vegetable1's plants 1 to 3 come with the app) and its series' voice pack
+// (vegetable1's come with the app) from the kit's server tree into `storage`, as the downloads put
+// them; false when one cannot be read.
+inline bool unpackPlantPacks(const std::string& kit, const std::string& series, int index,
+                             std::string pictureStem, const std::string& storage) {
+    const std::string server = kit + "/server/tv/ploven/";
+    std::erase(pictureStem, '_');
+    if (!(series == "vegetable1" && index <= 2) &&
+        !unpackInto(server + "images/" + series + "/" + pictureStem + ".zip",
+                    storage + "Images/" + series + "/"))
+        return false;
+    return series == "vegetable1" ||
+           unpackInto(server + "sound/" + series + ".zip", storage + "Sound/" + series + "/");
+}
+
 inline std::vector<std::string> recordLines(const std::string& path) {
     std::ifstream in(path);
     std::vector<std::string> lines;

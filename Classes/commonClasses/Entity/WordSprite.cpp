@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/lumoBaseLib/AudioManager.h"
 #include "engine/actions.h"
@@ -14,6 +13,7 @@
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
 #include "engine/texture_cache.h"
+#include "screens/DesignSpace.h"
 
 namespace {
 constexpr int kWritingActionTag = 0x5702d;
@@ -145,10 +145,7 @@ void WordSprite::onExit() {
 
 bool WordSprite::touchBegan(engine::Touch* touch) {
     if (!touch) return false;
-    // getLocation leaves a remote-control touch (id -1) in the engine coordinates it carries.
-    const engine::Vec2 gl = touch->getLocation();
-    AppPreference* preference = AppPreference::shareInstance();
-    const engine::Vec2 point{gl.x / preference->getRatioX(), gl.y / preference->getRatioY()};
+    const engine::Vec2 point = designPointOf(*touch);
     if (!boundingBox().containsPoint(point)) return false;
     if (!hasPicture()) {
         engine::log("WordSprite: a character without its picture was touched; nothing to read");
