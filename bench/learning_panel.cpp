@@ -11,6 +11,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench_world.h"
@@ -85,6 +86,19 @@ void BM_EnterPlayWithPanel(benchmark::State& state) {
     state.counters["worst_ms"] = ms.back();
 }
 
+// Bytes and count of a character's frames in the texture cache.
+std::pair<std::size_t, int> writingBytes(const WordSprite* sprite) {
+    std::size_t bytes = 0;
+    int count = 0;
+    for (int f = 1; f <= sprite->getFrameCount(); ++f)
+        if (engine::Texture2D* t = engine::TextureCache::shared()->textureForKey(
+                sprite->getFramePrefix() + std::to_string(f) + ".png")) {
+            bytes += t->byteSize();
+            ++count;
+        }
+    return {bytes, count};
+}
+
 void BM_LongestWriting(benchmark::State& state) {
     World world;
     if (!world.ok()) {
@@ -93,7 +107,8 @@ void BM_LongestWriting(benchmark::State& state) {
     }
     engine::TextureCache* cache = engine::TextureCache::shared();
     double worst = 0, sum = 0, frames = 0, touchMs = 0;
-    std::size_t atRest = 0, peak = 0, after = 0;
+    std::size_t atRest = 0, peak = 0, after = 0, framesPeak = 0;
+    int framesAfter = 0;
     for (auto _ : state) {
         PlayLayer* play = World::open();
         for (int i = 0; i < 60; ++i) engine::Director::shared()->drawFrame(kFrame);  // the entry settles
@@ -118,11 +133,13 @@ void BM_LongestWriting(benchmark::State& state) {
             sum += took;
             ++frames;
             peak = std::max(peak, cache->totalBytes());
+            framesPeak = std::max(framesPeak, writingBytes(xun).first);
             std::this_thread::sleep_until(frameStart + kFrameBudget);
         };
         frame(true);
         while (xun->isWriting()) frame(false);
         after = cache->totalBytes();
+        framesAfter = writingBytes(xun).second;
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
     state.counters["worst_frame_ms"] = worst;
@@ -131,7 +148,8 @@ void BM_LongestWriting(benchmark::State& state) {
     state.counters["texture_at_rest_MB"] = double(atRest) / (1024.0 * 1024.0);
     state.counters["texture_peak_MB"] = double(peak) / (1024.0 * 1024.0);
     state.counters["texture_after_MB"] = double(after) / (1024.0 * 1024.0);
-    state.counters["writing_extra_KB"] = double(peak - atRest) / 1024.0;
+    state.counters["writing_frames_peak_KB"] = double(framesPeak) / 1024.0;  // 薰's own frames
+    state.counters["writing_frames_after"] = framesAfter;
 }
 
 BENCHMARK(BM_EnterPlayWithPanel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
