@@ -181,15 +181,22 @@ TEST_F(PlantSteppingTest, SomeSeriesStopTheMusicOnNextAndFruitLeavesWithoutSilen
     }
 }
 
-TEST_F(PlantSteppingTest, ThePlantButtonsSendTheirEvents) {
+TEST_F(PlantSteppingTest, ATapOnAShownButtonStepsAndSendsItsEvent) {
     openPlant(kPlantOptionCrops2, 2, false);
     world().clearHostCalls();
-    play()->prePlantClickHandler(play()->prePlantItem);
+    play()->prePlantItem->setVisible(true);  // as at the end of a growth
+    tapNode(play()->prePlantItem);
     EXPECT_TRUE(sent("Forward_Plant"));
     world().advance(3.3);
+    EXPECT_EQ(describe(shown()), "crops2 plant 2");
     world().clearHostCalls();
-    play()->nextPlantClickHandler(play()->nextPlantItem);
+    tapNode(play()->nextPlantItem);
+    EXPECT_TRUE(events().empty()) << "hidden until the plant has grown";
+    play()->nextPlantItem->setVisible(true);
+    tapNode(play()->nextPlantItem);
     EXPECT_TRUE(sent("next_Plant"));
+    world().advance(3.3);
+    EXPECT_EQ(describe(shown()), "crops2 plant 3");
 }
 
 }  // namespace
