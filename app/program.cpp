@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -29,6 +30,39 @@ constexpr const char* kDemoShotFolder = "out/demo/";
 std::string withSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir += '/';
     return dir;
+}
+
+// Relative file names are looked up in the resources folder: the storage folder must not be one.
+std::string absoluteFolder(const std::string& dir) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
+    if (ec) {
+        engine::log("florimo: cannot make the storage folder %s absolute (%s)", dir.c_str(),
+                    ec.message().c_str());
+        return withSlash(dir);
+    }
+    return withSlash(absolute.lexically_normal().string());
+}
+
+// SIGINT and SIGTERM end the frame loop; the program then shuts down as after "quit".
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void onStopSignal(int signal) {
+    stopSignal = signal;
+    std::signal(signal, SIG_DFL);  // a second one ends the program at once
+}
+
+// After the renderer and the sound device are up, so these handlers replace the backend's own.
+void catchStopSignals() {
+    stopSignal = 0;
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+}
+
+bool stopRequested() {
+    if (stopSignal == 0) return false;
+    engine::log("florimo: %s received, ending", stopSignal == SIGINT ? "SIGINT" : "SIGTERM");
+    return true;
 }
 
 }  // namespace
@@ -74,12 +108,15 @@ int Program::run() {
         runner_ = std::make_unique<ScriptRunner>(std::move(script_), *this,
                                                  [this](const engine::Vec2& d) { return designToView(d); });
     }
+    catchStopSignals();
     if (options_.headless) {
         runHeadless();
     } else {
         runWindow();
     }
     shutDown();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     return 0;
 }
 
@@ -104,7 +141,7 @@ void Program::setUpFiles() {
         // Not fatal: every missing picture, sheet or sound falls back on its own.
         engine::log("florimo: resources folder %s not found", files->getResourceRoot().c_str());
     }
-    options_.storage = withSlash(options_.storage.empty() ? defaultStorageDir() : options_.storage);
+    options_.storage = absoluteFolder(options_.storage.empty() ? defaultStorageDir() : options_.storage);
     engine::FileUtils::createDirectories(options_.storage);
     engine::Settings::shared()->setFilePath(options_.storage + "settings.xml");
 }
@@ -163,7 +200,9 @@ void Program::runHeadless() {
         const ScriptRunner::State state =
             runner_ ? runner_->advance(director->getTotalTime()) : ScriptRunner::State::Finished;
         director->drawFrame(dt);  // the last one delivers what the script's end queued
-        if (state != ScriptRunner::State::Running || director->hasEnded() || exitRequested_) break;
+        if (state != ScriptRunner::State::Running || director->hasEnded() || exitRequested_ ||
+            stopRequested())
+            break;
     }
 }
 
@@ -178,7 +217,7 @@ void Program::runWindow() {
         events.clear();
         renderer_->pollEvents(events);
         for (const engine::InputEvent& e : events) input_.handle(e);
-        if (input_.quitRequested()) break;
+        if (input_.quitRequested() || stopRequested()) break;
 
         const Clock::time_point now = Clock::now();
         const double dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);

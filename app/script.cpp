@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 #include "engine/file_utils.h"
 
@@ -13,6 +14,11 @@ namespace {
 
 // Clock steps are float sums of 1/60; a wait of exactly N frames must not need an extra one.
 constexpr double kTimeEpsilon = 1e-4;
+// An hour: longer waits are typing mistakes, and the virtual clock would spin for ages.
+constexpr double kMaxSeconds = 3600;
+// Far beyond any screen, well inside a float.
+constexpr double kMaxCoordinate = 100000;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct Syntax {
     ScriptCommand::Kind kind;
@@ -33,7 +39,9 @@ const std::map<std::string, Syntax>& commandTable() {
     return table;
 }
 
+// Plain decimal numbers only ("1", "-2.5", "3e2"): no hex, no inf or nan.
 bool parseNumber(const std::string& word, double& out) {
+    if (word.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
     char* end = nullptr;
     out = std::strtod(word.c_str(), &end);
     return !word.empty() && end && *end == '\0' && std::isfinite(out);
@@ -80,6 +88,7 @@ std::string parseCommand(const std::vector<std::string>& words, ScriptCommand& c
         case ScriptCommand::Kind::Wait:
         case ScriptCommand::Kind::Drag:
             if (command.numbers.back() < 0) return "a duration cannot be negative";
+            if (command.numbers.back() > kMaxSeconds) return "a duration is at most 3600 seconds";
             break;
         case ScriptCommand::Kind::Key:
             if (command.numbers[0] != std::floor(command.numbers[0]) || std::fabs(command.numbers[0]) > 1e9)
@@ -87,6 +96,10 @@ std::string parseCommand(const std::vector<std::string>& words, ScriptCommand& c
             break;
         default:
             break;
+    }
+    if (syntax.kind == ScriptCommand::Kind::Tap || syntax.kind == ScriptCommand::Kind::Drag) {
+        for (std::size_t i = 0; i < 2 * (command.numbers.size() / 2); ++i)
+            if (std::fabs(command.numbers[i]) > kMaxCoordinate) return "a coordinate is at most 100000";
     }
     return "";
 }
@@ -101,11 +114,18 @@ engine::Vec2 lerp(const engine::Vec2& a, const engine::Vec2& b, double f) {
 bool parseScript(const std::string& name, const std::string& text, Script& out, std::string& error) {
     out = Script{};
     out.name = name;
-    std::istringstream lines(text);
+    const std::string_view body = std::string_view(text).starts_with(kByteOrderMark)
+                                      ? std::string_view(text).substr(kByteOrderMark.size())
+                                      : std::string_view(text);
+    std::istringstream lines{std::string(body)};
     std::string line;
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
+        if (line.find('\0') != std::string::npos) {
+            error = name + ":" + std::to_string(number) + ": a NUL byte in the line";
+            return false;
+        }
         std::istringstream in(withoutComment(line));
         std::vector<std::string> words;
         for (std::string w; in >> w;) words.push_back(w);

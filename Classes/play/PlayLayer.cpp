@@ -59,6 +59,27 @@ std::string stemsJoined(const PlantWord& word) {
     return out;
 }
 
+// Makes `option` the current series for the sound folders while it lives.
+class SeriesScope final {
+  public:
+    explicit SeriesScope(PlantOption option)
+        : preference_(AppPreference::shareInstance()), saved_(preference_->currentOption) {
+        preference_->currentOption = option;
+    }
+    ~SeriesScope() { preference_->currentOption = saved_; }
+    SeriesScope(const SeriesScope&) = delete;
+    SeriesScope& operator=(const SeriesScope&) = delete;
+
+  private:
+    AppPreference* preference_;
+    PlantOption saved_;
+};
+
+const char* toolName(const Props* tool) {
+    const auto* made = dynamic_cast<const TableTool*>(tool);
+    return made ? made->row().className : "tool";
+}
+
 bool isChinese() {
     return DataCenter::shareInstance()->language == 1;
 }
@@ -202,6 +223,8 @@ void PlayLayer::createTool() {
 }
 
 void PlayLayer::unLoadSound() {
+    // A category switch has already made the next series current: unload this layer's own voices.
+    const SeriesScope own(option_);
     AudioManager* audio = AudioManager::shareInstance();
     const int n = plantNumber();
     SoundName name;
@@ -442,8 +465,7 @@ void PlayLayer::restartPlant() {
 void PlayLayer::autoMove(Props* tool) {
     const int stage = plantSprite ? plantSprite->getStage() : 0;
     const engine::Vec2 destination = flightDestination(stage);
-    engine::log("%s: %s flies to (%.2f, %.2f) at stage %d", series().layerClass,
-                dynamic_cast<TableTool*>(tool) ? static_cast<TableTool*>(tool)->row().className : "tool",
+    engine::log("%s: %s flies to (%.2f, %.2f) at stage %d", series().layerClass, toolName(tool),
                 destination.x, destination.y, stage);
     tool->setState(kPropStateTouched);
     tool->runAction(engine::Sequence::create({
@@ -453,13 +475,19 @@ void PlayLayer::autoMove(Props* tool) {
 }
 
 void PlayLayer::autoMoveFinished(engine::Node* node) {
-    if (isOnScreen(propSprite1.get())) checkResponse(propSprite1.get());
-    if (isOnScreen(propSprite2.get())) checkResponse(propSprite2.get());
+    // Only tools on their way out: one flying home may still cross the plant and must not restart.
+    auto arriving = [this](const engine::RefPtr<Props>& tool) {
+        return isOnScreen(tool.get()) && tool->getState() == kPropStateTouched;
+    };
+    if (arriving(propSprite1)) checkResponse(propSprite1.get());
+    if (arriving(propSprite2)) checkResponse(propSprite2.get());
 }
 
 void PlayLayer::checkResponse(Props* tool) {
     if (!isGrowFinished || leaving_ || !plantSprite) return;
-    if (tool->checkContact(contactRect(plantSprite->getStage()))) isGrowFinished = false;
+    if (!tool->checkContact(contactRect(plantSprite->getStage()))) return;
+    isGrowFinished = false;
+    engine::log("%s: %s works at stage %d", series().layerClass, toolName(tool), plantSprite->getStage());
 }
 
 void PlayLayer::propsDoingFinished() {
@@ -476,16 +504,24 @@ void PlayLayer::resetProps() {
         returnDuration = tool->getPosition().distance(home) / kReturnSpeed;
         tool->runAction(engine::Sequence::create({
             engine::MoveTo::create(returnDuration, home),
-            engine::CallFunc::create([this] { onPropMoveFinished(); }),
+            engine::CallFunc::create([this](engine::Node* landed) { onPropMoveFinished(landed); }),
         }));
     };
     sendHome(propSprite1.get(), true);
     if (plantSprite && plantSprite->getStage() <= 2) sendHome(propSprite2.get(), false);
 }
 
-void PlayLayer::onPropMoveFinished() {
-    if (isOnScreen(propSprite1.get())) propSprite1->setState(kPropStateNormal);
-    if (isOnScreen(propSprite2.get())) propSprite2->setState(kPropStateNormal);
+void PlayLayer::onPropMoveFinished(engine::Node* landed) {
+    // Setting a state stops the tool's actions: a tool on its way out or at work is left alone.
+    auto rest = [this, landed](Props* tool) {
+        if (!isOnScreen(tool)) return;
+        const bool busy = tool->getState() == kPropStateTouched ||
+                          (tool->getState() == kPropStateDoing && tool->getNumberOfRunningActions() > 0);
+        if (tool == landed) engine::log("%s: %s is home", series().layerClass, toolName(tool));
+        if (tool == landed || !busy) tool->setState(kPropStateNormal);
+    };
+    rest(propSprite1.get());
+    rest(propSprite2.get());
 }
 
 void PlayLayer::afterPlantGrowFinished() {

@@ -85,7 +85,9 @@ class PlayLayer : public ContentLayer,
     void autoMoveFinished(engine::Node* node);
     void checkResponse(Props* tool);
     void resetProps();
-    void onPropMoveFinished();
+    // The end of a return flight: `landed` rests again, and so does the other tool unless it is
+    // still busy (flying out or working).
+    void onPropMoveFinished(engine::Node* landed);
     void playGrowFinishEffect(int stage);
 
     PlantSprite* getPlantSprite() const { return plantSprite; }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "options.h"
@@ -110,6 +112,78 @@ TEST(ProgramCommandLine, RecordFolderThatCannotBeMadeExitsWithTwo) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("plain/rec"), std::string::npos) << r.err;
     fs::remove_all(dir);
+}
+
+// How often the menu started the music: the home screen once, the menu once more on a first start.
+int musicStarts(const std::string& soundRecord) {
+    int n = 0;
+    for (const std::string& line : florimo_test::readLines(soundRecord))
+        if (line.find("\"playBackgroundMusic\"") != std::string::npos &&
+            line.find("common/bg.mp3") != std::string::npos)
+            ++n;
+    return n;
+}
+
+std::string storageAnswer(const std::string& hostRecord) {
+    for (const std::string& line : florimo_test::readLines(hostRecord)) {
+        if (line.find("\"getSdPath\"") == std::string::npos) continue;
+        const std::string key = "\"result\":\"";
+        const std::size_t at = line.find(key);
+        if (at == std::string::npos) continue;
+        return line.substr(at + key.size(), line.find('"', at + key.size()) - at - key.size());
+    }
+    return "";
+}
+
+// A relative storage folder (given, or the fallback without HOME) is the one below the current
+// folder: the game gets it whole, and the first start is over after one run.
+TEST(ProgramCommandLine, RelativeStorageIsTakenFromTheCurrentFolder) {
+    struct Case {
+        std::vector<std::string> args;
+        std::map<std::string, std::string> env;
+        const char* folder;
+    } cases[] = {
+        {{"--storage", "store"}, {}, "store/"},
+        {{"--storage", "./a/../store2"}, {}, "store2/"},
+        {{}, {{"HOME", florimo_test::kUnset}, {"XDG_DATA_HOME", florimo_test::kUnset}}, "florimo-data/"},
+    };
+    for (const Case& c : cases) {
+        const std::string dir = fs::canonical(florimo_test::makeTempDir("florimo-cli")).string() + "/";
+        florimo_test::writeFile(dir + "road.txt", "wait 2.5\ntap 370 385\nwait 3.2\nquit\n");
+        std::vector<std::string> argv = {FLORIMO_PROGRAM, "--headless", "--script",
+                                         "road.txt",      "--record",   "rec"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        for (int run = 1; run <= 2; ++run) {
+            const auto r = runProcess(argv, c.env, dir);
+            ASSERT_EQ(r.exitCode, 0) << c.folder << r.err;
+            EXPECT_EQ(storageAnswer(dir + "rec/host.jsonl"), dir + c.folder);
+            EXPECT_EQ(musicStarts(dir + "rec/sound.jsonl"), run == 1 ? 2 : 1)
+                << c.folder << " run " << run << ": the first start is over after the first run";
+        }
+        EXPECT_TRUE(fs::exists(dir + c.folder + "settings.xml")) << c.folder;
+        fs::remove_all(dir);
+    }
+}
+
+// A long headless script stops at once on either signal, and ends as after "quit".
+TEST(ProgramCommandLine, SigtermAndSigintEndAHeadlessRunCleanly) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const std::string dir = florimo_test::makeTempDir("florimo-cli");
+        florimo_test::writeFile(dir + "road.txt", "wait 3600\nquit\n");
+        const pid_t child =
+            florimo_test::startProcess({FLORIMO_PROGRAM, "--headless", "--script", dir + "road.txt",
+                                        "--storage", dir + "s", "--record", dir + "rec"});
+        ASSERT_GT(child, 0);
+        // Until it is inside the script: the scenes record gets its first line.
+        for (int i = 0; i < 600 && florimo_test::readLines(dir + "rec/scenes.jsonl").empty(); ++i)
+            usleep(50000);
+        kill(child, signal);
+        EXPECT_EQ(florimo_test::waitProcess(child, 30), 0) << strsignal(signal);
+        const std::string log = florimo_test::readFile(dir + "rec/log.txt");
+        EXPECT_NE(log.find(signal == SIGINT ? "SIGINT received" : "SIGTERM received"), std::string::npos)
+            << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
+        fs::remove_all(dir);
+    }
 }
 
 }  // namespace

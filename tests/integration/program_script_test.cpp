@@ -45,6 +45,12 @@ TEST(ScriptParser, BadLinesAreNamedByFileAndLine) {
         {"shot picture.jpg\n", "s.txt:1: screenshot file 'picture.jpg' must end in .png"},
         {"quit now\n", "s.txt:1: expected 'quit'"},
         {"wait nan\n", "s.txt:1: bad number 'nan'"},
+        {"wait 0x10\n", "s.txt:1: bad number '0x10'"},
+        {"tap 0x1p4 5\n", "s.txt:1: bad number '0x1p4'"},
+        {"wait 3600.5\n", "s.txt:1: a duration is at most 3600 seconds"},
+        {"drag 1 2 3 4 1e9\n", "s.txt:1: a duration is at most 3600 seconds"},
+        {"tap 1e300 5\n", "s.txt:1: a coordinate is at most 100000"},
+        {"drag 1 2 3 -4e38 1\n", "s.txt:1: a coordinate is at most 100000"},
     };
     for (const Case& c : cases) {
         app::Script script;
@@ -52,6 +58,22 @@ TEST(ScriptParser, BadLinesAreNamedByFileAndLine) {
         EXPECT_FALSE(app::parseScript("s.txt", c.text, script, error)) << c.text;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error;
     }
+}
+
+TEST(ScriptParser, ByteOrderMarkIsSkippedAndNulBytesAreRefused) {
+    app::Script script;
+    std::string error;
+    ASSERT_TRUE(app::parseScript("s.txt", "\xEF\xBB\xBFwait 1\nquit\n", script, error)) << error;
+    EXPECT_EQ(script.commands.size(), 2u);
+
+    // Text after a NUL must not be dropped silently: "wait 1\0" would otherwise read as "wait 1".
+    using namespace std::string_literals;
+    for (const std::string& text : {"wait 1\0junk\n"s, "wait 1\nquit\0\n"s, "\0"s}) {
+        EXPECT_FALSE(app::parseScript("s.txt", text, script, error));
+        EXPECT_NE(error.find("a NUL byte"), std::string::npos) << error;
+    }
+    EXPECT_FALSE(app::parseScript("s.txt", "wait 1\n\xEF\xBB\xBFquit\n", script, error))
+        << "a mark is skipped on the first line only";
 }
 
 // What the runner asked for, frame by frame.

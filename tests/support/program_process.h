@@ -85,6 +85,37 @@ inline ProcessResult runProcess(const std::vector<std::string>& argv,
     return result;
 }
 
+// Starts a program in the background, its output thrown away; the process id, or -1.
+inline pid_t startProcess(const std::vector<std::string>& argv, const std::string& workingDir = "") {
+    const pid_t child = fork();
+    if (child != 0) return child;
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(126);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+}
+
+// The exit code of a started process; -1 when a signal ended it, -2 when it was still running
+// after `timeoutSeconds` (it is then killed).
+inline int waitProcess(pid_t child, int timeoutSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return -2;
+        }
+        usleep(20000);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
