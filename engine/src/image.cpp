@@ -48,6 +48,14 @@ bool takePixels(stbi_uc* pixels, int width, int height, const std::string& what,
     return true;
 }
 
+// False with a log line when the header declares more than a texture can hold.
+bool fitsTexture(int width, int height, const std::string& what) {
+    if (width <= kMaxTextureSide && height <= kMaxTextureSide) return true;
+    log("Image: %s declares %d x %d pixels, more than the texture limit of %d; refused", what.c_str(), width,
+        height, kMaxTextureSide);
+    return false;
+}
+
 }  // namespace
 
 bool decodePngFile(const std::string& path, Image& out) {
@@ -58,6 +66,9 @@ bool decodePngFile(const std::string& path, Image& out) {
         return false;
     }
     int width = 0, height = 0, channels = 0;
+    // stbi_info_from_file puts the file back where it was.
+    if (stbi_info_from_file(file.get(), &width, &height, &channels) && !fitsTexture(width, height, path))
+        return false;
     stbi_uc* pixels = stbi_load_from_file(file.get(), &width, &height, &channels, 4);
     return takePixels(pixels, width, height, path, out);
 }
@@ -69,8 +80,12 @@ bool decodePngMemory(const uint8_t* data, std::size_t size, Image& out) {
         return false;
     }
     int width = 0, height = 0, channels = 0;
+    const std::string what = "a buffer of " + std::to_string(size) + " bytes";
+    if (stbi_info_from_memory(data, int(size), &width, &height, &channels) &&
+        !fitsTexture(width, height, what))
+        return false;
     stbi_uc* pixels = stbi_load_from_memory(data, int(size), &width, &height, &channels, 4);
-    return takePixels(pixels, width, height, "a buffer of " + std::to_string(size) + " bytes", out);
+    return takePixels(pixels, width, height, what, out);
 }
 
 bool encodePngFile(const std::string& path, const Image& image) {

@@ -3,6 +3,7 @@
 
 #include <pugixml.hpp>
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -38,17 +39,34 @@ bool parseNumber(const std::string& text, double& out) {
     return true;
 }
 
+// Real sheets and strings files nest three or four levels; the reader recurses once a level.
+constexpr int kMaxDepth = 64;
+// Integers are kept as doubles; beyond 2^63 they would not fit the long long they are read as.
+constexpr double kIntegerLimit = 9223372036854775808.0;
+
+bool isContainer(const pugi::xml_node& node) {
+    return std::strcmp(node.name(), "dict") == 0 || std::strcmp(node.name(), "array") == 0;
+}
+
 struct Parser {
     std::string error;
+    bool tooDeep = false;  // containers below kMaxDepth were left out
 
-    std::optional<PlistValue> value(const pugi::xml_node& node) {
+    // False (and noted) when `node` is a container one level too deep to be read.
+    bool readable(const pugi::xml_node& node, int depth) {
+        if (depth < kMaxDepth || !isContainer(node)) return true;
+        tooDeep = true;
+        return false;
+    }
+
+    std::optional<PlistValue> value(const pugi::xml_node& node, int depth = 0) {
         const char* name = node.name();
-        if (std::strcmp(name, "dict") == 0) return dictionary(node);
+        if (std::strcmp(name, "dict") == 0) return dictionary(node, depth);
         if (std::strcmp(name, "array") == 0) {
             std::vector<PlistValue> items;
             for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-                if (child.type() != pugi::node_element) continue;
-                auto item = value(child);
+                if (child.type() != pugi::node_element || !readable(child, depth + 1)) continue;
+                auto item = value(child, depth + 1);
                 if (!item) return std::nullopt;
                 items.push_back(std::move(*item));
             }
@@ -62,6 +80,8 @@ struct Parser {
             double v = 0;
             if (!parseNumber(node.text().get(), v))
                 return fail("bad <integer> \"" + std::string(node.text().get()) + "\"");
+            if (!(v > -kIntegerLimit && v < kIntegerLimit))
+                return fail("<integer> \"" + std::string(node.text().get()) + "\" out of range");
             return PlistValue::makeInteger((long long)v);
         }
         if (std::strcmp(name, "real") == 0) {
@@ -75,7 +95,7 @@ struct Parser {
         return fail("unknown element <" + std::string(name) + ">");
     }
 
-    std::optional<PlistValue> dictionary(const pugi::xml_node& node) {
+    std::optional<PlistValue> dictionary(const pugi::xml_node& node, int depth) {
         std::map<std::string, PlistValue> entries;
         pugi::xml_node child = node.first_child();
         auto nextElement = [](pugi::xml_node n) {
@@ -88,10 +108,11 @@ struct Parser {
             std::string key = child.text().get();
             pugi::xml_node valueNode = nextElement(child.next_sibling());
             if (!valueNode) return fail("key \"" + key + "\" has no value");
-            auto v = value(valueNode);
+            child = valueNode;
+            if (!readable(valueNode, depth + 1)) continue;
+            auto v = value(valueNode, depth + 1);
             if (!v) return std::nullopt;
             entries[key] = std::move(*v);
-            child = valueNode;
         }
         return PlistValue::makeDictionary(std::move(entries));
     }
@@ -102,7 +123,7 @@ struct Parser {
     }
 };
 
-std::optional<PlistValue> parseDocument(const pugi::xml_document& doc, std::string& error) {
+std::optional<PlistValue> parseDocument(const pugi::xml_document& doc, std::string& error, bool& tooDeep) {
     pugi::xml_node root = doc.document_element();
     if (!root) {
         error = "no root element";
@@ -125,6 +146,7 @@ std::optional<PlistValue> parseDocument(const pugi::xml_document& doc, std::stri
         return std::nullopt;
     }
     if (!result) error = parser.error;
+    tooDeep = parser.tooDeep;
     return result;
 }
 
@@ -249,7 +271,11 @@ std::optional<PlistValue> parseBuffer(const std::string& text, const std::string
     if (!parsed) {
         message = std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset);
     } else {
-        result = parseDocument(doc, message);
+        bool tooDeep = false;
+        result = parseDocument(doc, message, tooDeep);
+        if (result && tooDeep)
+            log("Plist: %s nests deeper than %d levels; what lies deeper was left out",
+                source.empty() ? "text" : source.c_str(), kMaxDepth);
     }
     if (!result) {
         log("Plist: %s is not a property list: %s", source.empty() ? "text" : source.c_str(),
@@ -298,7 +324,7 @@ bool parseNumbers(const std::string& text, float* out, int count) {
             const char* begin = text.c_str() + i;
             char* end = nullptr;
             double v = std::strtod(begin, &end);
-            if (end == begin || !std::isfinite(v)) return false;
+            if (end == begin || !std::isfinite(v) || std::fabs(v) > double(FLT_MAX)) return false;
             out[found++] = float(v);
             i += std::size_t(end - begin);
             expectNumber = false;

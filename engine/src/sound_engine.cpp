@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdint>
+#include <filesystem>
+
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
@@ -98,6 +101,18 @@ void SoundEngine::record(const char* op, const std::string& path, unsigned handl
 
 namespace {
 
+// No sound format fits in fewer bytes (a WAV header alone is 44), and the mixer's decoders leak
+// on a few bytes: such a file is refused before it reaches them.
+constexpr std::uintmax_t kMinSoundBytes = 32;
+
+bool longEnoughToBeSound(const std::string& full, const char* what) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(full, ec);
+    if (!ec && size >= kMinSoundBytes) return true;
+    log("SoundEngine: %s %s is too short to be sound (%ju bytes)", what, full.c_str(), ec ? 0 : size);
+    return false;
+}
+
 // Loads `path` as the current track unless it already is; null (logged) when it cannot.
 Mix_Music* loadMusic(bool open, void*& music, std::string& currentPath, const std::string& path) {
     if (music && currentPath == path) return asMusic(music);
@@ -113,6 +128,7 @@ Mix_Music* loadMusic(bool open, void*& music, std::string& currentPath, const st
         log("SoundEngine: music %s not found", full.c_str());
         return nullptr;
     }
+    if (!longEnoughToBeSound(full, "music")) return nullptr;
     music = Mix_LoadMUS(full.c_str());
     if (!music) log("SoundEngine: cannot decode music %s (%s)", full.c_str(), Mix_GetError());
     return asMusic(music);
@@ -191,6 +207,7 @@ bool SoundEngine::requestDecode(const std::string& full) {
         log("SoundEngine: effect %s not found", full.c_str());
         return false;
     }
+    if (!longEnoughToBeSound(full, "effect")) return false;
     if (!open_) return false;
     pending_[full] = true;
     ++decodesQueued_;

@@ -20,6 +20,15 @@ struct FrameGeometry {
     Size originalSize;
 };
 
+// A number within a float's reach (a missing key gives `fallback`); false for any other.
+bool number(const PlistValue& entry, const char* key, float& out, double fallback = std::nan("")) {
+    constexpr double kLimit = 1e9;
+    const double v = entry[key].asNumber(fallback);
+    if (!std::isfinite(v) || std::fabs(v) > kLimit) return false;
+    out = float(v);
+    return true;
+}
+
 bool readRect(const PlistValue& entry, const char* key, Rect& out) {
     const PlistValue* v = entry.find(key);
     float x, y, w, h;
@@ -62,17 +71,29 @@ bool readFrame(const PlistValue& entry, FrameGeometry& out) {
         return true;
     }
     if (entry.find("x") && entry.find("width")) {
-        double nan = std::nan("");
-        double x = entry["x"].asNumber(nan), y = entry["y"].asNumber(nan);
-        double w = entry["width"].asNumber(nan), h = entry["height"].asNumber(nan);
-        if (std::isnan(x) || std::isnan(y) || std::isnan(w) || std::isnan(h)) return false;
-        out.rect = Rect(float(x), float(y), float(w), float(h));
-        out.offset = Vec2(float(entry["offsetX"].asNumber()), float(entry["offsetY"].asNumber()));
-        out.originalSize = Size(float(std::fabs(entry["originalWidth"].asNumber())),
-                                float(std::fabs(entry["originalHeight"].asNumber())));
+        float x, y, w, h, ox, oy, sw, sh;
+        if (!number(entry, "x", x) || !number(entry, "y", y) || !number(entry, "width", w) ||
+            !number(entry, "height", h))
+            return false;
+        if (!number(entry, "offsetX", ox, 0) || !number(entry, "offsetY", oy, 0) ||
+            !number(entry, "originalWidth", sw, 0) || !number(entry, "originalHeight", sh, 0))
+            return false;
+        out.rect = Rect(x, y, w, h);
+        out.offset = Vec2(ox, oy);
+        out.originalSize = Size(std::fabs(sw), std::fabs(sh));
         return true;
     }
     return false;
+}
+
+// The frame lies inside its texture (turned a quarter when rotated): anything else would read
+// pixels that are not there.
+bool insideTexture(const FrameGeometry& g, const Texture2D& texture) {
+    const float w = g.rotated ? g.rect.size.height : g.rect.size.width;
+    const float h = g.rotated ? g.rect.size.width : g.rect.size.height;
+    const float x = g.rect.origin.x, y = g.rect.origin.y;
+    return x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= float(texture.getPixelsWide()) &&
+           y + h <= float(texture.getPixelsHigh());
 }
 
 std::string textureFileFor(const PlistValue& root, const std::string& sheetPath) {
@@ -129,6 +150,13 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
         FrameGeometry g;
         if (!readFrame(entry, g)) {
             log("SpriteFrameCache: sheet %s: frame %s is malformed", path.c_str(), name.c_str());
+            complete = false;
+            continue;
+        }
+        if (!insideTexture(g, *texture)) {
+            log("SpriteFrameCache: sheet %s: frame %s (%g, %g, %g x %g) lies outside its %d x %d texture",
+                path.c_str(), name.c_str(), g.rect.origin.x, g.rect.origin.y, g.rect.size.width,
+                g.rect.size.height, texture->getPixelsWide(), texture->getPixelsHigh());
             complete = false;
             continue;
         }

@@ -14,6 +14,10 @@ struct Image {
     bool empty() const { return width <= 0 || height <= 0 || rgba.empty(); }
 };
 
+// The largest side a texture may have. Pictures come from a server: a bigger one is refused from
+// its header, before any pixel is decoded.
+inline constexpr int kMaxTextureSide = 4096;
+
 // Decodes a PNG file (any colour type) to RGBA; false with a log line when it cannot.
 bool decodePngFile(const std::string& path, Image& out);
 bool decodePngMemory(const uint8_t* data, std::size_t size, Image& out);

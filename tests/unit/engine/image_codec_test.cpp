@@ -118,5 +118,46 @@ TEST_F(ImageCodec, BadFilesAreRefusedWithALogLine) {
     EXPECT_TRUE(logs.contains("Image: cannot write"));
 }
 
+// Pictures come from a server: one that declares more pixels than a texture may hold is refused
+// from its header, from a file and from memory alike, before its pixels are decoded.
+TEST_F(ImageCodec, PicturesBeyondTheTextureLimitAreRefusedFromTheirHeader) {
+    auto bytesOf = [this](const std::string& name) {
+        std::ifstream in(path(name), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    auto write = [this](int width, int height, const std::string& name) {
+        Image image;
+        image.width = width;
+        image.height = height;
+        image.rgba.assign(std::size_t(width) * std::size_t(height) * 4, 200);
+        ASSERT_TRUE(encodePngFile(path(name), image));
+    };
+    write(kMaxTextureSide, 1, "widest.png");
+    write(1, kMaxTextureSide + 1, "too-tall.png");
+    write(kMaxTextureSide + 1, 1, "too-wide.png");
+    // A small file whose header claims 16384 x 16384: 1 GiB of pixels if it were believed.
+    std::string huge = bytesOf("widest.png");
+    for (int i : {16, 20}) huge.replace(std::size_t(i), 4, std::string("\0\0\x40\0", 4));
+    std::ofstream(path("huge.png"), std::ios::binary) << huge;
+
+    struct Case {
+        const char* name;
+        bool accepted;
+    } cases[] = {{"widest.png", true}, {"too-tall.png", false}, {"too-wide.png", false}, {"huge.png", false}};
+    for (const Case& c : cases) {
+        const std::string bytes = bytesOf(c.name);
+        for (const bool fromMemory : {false, true}) {
+            LogCapture logs;
+            Image image;
+            const bool ok = fromMemory ? decodePngMemory(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                                         bytes.size(), image)
+                                       : decodePngFile(path(c.name), image);
+            EXPECT_EQ(ok, c.accepted) << c.name << (fromMemory ? " from memory" : "");
+            EXPECT_EQ(image.empty(), !c.accepted) << c.name;
+            EXPECT_EQ(logs.contains("more than the texture limit"), !c.accepted) << c.name;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine

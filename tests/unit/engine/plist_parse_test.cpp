@@ -79,6 +79,8 @@ TEST(Plist, MalformedTextIsRefusedWithALogLine) {
         {"key without value", "<plist><dict><key>a</key></dict></plist>"},
         {"value without key", "<plist><dict><string>b</string></dict></plist>"},
         {"bad integer", "<plist><dict><key>n</key><integer>12abc</integer></dict></plist>"},
+        {"integer out of range", "<plist><dict><key>n</key><integer>1e300</integer></dict></plist>"},
+        {"integer just out of range", "<array><integer>-9223372036854775809e0</integer></array>"},
         {"unknown element", "<plist><dict><key>n</key><colour>red</colour></dict></plist>"},
         {"empty", ""},
     };
@@ -88,6 +90,25 @@ TEST(Plist, MalformedTextIsRefusedWithALogLine) {
         EXPECT_FALSE(plist::parseString(c.xml, &error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
         EXPECT_TRUE(logs.contains("Plist:")) << c.what;
+    }
+}
+
+// A file nested thousands of levels deep once overflowed the stack: what lies below the limit is
+// left out with a log line, and everything above it is read.
+TEST(Plist, DeepNestingIsCutWithALogLineAndTheRestIsRead) {
+    for (const int levels : {50, 5000, 200000}) {
+        std::string nested;
+        for (int i = 0; i < levels; ++i) nested += i % 2 ? "<array>" : "<dict><key>k</key>";
+        for (int i = levels - 1; i >= 0; --i) nested += i % 2 ? "</array>" : "</dict>";
+        const std::string xml = "<plist><dict><key>title</key><string>Carrot</string><key>deep</key>" +
+                                nested + "<key>after</key><integer>7</integer></dict></plist>";
+        LogCapture logs;
+        const auto root = plist::parseString(xml);
+        ASSERT_TRUE(root) << levels;
+        EXPECT_EQ((*root)["title"].asString(), "Carrot") << levels;
+        EXPECT_EQ((*root)["after"].asNumber(), 7) << levels;
+        EXPECT_TRUE((*root)["deep"].isDictionary()) << levels;
+        EXPECT_EQ(logs.contains("nests deeper than"), levels > 60) << levels;
     }
 }
 
@@ -110,13 +131,10 @@ TEST(Plist, SheetGeometryStrings) {
         float x, y, w, h;
     };
     const Case rects[] = {
-        {"{{1,2},{30,40}}", true, 1, 2, 30, 40},
-        {"{{ 1.5, -2 }, { 3, 4 }}", true, 1.5f, -2, 3, 4},
-        {"{{1,2},{3}}", false, 0, 0, 0, 0},
-        {"{{1,2},{3,4,5}}", false, 0, 0, 0, 0},
-        {"{{1,2},{3,x}}", false, 0, 0, 0, 0},
-        {"{{1,2},{3,4}", false, 0, 0, 0, 0},
-        {"", false, 0, 0, 0, 0},
+        {"{{1,2},{30,40}}", true, 1, 2, 30, 40},  {"{{ 1.5, -2 }, { 3, 4 }}", true, 1.5f, -2, 3, 4},
+        {"{{1,2},{3}}", false, 0, 0, 0, 0},       {"{{1,2},{3,4,5}}", false, 0, 0, 0, 0},
+        {"{{1,2},{3,x}}", false, 0, 0, 0, 0},     {"{{1,2},{3,4}", false, 0, 0, 0, 0},
+        {"{{1,2},{1e300,4}}", false, 0, 0, 0, 0}, {"", false, 0, 0, 0, 0},
     };
     for (const Case& c : rects) {
         float x = 0, y = 0, w = 0, h = 0;

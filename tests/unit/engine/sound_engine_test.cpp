@@ -221,6 +221,30 @@ TEST_F(SoundEngineTest, StoppingOrUnloadingAPendingEffectMeansItNeverStarts) {
     }
 }
 
+// The mixer's decoders leak on a few bytes; such files never reach them, as effects or as music.
+TEST_F(SoundEngineTest, FilesTooShortToBeSoundAreRefusedBeforeDecoding) {
+    ASSERT_TRUE(sound()->init(true));
+    for (const std::size_t size : {0, 1, 4, 8, 11, 31}) {
+        const std::string name = "Sound/common/short" + std::to_string(size) + ".mp3";
+        std::ofstream(dir_ + name, std::ios::binary)
+            << std::string("RIFF$...WAVEfmt 0123456789abcdefghij").substr(0, size);
+        LogCapture logs;
+        const std::size_t before = sound()->decodeCount();
+        const unsigned handle = sound()->playEffect(name);
+        sound()->preloadEffect(name);
+        EXPECT_NE(handle, 0u);
+        EXPECT_EQ(sound()->decodeCount(), before) << size << " bytes";
+        sound()->playBackgroundMusic(name, false);
+        EXPECT_FALSE(sound()->isBackgroundMusicPlaying()) << size << " bytes";
+        EXPECT_TRUE(logs.contains("is too short to be sound")) << size << " bytes";
+        settle();
+        EXPECT_FALSE(sound()->isEffectCached(name));
+    }
+    const unsigned real = sound()->playEffect("Sound/common/shuihu.wav");
+    settle();
+    EXPECT_TRUE(sound()->isEffectPlaying(real)) << "a real sound still plays";
+}
+
 TEST_F(SoundEngineTest, APendingEffectKeepsThePausesItWasGiven) {
     ASSERT_TRUE(sound()->init(true));
     sound()->setDeterministic(true);

@@ -201,6 +201,24 @@ TEST_F(SpriteFrameCacheTest, BadSheetsAreLoggedAndLeaveTheCacheUsable) {
                    meta),
          "frame bad is malformed",
          {"good"}},
+        // The texture is 64 x 32; a frame of about 2^31 units once overflowed the renderer's rounding.
+        {"frames outside their texture",
+         "outside.plist",
+         plistWith(format2Frame("inside", "{{60,28},{4,4}}") +
+                       format2Frame("huge", "{{0,0},{2147483600,4}}") +
+                       format2Frame("past", "{{61,0},{4,4}}") + format2Frame("negative", "{{-1,0},{4,4}}") +
+                       format2Frame("turned", "{{0,0},{40,4}}", true),
+                   meta),
+         "frame huge (0, 0, 2.14748e+09 x 4) lies outside its 64 x 32 texture",
+         {"inside"}},
+        {"numbers beyond a float",
+         "farout.plist",
+         plistWith("<key>far</key><dict><key>x</key><real>1e300</real><key>y</key><integer>0</integer>"
+                   "<key>width</key><integer>4</integer><key>height</key><integer>4</integer></dict>" +
+                       format2Frame("farrect", "{{0,0},{1e300,4}}"),
+                   meta),
+         "frame far is malformed",
+         {}},
     };
     SpriteFrameCache* cache = SpriteFrameCache::shared();
     for (const Case& c : cases) {
