@@ -9,6 +9,7 @@ packages=(
   libfontconfig1-dev fonts-noto-cjk fonts-dejavu-core
   libcurl4-openssl-dev libminizip-dev zlib1g-dev libpugixml-dev libpng-dev libspng-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libfuzzer-14-dev libclang-rt-14-dev
   python3 python3-pil espeak-ng lame sox libsox-fmt-mp3
   nginx-light curl xvfb xauth unzip
   openjdk-17-jdk-headless
