@@ -25,6 +25,16 @@ struct ProcessResult {
 // As an environment value for the child: remove the variable.
 inline constexpr const char* kUnset = "\x01";
 
+// In a forked child: enters `workingDir` (when given) and becomes the program; never returns.
+[[noreturn]] inline void execInChild(const std::vector<std::string>& argv, const std::string& workingDir) {
+    if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(126);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+}
+
 inline ProcessResult runProcess(const std::vector<std::string>& argv,
                                 const std::map<std::string, std::string>& env = {},
                                 const std::string& workingDir = "", int timeoutSeconds = 120) {
@@ -45,12 +55,7 @@ inline ProcessResult runProcess(const std::vector<std::string>& argv,
                 setenv(name.c_str(), value.c_str(), 1);
             }
         }
-        if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(126);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
+        execInChild(argv, workingDir);
     }
     close(outPipe[1]);
     close(errPipe[1]);
@@ -92,12 +97,7 @@ inline pid_t startProcess(const std::vector<std::string>& argv, const std::strin
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
     dup2(null, 2);
-    if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(126);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
+    execInChild(argv, workingDir);
 }
 
 // The exit code of a started process; -1 when a signal ended it, -2 when it was still running
