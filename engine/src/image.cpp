@@ -15,10 +15,11 @@
 #pragma GCC diagnostic pop
 
 #include <climits>
-
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/log.h"
 
@@ -56,6 +57,59 @@ bool fitsTexture(int width, int height, const std::string& what) {
     return false;
 }
 
+// Colour type 3 in a well-formed header: the pixels are indices into a palette.
+bool isIndexed(const uint8_t* data, std::size_t size) {
+    constexpr std::size_t kColourTypeAt = 25;
+    return size > kColourTypeAt && std::memcmp(data + 12, "IHDR", 4) == 0 && data[kColourTypeAt] == 3;
+}
+
+// Palette pictures go through libspng, which shows an index beyond the palette as opaque black;
+// stb_image would colour such a pixel from memory it never wrote.
+bool decodeIndexed(const uint8_t* data, std::size_t size, const std::string& what, Image& out) {
+    SpngContext ctx(spng_ctx_new(0));
+    if (!ctx) {
+        log("Image: cannot decode %s: no decoder", what.c_str());
+        return false;
+    }
+    spng_set_image_limits(ctx.get(), kMaxTextureSide, kMaxTextureSide);
+    spng_set_png_buffer(ctx.get(), data, size);
+    spng_ihdr ihdr{};
+    int err = spng_get_ihdr(ctx.get(), &ihdr);
+    std::size_t bytes = 0;
+    if (err == 0) err = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &bytes);
+    std::vector<uint8_t> rgba;
+    if (err == 0) {
+        rgba.resize(bytes);
+        err = spng_decode_image(ctx.get(), rgba.data(), bytes, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+    }
+    if (err != 0) {
+        if (err == SPNG_EUSER_WIDTH || err == SPNG_EUSER_HEIGHT)
+            log("Image: %s declares more than the texture limit of %d; refused", what.c_str(),
+                kMaxTextureSide);
+        else
+            log("Image: cannot decode %s: %s", what.c_str(), spng_strerror(err));
+        return false;
+    }
+    out.width = int(ihdr.width);
+    out.height = int(ihdr.height);
+    out.rgba = std::move(rgba);
+    return true;
+}
+
+bool decodeBuffer(const uint8_t* data, std::size_t size, const std::string& what, Image& out) {
+    if (!data || size == 0 || size > std::size_t(INT_MAX)) {
+        log("Image: cannot decode %s: %zu bytes", what.c_str(), size);
+        return false;
+    }
+    if (isIndexed(data, size)) return decodeIndexed(data, size, what, out);
+    int width = 0, height = 0, channels = 0;
+    if (stbi_info_from_memory(data, int(size), &width, &height, &channels) &&
+        !fitsTexture(width, height, what))
+        return false;
+    stbi_uc* pixels = stbi_load_from_memory(data, int(size), &width, &height, &channels, 4);
+    return takePixels(pixels, width, height, what, out);
+}
+
 }  // namespace
 
 bool decodePngFile(const std::string& path, Image& out) {
@@ -65,27 +119,20 @@ bool decodePngFile(const std::string& path, Image& out) {
         log("Image: cannot open %s", path.c_str());
         return false;
     }
-    int width = 0, height = 0, channels = 0;
-    // stbi_info_from_file puts the file back where it was.
-    if (stbi_info_from_file(file.get(), &width, &height, &channels) && !fitsTexture(width, height, path))
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    if (std::ferror(file.get())) {
+        log("Image: cannot read %s", path.c_str());
         return false;
-    stbi_uc* pixels = stbi_load_from_file(file.get(), &width, &height, &channels, 4);
-    return takePixels(pixels, width, height, path, out);
+    }
+    return decodeBuffer(bytes.data(), bytes.size(), path, out);
 }
 
 bool decodePngMemory(const uint8_t* data, std::size_t size, Image& out) {
     out = Image{};
-    if (!data || size == 0 || size > std::size_t(INT_MAX)) {
-        log("Image: cannot decode a buffer of %zu bytes", size);
-        return false;
-    }
-    int width = 0, height = 0, channels = 0;
-    const std::string what = "a buffer of " + std::to_string(size) + " bytes";
-    if (stbi_info_from_memory(data, int(size), &width, &height, &channels) &&
-        !fitsTexture(width, height, what))
-        return false;
-    stbi_uc* pixels = stbi_load_from_memory(data, int(size), &width, &height, &channels, 4);
-    return takePixels(pixels, width, height, what, out);
+    return decodeBuffer(data, size, "a buffer of " + std::to_string(size) + " bytes", out);
 }
 
 bool encodePngFile(const std::string& path, const Image& image) {

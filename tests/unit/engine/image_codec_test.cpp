@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -116,6 +117,56 @@ TEST_F(ImageCodec, BadFilesAreRefusedWithALogLine) {
     EXPECT_FALSE(encodePngFile(path("none.png"), Image{}));
     EXPECT_FALSE(encodePngFile((dir_ / "no-such-folder" / "shot.png").string(), good));
     EXPECT_TRUE(logs.contains("Image: cannot write"));
+}
+
+// A PNG written by hand: signature, then each chunk with its length and CRC.
+std::string pngOf(const std::vector<std::pair<std::string, std::string>>& chunks) {
+    std::string png = "\x89PNG\r\n\x1a\n";
+    auto be32 = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    for (const auto& [type, data] : chunks) {
+        const std::string body = type + data;
+        png += be32(uint32_t(data.size())) + body +
+               be32(uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+    }
+    return png;
+}
+
+std::string deflated(const std::string& raw) {
+    uLongf size = compressBound(uLong(raw.size()));
+    std::string out(size, '\0');
+    compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+             uLong(raw.size()));
+    out.resize(size);
+    return out;
+}
+
+// Leaves the stack below the caller full of a colour, so a decoder that reads memory it never
+// wrote shows it.
+[[gnu::noinline]] void dirtyTheStack() {
+    volatile uint8_t junk[256 * 1024];
+    for (auto& b : junk) b = 0x5a;
+}
+
+// A palette of three colours and a pixel that names the 201st: there is no colour to give it. It
+// comes out opaque black, the same every time, never coloured from whatever the decoder's memory held.
+TEST_F(ImageCodec, APaletteIndexBeyondThePaletteComesOutBlack) {
+    const std::string header = std::string("\0\0\0\x03\0\0\0\x01\x08\x03\0\0\0", 13);  // 3 x 1, indexed
+    const std::string palette("\xff\0\0\0\xff\0\0\0\xff", 9);
+    const std::string png = pngOf({{"IHDR", header},
+                                   {"PLTE", palette},
+                                   {"IDAT", deflated(std::string("\0\x00\x01\xc8", 4))},
+                                   {"IEND", ""}});
+    std::ofstream(path("beyond-palette.png"), std::ios::binary) << png;
+    const std::vector<uint8_t> expected = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 255};
+    for (int round = 0; round < 3; ++round) {
+        Image fromFile, fromMemory;
+        dirtyTheStack();
+        ASSERT_TRUE(decodePngFile(path("beyond-palette.png"), fromFile));
+        dirtyTheStack();
+        ASSERT_TRUE(decodePngMemory(reinterpret_cast<const uint8_t*>(png.data()), png.size(), fromMemory));
+        EXPECT_EQ(fromFile.rgba, expected);
+        EXPECT_EQ(fromMemory.rgba, expected);
+    }
 }
 
 // Pictures come from a server: one that declares more pixels than a texture may hold is refused
