@@ -96,12 +96,40 @@ bool decodeIndexed(const uint8_t* data, std::size_t size, const std::string& wha
     return true;
 }
 
+uint32_t bigEndian32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// The picture without its empty data chunks, when it has any (legal, but stb_image copies zero
+// bytes into a buffer it has not made yet); empty when there is nothing to take out.
+std::vector<uint8_t> withoutEmptyDataChunks(const uint8_t* data, std::size_t size) {
+    constexpr std::size_t kSignature = 8, kFrame = 12;  // length, type and CRC around the data
+    std::vector<uint8_t> kept;
+    std::size_t at = kSignature, copiedUpTo = 0;
+    while (at + kFrame <= size) {
+        const std::size_t length = bigEndian32(data + at);
+        if (length > size - at - kFrame) break;  // malformed: the decoder refuses it on its own
+        if (length == 0 && std::memcmp(data + at + 4, "IDAT", 4) == 0) {
+            kept.insert(kept.end(), data + copiedUpTo, data + at);
+            copiedUpTo = at + kFrame;
+        }
+        at += kFrame + length;
+    }
+    if (copiedUpTo != 0) kept.insert(kept.end(), data + copiedUpTo, data + size);
+    return kept;
+}
+
 bool decodeBuffer(const uint8_t* data, std::size_t size, const std::string& what, Image& out) {
     if (!data || size == 0 || size > std::size_t(INT_MAX)) {
         log("Image: cannot decode %s: %zu bytes", what.c_str(), size);
         return false;
     }
     if (isIndexed(data, size)) return decodeIndexed(data, size, what, out);
+    const std::vector<uint8_t> cleaned = withoutEmptyDataChunks(data, size);
+    if (!cleaned.empty()) {
+        data = cleaned.data();
+        size = cleaned.size();
+    }
     int width = 0, height = 0, channels = 0;
     if (stbi_info_from_memory(data, int(size), &width, &height, &channels) &&
         !fitsTexture(width, height, what))

@@ -169,6 +169,17 @@ TEST_F(ImageCodec, APaletteIndexBeyondThePaletteComesOutBlack) {
     }
 }
 
+// An empty data chunk is legal: the picture around it decodes as if it were not there.
+TEST_F(ImageCodec, EmptyDataChunksAreSkipped) {
+    const std::string header = std::string("\0\0\0\x02\0\0\0\x01\x08\x02\0\0\0", 13);  // 2 x 1, RGB
+    const std::string row("\0\x0a\x14\x1e\xc8\x64\x32", 7);
+    const std::string png =
+        pngOf({{"IHDR", header}, {"IDAT", ""}, {"IDAT", deflated(row)}, {"IDAT", ""}, {"IEND", ""}});
+    Image image;
+    ASSERT_TRUE(decodePngMemory(reinterpret_cast<const uint8_t*>(png.data()), png.size(), image));
+    EXPECT_EQ(image.rgba, (std::vector<uint8_t>{10, 20, 30, 255, 200, 100, 50, 255}));
+}
+
 // Pictures come from a server: one that declares more pixels than a texture may hold is refused
 // from its header, from a file and from memory alike, before its pixels are decoded.
 TEST_F(ImageCodec, PicturesBeyondTheTextureLimitAreRefusedFromTheirHeader) {
