@@ -100,23 +100,26 @@ uint32_t bigEndian32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
-// The picture without its empty data chunks, when it has any (legal, but stb_image copies zero
-// bytes into a buffer it has not made yet); empty when there is nothing to take out.
-std::vector<uint8_t> withoutEmptyDataChunks(const uint8_t* data, std::size_t size) {
+// Walks the chunks up to the end chunk. False when one claims more bytes than the file holds:
+// stb_image would make room for them first, gigabytes for a file of a hundred bytes. Empty data
+// chunks (legal, but stb_image copies zero bytes into a buffer it has not made yet) are left out of
+// `cleaned`, which stays empty when there are none.
+bool walkChunks(const uint8_t* data, std::size_t size, std::vector<uint8_t>& cleaned) {
     constexpr std::size_t kSignature = 8, kFrame = 12;  // length, type and CRC around the data
-    std::vector<uint8_t> kept;
     std::size_t at = kSignature, copiedUpTo = 0;
     while (at + kFrame <= size) {
         const std::size_t length = bigEndian32(data + at);
-        if (length > size - at - kFrame) break;  // malformed: the decoder refuses it on its own
-        if (length == 0 && std::memcmp(data + at + 4, "IDAT", 4) == 0) {
-            kept.insert(kept.end(), data + copiedUpTo, data + at);
+        if (length > size - at - kFrame) return false;
+        const uint8_t* type = data + at + 4;
+        if (length == 0 && std::memcmp(type, "IDAT", 4) == 0) {
+            cleaned.insert(cleaned.end(), data + copiedUpTo, data + at);
             copiedUpTo = at + kFrame;
         }
         at += kFrame + length;
+        if (std::memcmp(type, "IEND", 4) == 0) break;
     }
-    if (copiedUpTo != 0) kept.insert(kept.end(), data + copiedUpTo, data + size);
-    return kept;
+    if (copiedUpTo != 0) cleaned.insert(cleaned.end(), data + copiedUpTo, data + size);
+    return true;
 }
 
 bool decodeBuffer(const uint8_t* data, std::size_t size, const std::string& what, Image& out) {
@@ -125,7 +128,11 @@ bool decodeBuffer(const uint8_t* data, std::size_t size, const std::string& what
         return false;
     }
     if (isIndexed(data, size)) return decodeIndexed(data, size, what, out);
-    const std::vector<uint8_t> cleaned = withoutEmptyDataChunks(data, size);
+    std::vector<uint8_t> cleaned;
+    if (!walkChunks(data, size, cleaned)) {
+        log("Image: cannot decode %s: a chunk claims more bytes than there are", what.c_str());
+        return false;
+    }
     if (!cleaned.empty()) {
         data = cleaned.data();
         size = cleaned.size();

@@ -178,6 +178,23 @@ TEST_F(ImageCodec, EmptyDataChunksAreSkipped) {
     Image image;
     ASSERT_TRUE(decodePngMemory(reinterpret_cast<const uint8_t*>(png.data()), png.size(), image));
     EXPECT_EQ(image.rgba, (std::vector<uint8_t>{10, 20, 30, 255, 200, 100, 50, 255}));
+
+    // Bytes after the end chunk are no chunks: ignored.
+    const std::string trailing = png + "\xff\xff\xff\xff junk";
+    ASSERT_TRUE(decodePngMemory(reinterpret_cast<const uint8_t*>(trailing.data()), trailing.size(), image));
+}
+
+// A data chunk that claims a gigabyte in a file of a hundred bytes is refused before any room is
+// made for it.
+TEST_F(ImageCodec, AChunkLongerThanTheFileIsRefused) {
+    const std::string header = std::string("\0\0\0\x02\0\0\0\x01\x08\x02\0\0\0", 13);
+    std::string png = pngOf({{"IHDR", header}, {"IDAT", deflated(std::string(7, '\0'))}, {"IEND", ""}});
+    const std::size_t idatLength = 8 + 12 + 13;
+    png.replace(idatLength, 4, std::string("\x40\0\0\0", 4));
+    LogCapture logs;
+    Image image;
+    EXPECT_FALSE(decodePngMemory(reinterpret_cast<const uint8_t*>(png.data()), png.size(), image));
+    EXPECT_TRUE(logs.contains("a chunk claims more bytes than there are"));
 }
 
 // Pictures come from a server: one that declares more pixels than a texture may hold is refused
