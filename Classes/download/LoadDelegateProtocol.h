@@ -10,7 +10,7 @@ enum LoadErrorCode : int {
 class LoadDelegateProtocol {
   public:
     virtual ~LoadDelegateProtocol() = default;
-    virtual void onError(int code) {}
+    virtual void onError(LoadErrorCode code) {}
     virtual void onProgress(int percent) {}
     virtual void onSuccess() {}
 };

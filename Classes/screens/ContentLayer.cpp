@@ -7,6 +7,7 @@
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/Entity/Props.h"
+#include "download/DownloadLayer.h"
 #include "engine/actions.h"
 #include "engine/animation.h"
 #include "engine/director.h"
@@ -222,9 +223,13 @@ bool ContentLayer::checkExitImage(const char* stem, const char* displayName, int
         return true;
     }
     engine::log("ContentLayer fp = null");
-    // The download of the pack and its progress overlay come with the download screens.
-    engine::log("ContentLayer: %s (%s) would be fetched from %s", picture.c_str(),
-                displayName ? displayName : "", address.c_str());
+    DataCenter* data = DataCenter::shareInstance();
+    data->download(address, "Images/" + series + "/" + packName, true, displayName ? displayName : "");
+    data->startDownLoad();
+    // The overlay takes the remote until it closes.
+    DownloadLayer::showOver(this, this);
+    engine::NotificationCenter::shared()->removeObserver(this, kControlNotification);
+    if (focusItem) focusItem->setVisible(false);
     return false;
 }
 

@@ -107,11 +107,12 @@ int ZipReader::readCurrentEntry(void* buffer, unsigned length) {
     return n;
 }
 
-void ZipReader::closeCurrentEntry() {
-    if (!handle_ || !entryOpen_) return;
+bool ZipReader::closeCurrentEntry() {
+    if (!handle_ || !entryOpen_) return true;
     entryOpen_ = false;
     const int rc = unzCloseCurrentFile(asZip(handle_));
     if (rc == UNZ_CRCERROR) log("ZipReader: the entry's checksum does not match (damaged archive)");
+    return rc == UNZ_OK;
 }
 
 std::optional<std::vector<uint8_t>> ZipReader::readEntry(const std::string& zipPath,

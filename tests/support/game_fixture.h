@@ -187,7 +187,9 @@ struct WorldOptions {
     int height = 720;
     // The packaged resources folder; empty: a fresh fixture folder with writeMiniKit in it.
     std::string resources;
-    std::string server = "http://127.0.0.1:8765";
+    // The content server. By default a port where nothing listens, so a test that builds the plant
+    // menu never fetches from a server someone happens to run on the usual port.
+    std::string server = "http://127.0.0.1:1";
 };
 
 class GameWorld {

@@ -1,5 +1,6 @@
 #include "commonClasses/Common/DataCenter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/log.h"
@@ -10,8 +11,6 @@ namespace {
 DataCenter* instance = nullptr;
 std::string serverBase = "http://127.0.0.1:8765";
 
-// The host's storage folder must fit the 100-byte buffer the downloader copies it into.
-constexpr std::size_t kMaxSavePathBytes = 99;
 constexpr std::size_t kMaxNameOfLoadBytes = 45;
 
 // Category folders and display names, categories 0 to 4.
@@ -70,7 +69,13 @@ bool DataCenter::init() {
     downloadPaths.clear();
     downloadTexts.clear();
     currentAddress.clear();
+    downloader = ImgZipGetter::create();
+    downloader->setDelegate(this);
     return true;
+}
+
+DataCenter::~DataCenter() {
+    if (downloader) downloader->setDelegate(nullptr);
 }
 
 int DataCenter::callJni(const char* name, const char* arg) {
@@ -87,34 +92,8 @@ int DataCenter::callJni(const char* name, const char* arg) {
     return value ? *value : 0;
 }
 
-std::string DataCenter::fetchSdPath() {
-    host::Bridge& bridge = host::Bridge::shared();
-    engine::log("android paltform");
-    const bool found = bridge.hasStaticMethod(host::kHostClass, "getSdPath", host::kSigVoidToString);
-    engine::log(found ? "jni:此函数存在" : "jni:此函数不存在");
-    std::string folder = savePath;
-    if (found) {
-        std::optional<host::Value> result =
-            bridge.callStatic(host::kHostClass, "getSdPath", host::kSigVoidToString);
-        const std::string* text = result ? std::get_if<std::string>(&*result) : nullptr;
-        std::string given = text ? *text : std::string();
-        if (!given.empty() && given.back() != '/') given += '/';
-        if (!text) {
-            engine::log("DataCenter: getSdPath gave no folder");
-        } else if (given.size() > kMaxSavePathBytes) {
-            engine::log("DataCenter: storage folder longer than %zu bytes refused: %s", kMaxSavePathBytes,
-                        given.c_str());
-        } else {
-            folder = given;
-            engine::log("sdPath = %s", folder.c_str());
-        }
-    }
-    engine::log("jni-java函数执行完毕");
-    return folder;
-}
-
 std::string DataCenter::getDownloadParentPath(const std::string& tail) {
-    return fetchSdPath() + tail;
+    return ImgZipGetter::hostSdPath(savePath) + tail;
 }
 
 std::string DataCenter::replaceStr(const std::string& text, const std::string& from, const std::string& to,
@@ -150,8 +129,11 @@ std::string DataCenter::getDownloadBaseAddress() {
 }
 
 void DataCenter::setNameOfLoad(const std::string& name) {
-    // Kept within the overlay's fixed text buffer.
-    nameOfLoad = name.size() > kMaxNameOfLoadBytes ? name.substr(0, kMaxNameOfLoadBytes) : name;
+    // Kept within the overlay's fixed text buffer, cut between characters, never inside one.
+    std::size_t length = std::min(name.size(), kMaxNameOfLoadBytes);
+    if (length < name.size())
+        while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80) --length;
+    nameOfLoad = name.substr(0, length);
 }
 
 int DataCenter::isContain(const std::vector<std::string>& list, const char* text) {
@@ -183,9 +165,12 @@ void DataCenter::download(std::string address, std::string path, bool, const cha
 void DataCenter::startDownLoad() {
     if (!callJni("canUseSdCard", "测试是否能够下载")) return;
     if (isLoading || downloadAddresses.empty()) return;
-    // No zip downloader in this build yet: the queue is kept as it is for the one that comes.
-    engine::log("DataCenter: %zu download(s) waiting, next %s", downloadAddresses.size(),
-                downloadAddresses.back().c_str());
+    isLoading = true;
+    setNameOfLoad(downloadTexts.back());
+    percent = 0;
+    downloader->download(downloadAddresses.back(), downloadPaths.back(), true);
+    currentAddress = downloadAddresses.back();
+    removeRequest(downloadAddresses.size() - 1);
 }
 
 void DataCenter::downLoadSound(int category, int season) {
@@ -231,7 +216,7 @@ void DataCenter::onSuccess() {
     startDownLoad();
 }
 
-void DataCenter::onError(int code) {
+void DataCenter::onError(LoadErrorCode code) {
     if (code == kErrorCodeNetwork)
         showToast("文件下载错误，请检查网络!");
     else if (code == kErrorCodeUncompress)

@@ -4,18 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "download/ImgZipGetter.h"
 #include "download/LoadDelegateProtocol.h"
+#include "engine/ref.h"
 
 class DataCenter : public LoadDelegateProtocol {
   public:
     static DataCenter* shareInstance();
     static void resetForTesting();
 
-    ~DataCenter() override = default;
+    ~DataCenter() override;  // ends the downloader: its workers are joined
     DataCenter(const DataCenter&) = delete;
     DataCenter& operator=(const DataCenter&) = delete;
 
-    // getCid, getSid, language Chinese, savePath from the host's getSdPath; an empty queue.
+    // getCid, getSid, language Chinese, savePath from the host's getSdPath; an empty queue and
+    // the downloader, with this as its delegate.
     bool init();
 
     // Calls the host's static method `name` (String)->int with `arg`; 0 when the host lacks it.
@@ -50,8 +53,10 @@ class DataCenter : public LoadDelegateProtocol {
     const std::vector<std::string>& getQueuedPaths() const { return downloadPaths; }
     const std::vector<std::string>& getQueuedTexts() const { return downloadTexts; }
     const std::string& getCurrentAddress() const { return currentAddress; }
+    ImgZipGetter* getDownloader() const { return downloader.get(); }
 
-    void onError(int code) override;
+    // The downloader's results: the toasts, "downloadComplement", and the queue moving on.
+    void onError(LoadErrorCode code) override;
     void onProgress(int percent) override { setPercent(percent); }
     void onSuccess() override;
 
@@ -68,7 +73,6 @@ class DataCenter : public LoadDelegateProtocol {
     DataCenter() = default;
 
   private:
-    std::string fetchSdPath();
     void showToast(const std::string& text);
     void appendRequest(const std::string& address, const std::string& path, const std::string& text);
     void removeRequest(std::size_t index);
@@ -81,4 +85,5 @@ class DataCenter : public LoadDelegateProtocol {
     std::string nameOfLoad;
     bool isLoading = false;
     int percent = 0;
+    engine::RefPtr<ImgZipGetter> downloader;
 };

@@ -9,7 +9,7 @@
 namespace engine {
 
 class ZipReader {
-public:
+  public:
     ZipReader() = default;
     ~ZipReader();
     ZipReader(const ZipReader&) = delete;
@@ -26,12 +26,13 @@ public:
     bool currentEntryInfo(std::string& name, uint64_t& size, std::size_t nameBufferSize = 512);
     bool openCurrentEntry();
     int readCurrentEntry(void* buffer, unsigned length);  // bytes read, 0 at the end, < 0 on error
-    void closeCurrentEntry();
+    // False when the entry read to its end does not match its checksum (a damaged archive).
+    bool closeCurrentEntry();
 
     // Whole entry by name, or null.
     static std::optional<std::vector<uint8_t>> readEntry(const std::string& zipPath, const std::string& name);
 
-private:
+  private:
     void* handle_ = nullptr;
     bool entryOpen_ = false;
 };

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "commonClasses/Common/DataCenter.h"
 #include "engine/image.h"
 #include "engine/menu.h"
 #include "engine/renderer.h"
@@ -114,17 +115,19 @@ TEST_F(ContentLayerTest, TheHomeButtonLeadsHomeThroughTheLoadingScreen) {
     EXPECT_NE(world().layerAs<HomeLayer>(), nullptr);
 }
 
-TEST_F(ContentLayerTest, ThePictureCheckLooksInTheFolderOfTheChosenSeries) {
+TEST_F(ContentLayerTest, ThePictureCheckLooksInTheFolderOfTheChosenSeriesAndFetchesItsPack) {
     struct Row {
         PlantOption current;
         const char* stem;
         int selector;
         std::string picture;  // under the folder of downloaded content
+        std::string pack;     // below the server's /tv/ploven/images/ and the device's Images/
     };
     const std::vector<Row> rows = {
-        {kPlantOptionCrops1, "corn_", 0, "Images/crops1/corn/corn_1.png"},
-        {kPlantOptionCrops1, "corn_", 1, "Images/crops2/corn/corn_1.png"},
-        {kPlantOptionFlower2, "Lotus_flower_", 2, "Images/flower1/Lotusflower/Lotus_flower_1.png"},
+        {kPlantOptionCrops1, "corn_", 0, "Images/crops1/corn/corn_1.png", "crops1/corn.zip"},
+        {kPlantOptionCrops1, "corn_", 1, "Images/crops2/corn/corn_1.png", "crops2/corn.zip"},
+        {kPlantOptionFlower2, "Lotus_flower_", 2, "Images/flower1/Lotusflower/Lotus_flower_1.png",
+         "flower1/Lotusflower.zip"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.picture);
@@ -132,6 +135,17 @@ TEST_F(ContentLayerTest, ThePictureCheckLooksInTheFolderOfTheChosenSeries) {
         world().clearLog();
         EXPECT_FALSE(play()->checkExitImage(row.stem, "玉米", row.selector));
         EXPECT_TRUE(world().logged("ContentLayer fp = null"));
+        // The pack is being fetched (or next, behind the one of an earlier row), with the overlay up.
+        DataCenter* data = DataCenter::shareInstance();
+        const std::string address = DataCenter::getDownloadBaseAddress() + "images/" + row.pack;
+        const bool asked =
+            data->getCurrentAddress() == address ||
+            (!data->getQueuedAddresses().empty() && data->getQueuedAddresses().back() == address &&
+             data->getQueuedPaths().back() == "Images/" + row.pack);
+        EXPECT_TRUE(asked);
+        EXPECT_NE(play()->getChildByTag(ContentLayer::kDownloadLayerTag), nullptr);
+        play()->removeChildByTag(ContentLayer::kDownloadLayerTag);
+
         writeTestPng(world().storage() + row.picture, 4, 4);
         EXPECT_TRUE(play()->checkExitImage(row.stem, "玉米", row.selector));
         EXPECT_EQ(play()->getChildByTag(ContentLayer::kDownloadLayerTag), nullptr);

@@ -1,0 +1,122 @@
+#include "download/DownloadLayer.h"
+
+#include "commonClasses/Common/DataCenter.h"
+#include "commonClasses/Common/GameTypes.h"
+#include "engine/label.h"
+#include "engine/log.h"
+#include "engine/menu.h"
+#include "engine/notification_center.h"
+#include "engine/sprite.h"
+#include "engine/sprite_frame_cache.h"
+#include "screens/ButtonItem.h"
+#include "screens/ControlDelegate.h"
+#include "screens/PlantInfo.h"
+
+namespace {
+constexpr const char* kPromptBox = "Images/common/MainMenu/tishikuang.png";
+constexpr const char* kBackButton = "Images/common/MainMenu/backdownLoad_1.png";
+constexpr const char* kHandFrame = "Images/common/home/m_shou.png";
+constexpr const char* kHandFile = "Images/common/home/shou.png";
+constexpr const char* kFont = "Thonburi";
+constexpr float kFontSize = 48;
+constexpr engine::Color3B kTextColor{157, 72, 21};
+constexpr const char* kPollKey = "onProgress";
+constexpr float kPollSeconds = 1.0f;
+}  // namespace
+
+DownloadLayer* DownloadLayer::create() {
+    return engine::createWithInit<DownloadLayer>();
+}
+
+DownloadLayer::~DownloadLayer() {
+    engine::NotificationCenter::shared()->removeObserver(this, kControlNotification);
+    delegate = nullptr;
+}
+
+bool DownloadLayer::init() {
+    if (!Layer::init()) return false;
+    setContentSize(engine::Size(kDesignWidth, kDesignHeight));
+
+    engine::Sprite* box = engine::Sprite::create(kPromptBox);
+    box->setAnchorPoint({0, 1});
+    box->setPosition(396, 496);
+    addChild(box, 0);
+
+    textLabel = engine::Label::create(statusText(), kFont, kFontSize);
+    textLabel->setHorizontalAlignment(engine::TextHAlignment::Center);
+    textLabel->setColor(kTextColor);
+    textLabel->setPosition(640, 360);
+    addChild(textLabel, 10);
+
+    engine::MenuItem* back =
+        ButtonItem::itemFromNormalImage(kBackButton, kResourceTypeFile, this, &DownloadLayer::itemBtHandler);
+    back->setTag(kBackButtonTag);
+    back->setAnchorPoint({0, 1});
+    back->setPosition(546, 279);
+    engine::Menu* menu = engine::Menu::create({back});
+    menu->setPosition(0, 0);
+    addChild(menu, 0);
+
+    addHand();
+    schedule([this](float) { onProgress(0); }, kPollKey, kPollSeconds);
+    engine::NotificationCenter::shared()->addObserver(this, kControlNotification,
+                                                      [this](engine::Ref* key) { controlBtResponse(key); });
+    return true;
+}
+
+void DownloadLayer::addHand() {
+    PlantInfo* hand = PlantInfo::create(-1, -1, -1, -1, kPlantOptionQuelite, PlantType(0));
+    if (!hand) return;
+    if (engine::SpriteFrame* frame = engine::SpriteFrameCache::shared()->spriteFrameByName(kHandFrame)) {
+        hand->setSpriteFrame(frame);
+    } else {
+        engine::Sprite* picture = engine::Sprite::create(kHandFile);
+        hand->setSpriteFrame(picture->getSpriteFrame());
+    }
+    hand->setAnchorPoint({0, 1});
+    hand->setPosition(730, 245);
+    hand->setVisible(true);
+    addChild(hand, 10);
+}
+
+std::string DownloadLayer::statusText() {
+    DataCenter* data = DataCenter::shareInstance();
+    const std::string name = data->getNameOfLoad();
+    const int percent = data->getPercent();
+    if (percent <= 0) return name + "\n准备下载";
+    return name + "\n已经下载：" + std::to_string(percent) + "%";
+}
+
+void DownloadLayer::onProgress(int) {
+    textLabel->setString(statusText());
+    textLabel->setColor(kTextColor);
+    if (DataCenter::shareInstance()->getIsLoading()) return;
+    unschedule(kPollKey);
+    itemBtHandler(nullptr);
+}
+
+void DownloadLayer::itemBtHandler(engine::Node*) {
+    engine::RefPtr<DownloadLayer> keep(this);  // the parent may hold the last reference
+    NormalDelegate* screen = delegate;
+    delegate = nullptr;
+    if (screen) screen->normalDelegateCall(nullptr);
+    removeFromParentAndCleanup(true);
+}
+
+void DownloadLayer::controlBtResponse(engine::Ref* keyObject) {
+    if (controlKeyOf(keyObject) == kControlKeyConfirm) itemBtHandler(nullptr);
+}
+
+DownloadLayer* DownloadLayer::showOver(engine::Node* screen, NormalDelegate* delegate) {
+    if (!screen) return nullptr;
+    screen->removeChildByTag(kTag);
+    DownloadLayer* overlay = create();
+    if (!overlay) {
+        engine::log("DownloadLayer: the download overlay could not be built");
+        if (delegate) delegate->normalDelegateCall(nullptr);
+        return nullptr;
+    }
+    overlay->setDelegate(delegate);
+    screen->addChild(overlay, kZOrder, kTag);
+    return overlay;
+}

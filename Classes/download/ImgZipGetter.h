@@ -1,0 +1,128 @@
+// Fetches one zip pack over HTTP into the host's storage folder and unpacks it next to itself.
+//
+// The transfer runs on a worker thread (libcurl easy interface: a size probe, then the transfer
+// into "<zip>.part", renamed to the zip once it is complete), the unpacking on a second one (into
+// a staging folder moved into place, so a pack appears whole or not at all). Both report through
+// the message pump `Helper`, which hands one message a frame to the delegate on the main thread.
+// The getter joins its workers before it ends: quitting during a transfer or an unpacking is clean.
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "download/LoadDelegateProtocol.h"
+#include "engine/ref.h"
+
+class ImgZipGetter final : public engine::Ref {
+  public:
+    using ErrorCode = LoadErrorCode;
+
+    enum MessageKind : int {
+        kMessageSucceed = 0,   // transfer finished without unpacking, or unpacking finished
+        kMessageUnzip = 1,     // transfer finished, unpacking requested
+        kMessageProgress = 2,  // transfer progress (value: percent)
+        kMessageError = 3,     // failure (value: ErrorCode)
+    };
+    struct _Message {
+        int kind = kMessageSucceed;
+        int value = 0;
+    };
+
+    // Limits of one request: a server that accepts and then stalls ends as kErrorCodeNetwork.
+    struct Limits {
+        long connectSeconds = 10;
+        long lowSpeedBytesPerSecond = 256;  // slower than this ...
+        long lowSpeedSeconds = 20;          // ... for this long aborts the transfer
+    };
+    static void setLimits(const Limits& limits);  // for every request started afterwards
+    static Limits getLimits();
+
+    // The main-thread end of the workers' messages: a first-in first-out list under a mutex,
+    // drained one message a frame from the engine's scheduler while the pump lives.
+    class Helper final : public engine::Ref {
+      public:
+        explicit Helper(ImgZipGetter* getter);  // `getter` owns the pump
+        ~Helper() override;
+        void sendMessage(_Message message);  // any thread
+        // Whether a progress value is worth queuing: above the last one queued for this transfer.
+        bool comparePercent(int percent);
+        void resetPercent();  // a new transfer begins
+        void clear();         // drops whatever is queued
+        void update(float dt);
+        void handleUpdateSucceed(const _Message& message);
+        void callUnZip(const _Message& message);
+        std::size_t pendingCount() const;
+
+      private:
+        ImgZipGetter* getter;  // the owner, not owned
+        mutable std::mutex mutex;
+        std::deque<_Message> messages;
+        int lastQueuedPercent = 0;
+    };
+
+    struct UnzipArgs {
+        std::string zipPath;       // the downloaded pack
+        std::string targetFolder;  // the zip's folder, ending with "/"
+        const std::atomic<bool>* cancelled = nullptr;
+    };
+
+    static ImgZipGetter* create();
+    ~ImgZipGetter() override;  // cancels and joins the workers
+
+    void setDelegate(LoadDelegateProtocol* delegate) { this->delegate = delegate; }
+    LoadDelegateProtocol* getDelegate() const { return delegate; }
+
+    // Main thread. Fetches `url` into the host storage folder + `relativePath`; unpacks it when
+    // `unzip`. A download still running is cancelled first (its messages are dropped).
+    void download(std::string url, std::string relativePath, bool unzip);
+    // Main thread: starts unpacking the finished download (once per download).
+    void toUnZip();
+    void sendErrorMessage(ErrorCode code);
+
+    // The host's storage folder (refreshed from the host), followed by `tail`.
+    std::string getDownloadParentPath(const std::string& tail);
+    const std::string& getStoragePath() const { return storagePath; }
+    Helper* getHelper() const { return helper.get(); }
+
+    // Asks the host for its storage folder ("getSdPath"); `previous` when the host lacks the method
+    // or gives a folder longer than 99 bytes (refused, logged).
+    static std::string hostSdPath(const std::string& previous);
+
+    // Creates `path` and its missing parents; true when it is a folder afterwards.
+    static bool createDirectory(const std::string& path);
+    // Unpacks the zip into its target folder through a staging folder beside it. Refuses the whole
+    // pack on an entry that would land outside the folder, a corrupt entry or a write error.
+    static bool uncompress(const UnzipArgs& args);
+
+  private:
+    ImgZipGetter();
+    void getSdPath();
+    void stopWorkers();
+    // The workers: their last message, or none when the getter cancelled them.
+    std::optional<_Message> DownloadThreadRunnable(const std::string& url, const std::string& destination);
+    std::optional<_Message> thr_fn(const UnzipArgs& args);
+    void finishWorker(std::optional<_Message> outcome);
+    void cancelSocket();
+
+    friend struct TransferContext;
+
+    std::string storagePath;
+    bool unzipAfterDownload = false;
+    bool unzipStarted = false;
+    std::string sdPath;
+    LoadDelegateProtocol* delegate = nullptr;  // not owned
+    engine::RefPtr<Helper> helper;
+
+    std::thread transferThread;
+    std::thread unzipThread;
+    std::atomic<int> runningWorkers{0};
+    std::atomic<bool> cancelled{false};
+    // The transfer's open sockets, shut down to wake a blocked transfer when it is cancelled.
+    std::mutex socketMutex;
+    std::vector<int> openSockets;
+};

@@ -1,0 +1,231 @@
+// Unpacking a downloaded pack: every entry into a staging folder beside the target, then the
+// staged top-level items moved into place, so a pack appears whole or not at all.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "download/ImgZipGetter.h"
+#include "engine/log.h"
+#include "engine/zip_reader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr std::size_t kNameBufferBytes = 512;
+constexpr unsigned kCopyBlockBytes = 256 * 1024;
+constexpr std::string_view kStagingPrefix = ".unpack-";
+constexpr std::string_view kReplacedPrefix = ".replaced-";
+
+// An entry name that stays inside its folder: relative, no "." or ".." step, no empty step, no
+// backslash or NUL, and not one of the names the unpacking itself uses beside the zip.
+bool isSafeEntryName(const std::string& name, const std::string& zipFile) {
+    if (name.empty() || name.front() == '/') return false;
+    if (name.find('\\') != std::string::npos || name.find('\0') != std::string::npos) return false;
+    std::string_view rest(name);
+    if (rest.back() == '/') rest.remove_suffix(1);
+    bool first = true;
+    while (!rest.empty()) {
+        const std::size_t slash = rest.find('/');
+        const std::string_view step = rest.substr(0, slash);
+        if (step.empty() || step == "." || step == "..") return false;
+        if (first && (step == zipFile || step == zipFile + ".part" || step.starts_with(kStagingPrefix) ||
+                      step.starts_with(kReplacedPrefix)))
+            return false;
+        first = false;
+        if (slash == std::string_view::npos) break;
+        rest.remove_prefix(slash + 1);
+    }
+    return true;
+}
+
+// Copies the open entry into a new file at `path`; false (logged) on a read or write error.
+bool copyEntry(engine::ZipReader& zip, const std::string& name, const std::string& path,
+               std::vector<char>& buffer) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        engine::log("can not open destination file %s", path.c_str());
+        return false;
+    }
+    bool ok = true;
+    for (;;) {
+        const int n = zip.readCurrentEntry(buffer.data(), unsigned(buffer.size()));
+        if (n == 0) break;
+        if (n < 0) {
+            engine::log("can not read zip file %s, error code is %d", name.c_str(), n);
+            ok = false;
+            break;
+        }
+        const char* data = buffer.data();
+        std::size_t left = std::size_t(n);
+        while (ok && left > 0) {
+            const ssize_t written = ::write(fd, data, left);
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) {
+                engine::log("ImgZipGetter: can not write %s: %s", path.c_str(), std::strerror(errno));
+                ok = false;
+                break;
+            }
+            data += written;
+            left -= std::size_t(written);
+        }
+        if (!ok) break;
+    }
+    if (::close(fd) != 0 && ok) {
+        engine::log("ImgZipGetter: can not write %s: %s", path.c_str(), std::strerror(errno));
+        ok = false;
+    }
+    return ok;
+}
+
+// Every entry of the open archive below `staging`.
+bool unpackEntries(engine::ZipReader& zip, const std::string& staging, const std::string& zipFile,
+                   const std::atomic<bool>* cancelled) {
+    if (!zip.goToFirstEntry()) {
+        engine::log("ImgZipGetter: the pack has no entries");
+        return false;
+    }
+    std::vector<char> buffer(kCopyBlockBytes);
+    for (;;) {
+        if (cancelled && *cancelled) {
+            engine::log("ImgZipGetter: unpacking cancelled");
+            return false;
+        }
+        std::string name;
+        uint64_t size = 0;
+        if (!zip.currentEntryInfo(name, size, kNameBufferBytes + 1)) {
+            engine::log("can not read file info");
+            return false;
+        }
+        if (name.size() >= kNameBufferBytes || !isSafeEntryName(name, zipFile)) {
+            engine::log("ImgZipGetter: entry '%s' would land outside its folder; the pack is refused",
+                        name.c_str());
+            return false;
+        }
+        const std::string path = staging + name;
+        if (name.back() == '/') {
+            if (!ImgZipGetter::createDirectory(path)) {
+                engine::log("can not create directory %s", path.c_str());
+                return false;
+            }
+        } else {
+            if (!ImgZipGetter::createDirectory(path.substr(0, path.rfind('/')))) {
+                engine::log("can not create directory %s", path.c_str());
+                return false;
+            }
+            if (!zip.openCurrentEntry()) {
+                engine::log("can not open file %s", name.c_str());
+                return false;
+            }
+            const bool copied = copyEntry(zip, name, path, buffer);
+            if (!zip.closeCurrentEntry() || !copied) {
+                if (copied) engine::log("ImgZipGetter: entry %s is damaged (checksum)", name.c_str());
+                return false;
+            }
+        }
+        const engine::ZipReader::Next next = zip.goToNextEntry();
+        if (next == engine::ZipReader::Next::End) return true;
+        if (next == engine::ZipReader::Next::Error) {
+            engine::log("can not read next file");
+            return false;
+        }
+    }
+}
+
+// Moves every top-level item of `staging` into `target`, replacing what is there (kept in
+// `replaced` until all moved). Undoes every move on a failure. Folders first, files last.
+bool moveIntoPlace(const std::string& staging, const std::string& target, const std::string& replaced) {
+    std::error_code ec;
+    std::vector<fs::directory_entry> items;
+    for (const fs::directory_entry& item : fs::directory_iterator(staging, ec)) items.push_back(item);
+    if (ec) {
+        engine::log("ImgZipGetter: can not list %s: %s", staging.c_str(), ec.message().c_str());
+        return false;
+    }
+    std::sort(items.begin(), items.end(), [](const fs::directory_entry& a, const fs::directory_entry& b) {
+        std::error_code ignored;
+        const bool aFolder = a.is_directory(ignored), bFolder = b.is_directory(ignored);
+        if (aFolder != bFolder) return aFolder;
+        return a.path().filename() < b.path().filename();
+    });
+
+    struct Move {
+        fs::path staged, placed, old;  // old: empty when nothing was replaced
+    };
+    std::vector<Move> done;
+    auto undo = [&] {
+        std::error_code ignored;
+        for (auto move = done.rbegin(); move != done.rend(); ++move) {
+            fs::rename(move->placed, move->staged, ignored);
+            if (!move->old.empty()) fs::rename(move->old, move->placed, ignored);
+        }
+    };
+    for (const fs::directory_entry& item : items) {
+        Move move{item.path(), fs::path(target) / item.path().filename(), {}};
+        if (fs::exists(fs::symlink_status(move.placed, ec))) {
+            fs::create_directories(replaced, ec);
+            move.old = fs::path(replaced) / item.path().filename();
+            fs::rename(move.placed, move.old, ec);
+            if (ec) {
+                engine::log("ImgZipGetter: can not replace %s: %s", move.placed.c_str(),
+                            ec.message().c_str());
+                undo();
+                return false;
+            }
+        }
+        fs::rename(move.staged, move.placed, ec);
+        if (ec) {
+            engine::log("ImgZipGetter: can not move %s into place: %s", move.placed.c_str(),
+                        ec.message().c_str());
+            if (!move.old.empty()) fs::rename(move.old, move.placed, ec);
+            undo();
+            return false;
+        }
+        done.push_back(move);
+    }
+    return true;
+}
+}  // namespace
+
+bool ImgZipGetter::uncompress(const UnzipArgs& args) {
+    engine::ZipReader zip;
+    if (!zip.open(args.zipPath)) {
+        engine::log("can not open downloaded zip file %s", args.zipPath.c_str());
+        return false;
+    }
+    unsigned long entries = 0;
+    if (!zip.readGlobalInfo(entries)) {
+        engine::log("can not read file global info of %s", args.zipPath.c_str());
+        return false;
+    }
+    const std::string zipFile = args.zipPath.substr(args.zipPath.rfind('/') + 1);
+    const std::string staging = args.targetFolder + std::string(kStagingPrefix) + zipFile + "/";
+    const std::string replaced = args.targetFolder + std::string(kReplacedPrefix) + zipFile + "/";
+    std::error_code ec;
+    // What an interrupted earlier attempt left.
+    fs::remove_all(staging, ec);
+    fs::remove_all(replaced, ec);
+    if (!createDirectory(staging)) {
+        engine::log("can not create directory %s", staging.c_str());
+        return false;
+    }
+
+    engine::log("start uncompressing");
+    const bool unpacked = unpackEntries(zip, staging, zipFile, args.cancelled);
+    zip.close();
+    const bool placed = unpacked && moveIntoPlace(staging, args.targetFolder, replaced);
+    fs::remove_all(staging, ec);
+    fs::remove_all(replaced, ec);
+    if (!placed) return false;
+
+    if (std::remove(args.zipPath.c_str()) != 0)
+        engine::log("can not remove downloaded zip file %s", args.zipPath.c_str());
+    engine::log("end uncompressing");
+    return true;
+}

@@ -1,0 +1,378 @@
+// The zip downloader against a server of our own that misbehaves on purpose: every failure ends
+// with one error of the right kind, nothing half-written under a real name, nothing written
+// outside the pack's folder; a good pack arrives whole with rising progress and one success.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "download/ImgZipGetter.h"
+#include "support/game_fixture.h"
+#include "support/http_test_server.h"
+#include "support/zip_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using florimo_test::HttpReply;
+using florimo_test::HttpTestServer;
+using florimo_test::makeZip;
+using florimo_test::ZipEntry;
+
+constexpr const char* kPackPath = "/tv/ploven/images/crops1/corn.zip";
+constexpr const char* kPackRelative = "Images/crops1/corn.zip";
+
+struct RecordingDelegate : LoadDelegateProtocol {
+    std::vector<int> percents;
+    std::vector<LoadErrorCode> errors;
+    int successes = 0;
+    void onError(LoadErrorCode code) override { errors.push_back(code); }
+    void onProgress(int percent) override { percents.push_back(percent); }
+    void onSuccess() override { ++successes; }
+    bool ended() const { return successes > 0 || !errors.empty(); }
+};
+
+std::string goodPack() {
+    return makeZip({{"ARPHICPL.TXT", "licence"},
+                    {"corn/", ""},
+                    {"corn/corn_1.png", std::string(3000, 'a')},
+                    {"corn/corn_2.png", std::string(3000, 'b')},
+                    {"yu4/", ""},
+                    {"yu4/yu4_1.png", std::string(2000, 'c')}});
+}
+
+// Every file and folder below `folder`, relative to it.
+std::set<std::string> treeOf(const std::string& folder) {
+    std::set<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        out.insert(fs::relative(it->path(), folder).string());
+    return out;
+}
+
+class DownloadGetterTest : public florimo_test::GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        saved = ImgZipGetter::getLimits();
+        ImgZipGetter::Limits fast;
+        fast.connectSeconds = 2;
+        fast.lowSpeedBytesPerSecond = 100;
+        fast.lowSpeedSeconds = 1;
+        ImgZipGetter::setLimits(fast);
+        getter = ImgZipGetter::create();
+        getter->setDelegate(&delegate);
+    }
+    void TearDown() override {
+        getter.reset();
+        ImgZipGetter::setLimits(saved);
+        GameTest::TearDown();
+    }
+
+    // Frames on the main thread until the getter reports an end (the workers run in real time).
+    void runUntilEnded(double realSeconds = 20) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (!delegate.ended() && std::chrono::steady_clock::now() < deadline) {
+            world().frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // Whatever else is queued (nothing should be).
+        for (int i = 0; i < 10; ++i) world().frame();
+    }
+    void fetch(const std::string& base, bool unzip = true) {
+        getter->download(base + kPackPath, kPackRelative, unzip);
+        runUntilEnded();
+    }
+    std::string packFolder() const { return world_->storage() + "Images/crops1/"; }
+
+    ImgZipGetter::Limits saved;
+    engine::RefPtr<ImgZipGetter> getter;
+    RecordingDelegate delegate;
+};
+
+TEST_F(DownloadGetterTest, AGoodPackArrivesWholeWithRisingProgressAndOneSuccess) {
+    HttpTestServer server;
+    HttpReply reply;
+    reply.body = goodPack();
+    reply.trickleBytes = 4096;  // several progress steps
+    reply.trickleMillis = 20;
+    server.route(kPackPath, reply);
+
+    fetch(server.base());
+
+    EXPECT_EQ(delegate.successes, 1);
+    EXPECT_TRUE(delegate.errors.empty());
+    EXPECT_EQ(treeOf(packFolder()), (std::set<std::string>{"ARPHICPL.TXT", "corn", "corn/corn_1.png",
+                                                           "corn/corn_2.png", "yu4", "yu4/yu4_1.png"}));
+    std::ifstream probe(packFolder() + "corn/corn_1.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(probe), {}), std::string(3000, 'a'));
+    ASSERT_FALSE(delegate.percents.empty());
+    for (std::size_t i = 0; i < delegate.percents.size(); ++i) {
+        EXPECT_GT(delegate.percents[i], i == 0 ? 0 : delegate.percents[i - 1]);
+        EXPECT_LE(delegate.percents[i], 100);
+    }
+    EXPECT_EQ(server.count(std::string("HEAD ") + kPackPath), 1);
+    EXPECT_EQ(server.count(std::string("GET ") + kPackPath), 1);
+}
+
+TEST_F(DownloadGetterTest, WithoutUnzipTheZipItselfIsTheResult) {
+    HttpTestServer server;
+    HttpReply reply;
+    reply.body = goodPack();
+    server.route(kPackPath, reply);
+    fetch(server.base(), false);
+    EXPECT_EQ(delegate.successes, 1);
+    EXPECT_EQ(treeOf(packFolder()), (std::set<std::string>{"corn.zip"}));
+}
+
+TEST_F(DownloadGetterTest, ASlowTrickleThatKeepsMovingStillFinishes) {
+    HttpTestServer server;
+    HttpReply reply;
+    reply.body = goodPack();
+    reply.trickleBytes = 1500;  // about 7 kB/s for a second and a half: above the low-speed limit
+    reply.trickleMillis = 200;
+    server.route(kPackPath, reply);
+    fetch(server.base());
+    EXPECT_EQ(delegate.successes, 1);
+    EXPECT_TRUE(fs::exists(packFolder() + "corn/corn_1.png"));
+}
+
+// Each way the server or the disk can fail: one error of the right kind, nothing under the pack's
+// real names, no side file left behind.
+struct FaultCase {
+    const char* name;
+    HttpReply reply;
+    LoadErrorCode expected;
+    bool zipStays;  // the saved answer stays as the zip (it could not be unpacked)
+};
+
+std::vector<FaultCase> faultCases() {
+    const std::string pack = goodPack();
+    auto reply = [&](auto change) {
+        HttpReply r;
+        r.body = pack;
+        change(r);
+        return r;
+    };
+    return {
+        {"no length", reply([](HttpReply& r) { r.sendLength = false; }), kErrorCodeNetwork, false},
+        {"cut short", reply([&](HttpReply& r) { r.closeAfter = pack.size() / 2; }), kErrorCodeNetwork, false},
+        {"shorter than the probe said", reply([&](HttpReply& r) {
+             r.lengthOnHeadOnly = true;
+             r.announcedLength = (long long)pack.size();
+             r.closeAfter = pack.size() - 100;
+         }),
+         kErrorCodeNetwork, false},
+        {"silent after accepting", reply([](HttpReply& r) { r.stallBeforeHeaders = true; }),
+         kErrorCodeNetwork, false},
+        {"stalls in the middle", reply([&](HttpReply& r) { r.stallAfter = pack.size() / 3; }),
+         kErrorCodeNetwork, false},
+        {"an error page", reply([](HttpReply& r) {
+             r.status = 404;
+             r.body = "<html>404 Not Found</html>";
+         }),
+         kErrorCodeUncompress, true},
+        {"not a zip", reply([](HttpReply& r) { r.body = std::string(5000, 'x'); }), kErrorCodeUncompress,
+         true},
+        {"an entry climbing out", reply([](HttpReply& r) {
+             r.body = makeZip({{"corn/", ""}, {"corn/corn_1.png", "x"}, {"../../escaped.txt", "evil"}});
+         }),
+         kErrorCodeUncompress, true},
+        {"a hidden climb", reply([](HttpReply& r) {
+             r.body = makeZip({{"corn/corn_1.png", "x"}, {"corn/../../../escaped.txt", "evil"}});
+         }),
+         kErrorCodeUncompress, true},
+        {"a backslash name", reply([](HttpReply& r) {
+             r.body = makeZip({{"corn/corn_1.png", "x"}, {"..\\escaped.txt", "evil"}});
+         }),
+         kErrorCodeUncompress, true},
+        {"a damaged entry", reply([](HttpReply& r) {
+             r.body = makeZip({{"corn/", ""},
+                               {"corn/corn_1.png", std::string(4000, 'a')},
+                               {"corn/corn_2.png", std::string(4000, 'b'), true}});
+         }),
+         kErrorCodeUncompress, true},
+    };
+}
+
+TEST_F(DownloadGetterTest, EveryServerFaultEndsWithOneErrorAndNothingUnderARealName) {
+    HttpTestServer server;
+    for (const FaultCase& c : faultCases()) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(world().storage() + "Images");
+        delegate = RecordingDelegate();
+        server.route(kPackPath, c.reply);
+
+        fetch(server.base());
+
+        EXPECT_EQ(delegate.successes, 0);
+        EXPECT_EQ(delegate.errors, std::vector<LoadErrorCode>{c.expected});
+        EXPECT_EQ(treeOf(packFolder()),
+                  c.zipStays ? std::set<std::string>{"corn.zip"} : std::set<std::string>{});
+        EXPECT_FALSE(fs::exists(world().storage() + "escaped.txt"));
+        EXPECT_FALSE(fs::exists(world().tempDir() + "/escaped.txt"));
+    }
+}
+
+TEST_F(DownloadGetterTest, AnAbsoluteEntryNameRefusesThePack) {
+    HttpTestServer server;
+    const std::string outside = world().tempDir() + "/outside.txt";
+    HttpReply reply;
+    reply.body = makeZip({{"corn/corn_1.png", "x"}, {outside, "evil"}});
+    server.route(kPackPath, reply);
+    fetch(server.base());
+    EXPECT_EQ(delegate.errors, std::vector<LoadErrorCode>{kErrorCodeUncompress});
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_FALSE(fs::exists(packFolder() + "corn"));
+}
+
+TEST_F(DownloadGetterTest, ARefusedConnectionIsANetworkErrorWithoutATransfer) {
+    florimo_test::RefusingPort refusing;
+    fetch(refusing.base());
+    EXPECT_EQ(delegate.errors, std::vector<LoadErrorCode>{kErrorCodeNetwork});
+    EXPECT_TRUE(world().logged("get length fail"));
+    EXPECT_TRUE(treeOf(packFolder()).empty());
+}
+
+// The disk side: the folder, the destination file or a write fails. Reported as a network error;
+// the body goes nowhere (not to standard output either).
+TEST_F(DownloadGetterTest, StorageThatCannotTakeThePackIsReportedAndNothingIsWrittenElsewhere) {
+    HttpTestServer server;
+    HttpReply reply;
+    reply.body = goodPack();
+    server.route(kPackPath, reply);
+    struct StorageCase {
+        const char* name;
+        void (*prepare)(const std::string& folder);
+    };
+    const StorageCase cases[] = {
+        {"the folder is a file",
+         [](const std::string& folder) {
+             florimo_test::writeTextFile(folder.substr(0, folder.size() - 1), "x");
+         }},
+        {"the destination is a folder",
+         [](const std::string& folder) { fs::create_directories(folder + "corn.zip.part"); }},
+        {"the disk is full",
+         [](const std::string& folder) {
+             fs::create_directories(folder);
+             fs::create_symlink("/dev/full", folder + "corn.zip.part");
+         }},
+    };
+    for (const StorageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(world().storage() + "Images");
+        c.prepare(packFolder());
+        delegate = RecordingDelegate();
+        testing::internal::CaptureStdout();
+        fetch(server.base());
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(delegate.errors, std::vector<LoadErrorCode>{kErrorCodeNetwork});
+        EXPECT_EQ(printed.find("PK"), std::string::npos);
+        EXPECT_FALSE(fs::exists(packFolder() + "corn.zip"));
+        EXPECT_FALSE(fs::exists(packFolder() + "corn"));
+    }
+}
+
+// The pump: rising percentages only, measured against the last one queued; one message a frame.
+TEST_F(DownloadGetterTest, ThePumpQueuesRisingPercentsAndDeliversOneMessageAFrame) {
+    ImgZipGetter::Helper* pump = getter->getHelper();
+    std::vector<int> queued;
+    for (int percent : {0, 5, 5, 7, 3}) {
+        if (pump->comparePercent(percent)) {
+            queued.push_back(percent);
+            pump->sendMessage({ImgZipGetter::kMessageProgress, percent});
+        }
+    }
+    EXPECT_EQ(queued, (std::vector<int>{5, 7}));
+    // An error queued behind them carries no percent to compare with.
+    pump->sendMessage({ImgZipGetter::kMessageError, kErrorCodeNetwork});
+    EXPECT_FALSE(pump->comparePercent(7));
+    EXPECT_TRUE(pump->comparePercent(8));
+
+    world().frame();
+    EXPECT_EQ(delegate.percents, std::vector<int>{5});
+    world().frame();
+    EXPECT_EQ(delegate.percents, (std::vector<int>{5, 7}));
+    EXPECT_TRUE(delegate.errors.empty());
+    world().frame();
+    EXPECT_EQ(delegate.errors, std::vector<LoadErrorCode>{kErrorCodeNetwork});
+    // Drained: 6 is still not above the last queued 8.
+    EXPECT_FALSE(pump->comparePercent(6));
+}
+
+TEST_F(DownloadGetterTest, RepeatedUnzipRequestsUnpackOnce) {
+    HttpTestServer server;
+    HttpReply reply;
+    reply.body = goodPack();
+    server.route(kPackPath, reply);
+    getter->download(server.base() + kPackPath, kPackRelative, true);
+    // Two more completion messages as a lying progress callback would send them.
+    while (!world().logged("下载完成")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    getter->getHelper()->sendMessage({ImgZipGetter::kMessageUnzip, 0});
+    getter->getHelper()->sendMessage({ImgZipGetter::kMessageUnzip, 0});
+    runUntilEnded();
+    EXPECT_EQ(delegate.successes, 1);
+    int unpackings = 0;
+    for (const std::string& line : world().logLines()) unpackings += line == "start uncompressing";
+    EXPECT_EQ(unpackings, 1);
+}
+
+// Quitting while a worker runs: the getter cancels and joins it, nothing is reported afterwards,
+// and the pack is whole or absent, with no side files.
+TEST_F(DownloadGetterTest, EndingTheGetterDuringATransferOrAnUnpackingIsClean) {
+    HttpTestServer server;
+    HttpReply stalled;
+    stalled.body = goodPack();
+    stalled.stallAfter = 100;
+    server.route(kPackPath, stalled);
+    getter->download(server.base() + kPackPath, kPackRelative, true);
+    while (server.count(std::string("GET ") + kPackPath) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    getter.reset();
+    world().advance(0.2);
+    EXPECT_FALSE(delegate.ended());
+    EXPECT_TRUE(treeOf(packFolder()).empty());
+
+    // A large pack, ended as soon as its unpacking starts.
+    std::vector<ZipEntry> entries{{"corn/", ""}};
+    for (int i = 0; i < 300; ++i)
+        entries.push_back(
+            {"corn/corn_" + std::to_string(i + 1) + ".png", std::string(64 * 1024, char('a' + i % 26))});
+    HttpReply large;
+    large.body = makeZip(entries);
+    server.route("/tv/ploven/images/crops1/big.zip", large);
+    getter = ImgZipGetter::create();
+    getter->setDelegate(&delegate);
+    getter->download(server.base() + "/tv/ploven/images/crops1/big.zip", "Images/crops1/big.zip", true);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!world().logged("toUnZip storagePath") && std::chrono::steady_clock::now() < deadline) {
+        world().frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    getter.reset();
+    world().advance(0.2);
+    EXPECT_FALSE(delegate.ended());
+    const std::set<std::string> tree = treeOf(packFolder());
+    const bool whole = tree.size() == 301 && !tree.count("big.zip");  // the folder and its 300 pictures
+    const bool absent = tree == std::set<std::string>{"big.zip"};     // the zip stays for the next try
+    EXPECT_TRUE(whole || absent) << tree.size() << " items";
+}
+
+TEST_F(DownloadGetterTest, CreateDirectoryMakesEveryMissingParent) {
+    const std::string deep = world().storage() + "a/b/c/";
+    EXPECT_TRUE(ImgZipGetter::createDirectory(deep));
+    EXPECT_TRUE(fs::is_directory(deep));
+    EXPECT_TRUE(ImgZipGetter::createDirectory(deep));  // already there
+    florimo_test::writeTextFile(world().storage() + "file", "x");
+    EXPECT_FALSE(ImgZipGetter::createDirectory(world().storage() + "file"));
+    EXPECT_FALSE(ImgZipGetter::createDirectory(world().storage() + "file/below"));
+}
+
+}  // namespace

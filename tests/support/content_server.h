@@ -1,0 +1,70 @@
+// The real content server (nginx through scripts/content-server) on a free port of 127.0.0.1,
+// serving the build's generated server/ tree, with its state in a folder of its own.
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/game_fixture.h"
+#include "support/program_process.h"
+
+namespace florimo_test {
+
+inline int freeLoopbackPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+inline std::string generatedServerTree() {
+    return std::string(FLORIMO_CONTENT_DIR) + "/server/tv/ploven/";
+}
+inline bool hasGeneratedPacks() {
+    return std::filesystem::exists(generatedServerTree() + "images/crops1/corn.zip");
+}
+
+class ContentServer {
+  public:
+    ContentServer() : state_(makeTempDir("florimo-nginx")), port_(freeLoopbackPort()) {
+        const ProcessResult started = control("start");
+        running_ = started.exitCode == 0;
+        if (!running_) error_ = started.out + started.err;
+    }
+    ~ContentServer() {
+        if (running_) control("stop");
+        std::error_code ignored;
+        std::filesystem::remove_all(state_, ignored);
+    }
+    ContentServer(const ContentServer&) = delete;
+    ContentServer& operator=(const ContentServer&) = delete;
+
+    bool running() const { return running_; }
+    const std::string& error() const { return error_; }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+  private:
+    ProcessResult control(const std::string& command) {
+        return runProcess(
+            {"/bin/bash", std::string(FLORIMO_SOURCE_DIR) + "/scripts/content-server", "--state", state_,
+             "--content", std::string(FLORIMO_CONTENT_DIR), command, std::to_string(port_)},
+            {}, "", 30);
+    }
+
+    std::string state_;
+    int port_;
+    bool running_ = false;
+    std::string error_;
+};
+
+}  // namespace florimo_test

@@ -1,0 +1,208 @@
+// A small HTTP server on 127.0.0.1 that misbehaves on purpose, for the download tests: it can
+// leave out the length, lie about it, stall, trickle, cut the body short or answer 404. Each
+// connection gets one answer and is closed. Also: a port that refuses connections.
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace florimo_test {
+
+struct HttpReply {
+    int status = 200;
+    std::string body;
+    bool sendLength = true;                      // a Content-Length header
+    long long announcedLength = -1;              // the length the header states (-1: the body's own)
+    bool lengthOnHeadOnly = false;               // the size probe gets a length, the transfer none
+    bool stallBeforeHeaders = false;             // accepts, reads the request, then says nothing
+    std::size_t stallAfter = std::string::npos;  // sends this much of the body, then goes quiet
+    std::size_t closeAfter = std::string::npos;  // sends this much of the body, then hangs up
+    std::size_t trickleBytes = 0;                // the body in pieces of this size ...
+    int trickleMillis = 0;                       // ... with this pause between them
+};
+
+class HttpTestServer {
+  public:
+    HttpTestServer() {
+        listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listen_, 16);
+        socklen_t length = sizeof address;
+        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        acceptor_ = std::thread([this] { acceptLoop(); });
+    }
+
+    ~HttpTestServer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        ::shutdown(listen_, SHUT_RDWR);
+        acceptor_.join();
+        for (std::thread& t : connections_) t.join();
+        ::close(listen_);
+    }
+
+    HttpTestServer(const HttpTestServer&) = delete;
+    HttpTestServer& operator=(const HttpTestServer&) = delete;
+
+    int port() const { return port_; }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+    void route(const std::string& path, HttpReply reply) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        routes_[path] = std::move(reply);
+    }
+
+    // "HEAD /tv/ploven/x.zip", "GET /tv/ploven/x.zip", in arrival order.
+    std::vector<std::string> requests() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return requests_;
+    }
+    int count(const std::string& request) const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return int(std::count(requests_.begin(), requests_.end(), request));
+    }
+
+  private:
+    void acceptLoop() {
+        for (;;) {
+            const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stopping_ || fd < 0) {
+                if (fd >= 0) ::close(fd);
+                return;
+            }
+            connections_.emplace_back([this, fd] { serve(fd); });
+        }
+    }
+
+    // Waits up to `millis` (forever when negative); false when the server is stopping.
+    bool pause(int millis) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (millis < 0) {
+            wake_.wait(lock, [this] { return stopping_; });
+        } else {
+            wake_.wait_for(lock, std::chrono::milliseconds(millis), [this] { return stopping_; });
+        }
+        return !stopping_;
+    }
+
+    static bool sendAll(int fd, const char* data, std::size_t size) {
+        while (size > 0) {
+            const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            data += n;
+            size -= std::size_t(n);
+        }
+        return true;
+    }
+
+    void serve(int fd) {
+        std::string request;
+        char buffer[4096];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 5000) <= 0) break;
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            request.append(buffer, std::size_t(n));
+        }
+        const std::string line = request.substr(0, request.find(' ', request.find(' ') + 1));
+        const std::string method = line.substr(0, line.find(' '));
+        const std::string path = line.substr(line.find(' ') + 1);
+        HttpReply reply;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            requests_.push_back(line);
+            auto it = routes_.find(path);
+            if (it != routes_.end()) {
+                reply = it->second;
+            } else {
+                reply.status = 404;
+                reply.body = "<html><body>404 Not Found</body></html>";
+            }
+        }
+        answer(fd, method, reply);
+        ::shutdown(fd, SHUT_RDWR);
+        ::close(fd);
+    }
+
+    void answer(int fd, const std::string& method, const HttpReply& reply) {
+        if (reply.stallBeforeHeaders) {
+            pause(-1);
+            return;
+        }
+        std::string head = "HTTP/1.1 " + std::to_string(reply.status) +
+                           (reply.status == 200 ? " OK" : " Error") +
+                           "\r\nContent-Type: application/zip\r\nConnection: close\r\n";
+        if (reply.sendLength && (method == "HEAD" || !reply.lengthOnHeadOnly)) {
+            const long long length =
+                reply.announcedLength >= 0 ? reply.announcedLength : (long long)reply.body.size();
+            head += "Content-Length: " + std::to_string(length) + "\r\n";
+        }
+        head += "\r\n";
+        if (!sendAll(fd, head.data(), head.size()) || method == "HEAD") return;
+        const std::size_t end = std::min({reply.body.size(), reply.stallAfter, reply.closeAfter});
+        const std::size_t piece = reply.trickleBytes > 0 ? reply.trickleBytes : end;
+        for (std::size_t at = 0; at < end; at += piece) {
+            if (at > 0 && reply.trickleMillis > 0 && !pause(reply.trickleMillis)) return;
+            if (!sendAll(fd, reply.body.data() + at, std::min(piece, end - at))) return;
+        }
+        if (reply.stallAfter != std::string::npos) pause(-1);
+    }
+
+    int listen_ = -1;
+    int port_ = 0;
+    std::thread acceptor_;
+    std::vector<std::thread> connections_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::map<std::string, HttpReply> routes_;
+    std::vector<std::string> requests_;
+};
+
+// A port on 127.0.0.1 that refuses every connection: bound, never listening.
+class RefusingPort {
+  public:
+    RefusingPort() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+    ~RefusingPort() { ::close(fd_); }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+  private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+}  // namespace florimo_test

@@ -1,0 +1,138 @@
+// The download overlay: its two-line status, the poll once a second that closes it when nothing
+// is being fetched, OK and its button closing it, arrows ignored, and the remote handed back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "commonClasses/Common/DataCenter.h"
+#include "download/DownloadLayer.h"
+#include "engine/label.h"
+#include "engine/layer.h"
+#include "screens/ControlDelegate.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+// The screen underneath: counts the hand-backs.
+class Screen final : public engine::Layer, public NormalDelegate {
+  public:
+    static Screen* create() { return engine::createWithInit<Screen>(); }
+    void normalDelegateCall(engine::Ref*) override { ++handBacks; }
+    int handBacks = 0;
+};
+
+class DownloadLayerTest : public florimo_test::GameTest {
+  protected:
+    florimo_test::WorldOptions worldOptions() const override {
+        return florimo_test::WorldOptions(1280, 720, florimo_test::realContentDir());
+    }
+    void SetUp() override {
+        if (!florimo_test::hasRealContent()) GTEST_SKIP() << "no content kit";
+        GameTest::SetUp();
+        data = DataCenter::shareInstance();
+        engine::Scene* scene = engine::Scene::create();
+        screen = Screen::create();
+        scene->addChild(screen);
+        engine::Director::shared()->runWithScene(scene);
+        world().frame();
+    }
+    DownloadLayer* overlay() const { return dynamic_cast<DownloadLayer*>(screen->getChildByTag(1009)); }
+    DownloadLayer* show() {
+        DownloadLayer* shown = DownloadLayer::showOver(screen, screen);
+        world().frame();
+        return shown;
+    }
+
+    DataCenter* data = nullptr;
+    Screen* screen = nullptr;
+};
+
+TEST_F(DownloadLayerTest, TheStatusNamesThePackAndItsProgress) {
+    const struct {
+        const char* name;
+        int percent;
+        const char* text;
+    } cases[] = {
+        {"", 0, "\n准备下载"},
+        {"Carrot", 0, "Carrot\n准备下载"},
+        {"Carrot", -3, "Carrot\n准备下载"},
+        {"Carrot", 42, "Carrot\n已经下载：42%"},
+        {"", 7, "\n已经下载：7%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        data->setNameOfLoad(c.name);
+        data->setPercent(c.percent);
+        EXPECT_EQ(DownloadLayer::statusText(), c.text);
+    }
+    data->setIsLoading(true);
+    DownloadLayer* shown = show();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getTextLabel()->getString(), "\n已经下载：7%");
+    EXPECT_EQ(shown->getZOrder(), 10);
+}
+
+TEST_F(DownloadLayerTest, ItClosesItselfAtTheFirstPollWhenNothingIsFetched) {
+    show();
+    world().advance(0.9);
+    EXPECT_NE(overlay(), nullptr);
+    EXPECT_EQ(screen->handBacks, 0);
+    world().advance(0.2);
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(screen->handBacks, 1);
+}
+
+TEST_F(DownloadLayerTest, WhileAPackIsFetchedItFollowsTheProgressEverySecond) {
+    data->setIsLoading(true);
+    data->setNameOfLoad("胡萝卜");
+    show();
+    data->setPercent(42);
+    world().advance(1.05);
+    ASSERT_NE(overlay(), nullptr);
+    EXPECT_EQ(overlay()->getTextLabel()->getString(), "胡萝卜\n已经下载：42%");
+    data->setIsLoading(false);  // finished or failed
+    world().advance(1.0);
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(screen->handBacks, 1);
+}
+
+TEST_F(DownloadLayerTest, OkClosesItAndTheArrowsDoNothing) {
+    data->setIsLoading(true);
+    show();
+    for (int key : {19, 20, 21, 22}) world().remoteKey(key);
+    world().frame();
+    EXPECT_NE(overlay(), nullptr);
+    world().remoteKey(23);
+    world().frame();
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(screen->handBacks, 1);
+    // Gone for good: no second hand-back from a later key or poll.
+    world().remoteKey(23);
+    world().advance(1.5);
+    EXPECT_EQ(screen->handBacks, 1);
+}
+
+TEST_F(DownloadLayerTest, ItsBackButtonClosesItAndTheDownloadGoesOn) {
+    data->setIsLoading(true);
+    DownloadLayer* shown = show();
+    engine::Node* button = nullptr;
+    for (engine::Node* child : shown->getChildren())
+        if (engine::Node* item = child->getChildByTag(DownloadLayer::kBackButtonTag)) button = item;
+    ASSERT_NE(button, nullptr);
+    const engine::Rect box = button->boundingBox();
+    world().tap(box.midX(), box.midY());
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(screen->handBacks, 1);
+    EXPECT_TRUE(data->getIsLoading());
+}
+
+TEST_F(DownloadLayerTest, ANewOverlayReplacesTheOldOne) {
+    data->setIsLoading(true);
+    show();
+    show();
+    int overlays = 0;
+    for (engine::Node* child : screen->getChildren()) overlays += child->getTag() == 1009;
+    EXPECT_EQ(overlays, 1);
+}
+
+}  // namespace
