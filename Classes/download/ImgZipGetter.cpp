@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -169,6 +170,12 @@ ImgZipGetter::Helper::~Helper() {
 
 void ImgZipGetter::Helper::sendMessage(_Message message) {
     std::lock_guard<std::mutex> lock(mutex);
+    // A progress value waiting undelivered is raised, not followed by another: progress never
+    // queues up ahead of the completion behind it, which would delay it one frame per value.
+    if (message.kind == kMessageProgress && !messages.empty() && messages.back().kind == kMessageProgress) {
+        messages.back().value = std::max(messages.back().value, message.value);
+        return;
+    }
     messages.push_back(message);
 }
 

@@ -48,7 +48,8 @@ class ImgZipGetter final : public engine::Ref {
       public:
         explicit Helper(ImgZipGetter* getter);  // `getter` owns the pump
         ~Helper() override;
-        void sendMessage(_Message message);  // any thread
+        // Any thread. A progress value behind another one not yet delivered raises it instead.
+        void sendMessage(_Message message);
         // Whether a progress value is worth queuing: above the last one queued for this transfer.
         bool comparePercent(int percent);
         void resetPercent();  // a new transfer begins

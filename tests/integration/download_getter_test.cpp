@@ -280,31 +280,32 @@ TEST_F(DownloadGetterTest, StorageThatCannotTakeThePackIsReportedAndNothingIsWri
     }
 }
 
-// The pump: rising percentages only, measured against the last one queued; one message a frame.
+// The pump: rising percentages only, measured against the last one queued; a value not yet
+// delivered is raised rather than followed by another; one message a frame.
 TEST_F(DownloadGetterTest, ThePumpQueuesRisingPercentsAndDeliversOneMessageAFrame) {
     ImgZipGetter::Helper* pump = getter->getHelper();
-    std::vector<int> queued;
-    for (int percent : {0, 5, 5, 7, 3}) {
-        if (pump->comparePercent(percent)) {
-            queued.push_back(percent);
-            pump->sendMessage({ImgZipGetter::kMessageProgress, percent});
-        }
-    }
-    EXPECT_EQ(queued, (std::vector<int>{5, 7}));
-    // An error queued behind them carries no percent to compare with.
-    pump->sendMessage({ImgZipGetter::kMessageError, kErrorCodeNetwork});
-    EXPECT_FALSE(pump->comparePercent(7));
-    EXPECT_TRUE(pump->comparePercent(8));
-
+    auto report = [&](int percent) {
+        if (pump->comparePercent(percent)) pump->sendMessage({ImgZipGetter::kMessageProgress, percent});
+    };
+    for (int percent : {0, 5, 5, 3}) report(percent);
+    EXPECT_EQ(pump->pendingCount(), 1u);
     world().frame();
     EXPECT_EQ(delegate.percents, std::vector<int>{5});
+
+    // The main thread is busy: 5, 7 and 9 arrive as one value, ahead of the error behind them.
+    for (int percent : {5, 7, 9}) report(percent);
+    pump->sendMessage({ImgZipGetter::kMessageError, kErrorCodeNetwork});
+    report(12);  // behind the error: a message of its own
+    EXPECT_EQ(pump->pendingCount(), 3u);
     world().frame();
-    EXPECT_EQ(delegate.percents, (std::vector<int>{5, 7}));
+    EXPECT_EQ(delegate.percents, (std::vector<int>{5, 9}));
     EXPECT_TRUE(delegate.errors.empty());
     world().frame();
     EXPECT_EQ(delegate.errors, std::vector<LoadErrorCode>{kErrorCodeNetwork});
-    // Drained: 6 is still not above the last queued 8.
-    EXPECT_FALSE(pump->comparePercent(6));
+    world().frame();
+    EXPECT_EQ(delegate.percents, (std::vector<int>{5, 9, 12}));
+    // Drained: 10 is still not above the last one queued.
+    EXPECT_FALSE(pump->comparePercent(10));
 }
 
 TEST_F(DownloadGetterTest, RepeatedUnzipRequestsUnpackOnce) {

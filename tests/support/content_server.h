@@ -5,9 +5,13 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/game_fixture.h"
@@ -54,11 +58,19 @@ class ContentServer {
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
   private:
+    // Through the shell, its output to a file: nginx keeps the streams it was started with.
     ProcessResult control(const std::string& command) {
-        return runProcess(
-            {"/bin/bash", std::string(FLORIMO_SOURCE_DIR) + "/scripts/content-server", "--state", state_,
-             "--content", std::string(FLORIMO_CONTENT_DIR), command, std::to_string(port_)},
-            {}, "", 30);
+        const std::string out = state_ + "/control.log";
+        const std::string line = "'" + std::string(FLORIMO_SOURCE_DIR) +
+                                 "/scripts/content-server' --state '" + state_ + "/nginx' --content '" +
+                                 std::string(FLORIMO_CONTENT_DIR) + "' " + command + " " +
+                                 std::to_string(port_) + " >'" + out + "' 2>&1 </dev/null";
+        ProcessResult result;
+        const int status = std::system(line.c_str());
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream log(out);
+        result.out.assign(std::istreambuf_iterator<char>(log), {});
+        return result;
     }
 
     std::string state_;
