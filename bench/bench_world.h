@@ -31,7 +31,9 @@ class BenchWorld final {
     // `pack`: the plant's picture pack on the content server (its series' voice pack comes with it),
     // or null for a packaged plant. `deterministic`: every picture delivered at the next frame (the
     // test mode) rather than as the decoding thread finishes it (a device).
-    BenchWorld(const std::string& series, const char* pack, bool deterministic, const std::string& name) {
+    // `server`: the content server the game fetches from.
+    BenchWorld(const std::string& series, const char* pack, bool deterministic, const std::string& name,
+               const std::string& server = "http://127.0.0.1:8765") {
         namespace fs = std::filesystem;
         engine::setLogToStderr(false);
         storage_ = (fs::temp_directory_path() / name).string() + "/";
@@ -65,7 +67,7 @@ class BenchWorld final {
         options.storageDir = storage_;
         host_ = std::make_unique<host::DesktopHost>(options);
         host_->install(host::Bridge::shared());
-        launchFlorimoGame("http://127.0.0.1:8765");
+        launchFlorimoGame(server);
         director->drawFrame(1.0f / 60);
     }
 

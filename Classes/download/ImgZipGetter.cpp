@@ -21,6 +21,9 @@ namespace {
 // The host's storage folder is copied into a 100-byte buffer on the phone.
 constexpr std::size_t kMaxSdPathBytes = 99;
 
+// Large blocks: fewer write calls and progress callbacks per pack.
+constexpr long kReceiveBufferBytes = 256 * 1024;
+
 std::mutex limitsMutex;
 ImgZipGetter::Limits limits;
 
@@ -139,6 +142,7 @@ struct TransferContext {
             return CURLE_FAILED_INIT;
         }
         applyCommonOptions(curl, url);
+        curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &TransferContext::download_thread_runnable_callback);
         const CURLcode result = curl_easy_perform(curl);
