@@ -12,6 +12,10 @@ void launchGame(const Options& options) {
     if (!options.openSeries.empty()) openFlorimoPlant(options.openSeries, options.openIndex);
 }
 
+void endGame() {
+    endFlorimoGame();
+}
+
 std::string builtInRoad() {
     return "# The demo road: welcome, home, the vegetables, the cucumber grown to harvest, home.\n"
            "wait 1\n"

@@ -9,6 +9,8 @@ namespace app {
 
 // Builds and runs the first scene. The director, renderer, sound engine and host are set up.
 void launchGame(const Options& options);
+// Ends what the game keeps running between frames (downloads), before the host goes.
+void endGame();
 // The road played headless when no script is given (script format of --script).
 std::string builtInRoad();
 

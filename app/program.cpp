@@ -241,6 +241,8 @@ void Program::shutDown() {
     engine::Director* director = engine::Director::shared();
     director->setSceneStartedListener(nullptr);
     director->reset();
+    // Before the host and the records go: a download's workers still log and report.
+    endGame();
     host_.reset();
     engine::TextureCache::shared()->waitForPending();
     engine::TextureCache::shared()->removeAllTextures();

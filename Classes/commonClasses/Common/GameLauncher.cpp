@@ -33,12 +33,16 @@ AppDelegate* launchedFlorimoGame() {
     return application.get();
 }
 
-void resetFlorimoGameForTesting() {
+void endFlorimoGame() {
     application.reset();
     AppManager::resetForTesting();
     AppPreference::resetForTesting();
     AudioManager::resetForTesting();
     DataCenter::resetForTesting();
+}
+
+void resetFlorimoGameForTesting() {
+    endFlorimoGame();
     DataCenter::setServerBase("http://127.0.0.1:8765");
 }
 

@@ -11,7 +11,11 @@ void launchFlorimoGame(const std::string& serverBase);
 class AppDelegate;
 AppDelegate* launchedFlorimoGame();
 
-// Tests: drops the application object and every game singleton so the next test starts clean.
+// The program ends: drops the application object and every game singleton; a download still
+// running is cancelled and its workers joined first.
+void endFlorimoGame();
+
+// Tests: endFlorimoGame, and the server base back to its default, so the next test starts clean.
 void resetFlorimoGameForTesting();
 
 // The plant count of a series named as AppPreference::getOptionName gives it; -1 for no such series.
