@@ -297,7 +297,7 @@ void ImgZipGetter::sendErrorMessage(ErrorCode code) {
     helper->sendMessage({kMessageError, int(code)});
 }
 
-std::string ImgZipGetter::hostSdPath(const std::string& previous) {
+std::string ImgZipGetter::hostSdPath(const std::string& previous, const char* asker) {
     host::Bridge& bridge = host::Bridge::shared();
     engine::log("android paltform");
     const bool found = bridge.hasStaticMethod(host::kHostClass, "getSdPath", host::kSigVoidToString);
@@ -310,9 +310,10 @@ std::string ImgZipGetter::hostSdPath(const std::string& previous) {
         std::string given = text ? *text : std::string();
         if (!given.empty() && given.back() != '/') given += '/';
         if (!text) {
-            engine::log("getSdPath gave no folder");
+            engine::log("%s: getSdPath gave no folder", asker);
         } else if (given.size() > kMaxSdPathBytes) {
-            engine::log("storage folder longer than %zu bytes refused: %s", kMaxSdPathBytes, given.c_str());
+            engine::log("%s: storage folder longer than %zu bytes refused: %s", asker, kMaxSdPathBytes,
+                        given.c_str());
         } else {
             folder = given;
             engine::log("sdPath = %s", folder.c_str());
@@ -323,7 +324,7 @@ std::string ImgZipGetter::hostSdPath(const std::string& previous) {
 }
 
 void ImgZipGetter::getSdPath() {
-    sdPath = hostSdPath(sdPath);
+    sdPath = hostSdPath(sdPath, "ImgZipGetter");
 }
 
 std::string ImgZipGetter::getDownloadParentPath(const std::string& tail) {

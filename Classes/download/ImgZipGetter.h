@@ -90,9 +90,9 @@ class ImgZipGetter final : public engine::Ref {
     const std::string& getStoragePath() const { return storagePath; }
     Helper* getHelper() const { return helper.get(); }
 
-    // Asks the host for its storage folder ("getSdPath"); `previous` when the host lacks the method
-    // or gives a folder longer than 99 bytes (refused, logged).
-    static std::string hostSdPath(const std::string& previous);
+    // Asks the host for its storage folder ("getSdPath"); `previous` when the host lacks the method,
+    // gives none or gives a folder longer than 99 bytes (refused, logged in the name of `asker`).
+    static std::string hostSdPath(const std::string& previous, const char* asker);
 
     // Creates `path` and its missing parents; true when it is a folder afterwards.
     static bool createDirectory(const std::string& path);

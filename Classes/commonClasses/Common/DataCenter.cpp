@@ -93,7 +93,7 @@ int DataCenter::callJni(const char* name, const char* arg) {
 }
 
 std::string DataCenter::getDownloadParentPath(const std::string& tail) {
-    return ImgZipGetter::hostSdPath(savePath) + tail;
+    return ImgZipGetter::hostSdPath(savePath, "DataCenter") + tail;
 }
 
 std::string DataCenter::replaceStr(const std::string& text, const std::string& from, const std::string& to,
