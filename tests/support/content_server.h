@@ -2,11 +2,7 @@
 // serving the build's generated server/ tree, with its state in a folder of its own.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,21 +11,10 @@
 #include <string>
 
 #include "support/game_fixture.h"
+#include "support/http_test_server.h"
 #include "support/program_process.h"
 
 namespace florimo_test {
-
-inline int freeLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 inline std::string generatedServerTree() {
     return std::string(FLORIMO_CONTENT_DIR) + "/server/tv/ploven/";
