@@ -45,5 +45,6 @@ farm-bench -n 7 --timeout 300 --vs "sh -c 'rm -rf $work/ub && exec unzip -q -o $
   sh -c "rm -rf $work/ua && exec $build/pack_fetch unzip $work/all.zip $work/ua"
 echo "== main-thread frames while the 8 voice packs download and unpack"
 "$build/pack_fetch" frames "$base"
+"$build/pack_fetch" frames-system-toasts "$base"
 echo "== a fresh install: entering the plant menu until every pack is on the device"
 "$build/pack_fetch" install "$base"

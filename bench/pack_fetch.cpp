@@ -5,7 +5,8 @@
 //   pack_fetch fetch URL FILE        one transfer into FILE (no unpacking)      vs  curl -s -o FILE URL
 //   pack_fetch unzip ZIP FOLDER      unpacking ZIP into FOLDER (the zip kept)  vs  unzip -q -o ZIP -d FOLDER
 //   pack_fetch frames SERVER         the worst main-thread frame on the home screen while the voice
-//                                    packs download and unpack (prints its figures)
+//                                    packs download and unpack (prints its figures); frames-system-toasts
+//                                    the same with toasts drawn outside the game, as on a phone
 //   pack_fetch install SERVER        a fresh install entering the plant menu: seconds until every
 //                                    pack is on the device (prints its figures)
 #include <unistd.h>
@@ -90,12 +91,19 @@ void printFrames(const char* what, std::vector<double> frames) {
                 frames[frames.size() / 2], frames[frames.size() * 99 / 100], frames.back());
 }
 
-int frames(const std::string& server) {
+// `systemToasts`: toasts cost the game nothing, as on a phone where the system draws them (the
+// desktop host draws its own on the main thread, the fonts loaded on the first).
+int frames(const std::string& server, bool systemToasts) {
     bench::BenchWorld world("vegetable1", nullptr, false, "florimo-bench-frames", server);
     if (!world.error().empty()) {
         std::fprintf(stderr, "%s\n", world.error().c_str());
         return 1;
     }
+    if (systemToasts)
+        host::Bridge::shared().registerStaticMethod(
+            host::kHostClass, "showTost", host::kSigStringToInt,
+            [](const std::vector<host::Value>&) -> host::Value { return 0; });
+    const char* toasts = systemToasts ? "toasts drawn by the system" : "toasts drawn by the desktop host";
     // The home screen, settled.
     runFrames([] { return false; }, 3.5);
     printFrames("home screen, idle", runFrames([] { return false; }, 3.0));
@@ -108,7 +116,7 @@ int frames(const std::string& server) {
     const std::vector<double> busy = runFrames([&] { return !data->getIsLoading(); }, 300);
     std::printf("%zu voice packs fetched and unpacked in %.2f s\n", packs,
                 std::chrono::duration<double>(Clock::now() - start).count());
-    printFrames("home screen, downloading and unpacking", busy);
+    printFrames((std::string("home screen, downloading and unpacking, ") + toasts).c_str(), busy);
     return 0;
 }
 
@@ -145,9 +153,12 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "fetch" && argc == 4) return fetch(argv[2], argv[3]);
     if (mode == "unzip" && argc == 4) return unzip(argv[2], argv[3]);
-    if (mode == "frames" && argc == 3) return frames(argv[2]);
+    if (mode == "frames" && argc == 3) return frames(argv[2], false);
+    if (mode == "frames-system-toasts" && argc == 3) return frames(argv[2], true);
     if (mode == "install" && argc == 3) return install(argv[2]);
-    std::fprintf(stderr,
-                 "usage: pack_fetch fetch URL FILE | unzip ZIP FOLDER | frames SERVER | install SERVER\n");
+    std::fprintf(
+        stderr,
+        "usage: pack_fetch fetch URL FILE | unzip ZIP FOLDER | frames[-system-toasts] SERVER | install "
+        "SERVER\n");
     return 2;
 }
