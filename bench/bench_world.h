@@ -100,7 +100,7 @@ class BenchWorld final {
     static PlayLayer* playLayer() {
         engine::Scene* scene = engine::Director::shared()->getRunningScene();
         if (!scene || scene->getChildren().empty()) return nullptr;
-        return dynamic_cast<PlayLayer*>(scene->getChildren().front());
+        return dynamic_cast<PlayLayer*>(scene->getChildren().front().get());
     }
 
   private:

@@ -470,7 +470,7 @@ void PlayLayer::autoMove(Props* tool) {
     tool->setState(kPropStateTouched);
     tool->runAction(engine::Sequence::create({
         engine::MoveTo::create(kFlightSeconds, destination),
-        engine::CallFunc::create([this](engine::Node* target) { autoMoveFinished(target); }),
+        engine::CallFunc::create(engine::weakCallback(this, &PlayLayer::autoMoveFinished)),
     }));
 }
 
@@ -504,7 +504,7 @@ void PlayLayer::resetProps() {
         returnDuration = tool->getPosition().distance(home) / kReturnSpeed;
         tool->runAction(engine::Sequence::create({
             engine::MoveTo::create(returnDuration, home),
-            engine::CallFunc::create([this](engine::Node* landed) { onPropMoveFinished(landed); }),
+            engine::CallFunc::create(engine::weakCallback(this, &PlayLayer::onPropMoveFinished)),
         }));
     };
     sendHome(propSprite1.get(), true);

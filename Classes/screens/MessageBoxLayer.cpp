@@ -65,8 +65,7 @@ bool MessageBoxLayer::init() {
 void MessageBoxLayer::itemBtHandler(engine::Node*) {
     if (delegate) delegate->onClick();
     // The box may be closed from its own button or key handler: stay alive until the frame ends.
-    retain();
-    autorelease();
+    holdUntilFrameEnd();
     removeFromParentAndCleanup(true);
 }
 

@@ -1,12 +1,11 @@
 #include "screens/PlantInfo.h"
 
+#include <memory>
+
 PlantInfo* PlantInfo::create(int left, int right, int up, int down, PlantOption option, PlantType plant) {
-    auto* marker = new PlantInfo();
-    if (!marker->init(left, right, up, down, option, plant)) {
-        delete marker;
-        return nullptr;
-    }
-    return engine::autoreleased(marker);
+    std::unique_ptr<PlantInfo> marker(new PlantInfo());
+    if (!marker->init(left, right, up, down, option, plant)) return nullptr;
+    return engine::autoreleased(marker.release());
 }
 
 bool PlantInfo::init(int leftLink, int rightLink, int upLink, int downLink, PlantOption series,

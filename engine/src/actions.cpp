@@ -16,12 +16,6 @@ namespace {
 constexpr double kEpsilon = 1e-5;
 constexpr int kMaxPassesPerStep = 1000;
 
-template <class T>
-T* retained(T* object) {
-    if (object) object->retain();
-    return object;
-}
-
 }  // namespace
 
 // --- Action ---------------------------------------------------------------------------------
@@ -31,7 +25,7 @@ void Action::startWithTarget(Node* target) {
 }
 
 void Action::stop() {
-    target_ = nullptr;
+    target_.reset();
 }
 
 // --- FiniteTimeAction -----------------------------------------------------------------------
@@ -48,7 +42,7 @@ bool FiniteTimeAction::isDone() const {
 }
 
 float FiniteTimeAction::advance(float dt) {
-    if (done_ || !target_) return dt;
+    if (done_ || !getTarget()) return dt;
     firstStep_ = false;
     elapsed_ += std::max(0.0f, dt);
     if (duration_ <= 0 || elapsed_ >= duration_ - kEpsilon) {
@@ -76,11 +70,12 @@ void MoveTo::startWithTarget(Node* target) {
 }
 
 void MoveTo::update(float progress) {
-    if (!target_) return;
+    Node* target = getTarget();
+    if (!target) return;
     if (progress >= 1)
-        target_->setPosition(end_);
+        target->setPosition(end_);
     else
-        target_->setPosition(start_ + (end_ - start_) * progress);
+        target->setPosition(start_ + (end_ - start_) * progress);
 }
 
 ScaleTo* ScaleTo::create(float duration, float scale) {
@@ -103,14 +98,15 @@ void ScaleTo::startWithTarget(Node* target) {
 }
 
 void ScaleTo::update(float progress) {
-    if (!target_) return;
+    Node* target = getTarget();
+    if (!target) return;
     if (progress >= 1) {
-        target_->setScaleX(endX_);
-        target_->setScaleY(endY_);
+        target->setScaleX(endX_);
+        target->setScaleY(endY_);
         return;
     }
-    target_->setScaleX(startX_ + (endX_ - startX_) * progress);
-    target_->setScaleY(startY_ + (endY_ - startY_) * progress);
+    target->setScaleX(startX_ + (endX_ - startX_) * progress);
+    target->setScaleY(startY_ + (endY_ - startY_) * progress);
 }
 
 DelayTime* DelayTime::create(float duration) {
@@ -134,9 +130,9 @@ CallFunc* CallFunc::create(std::function<void(Node* target)> callback) {
 }
 
 float CallFunc::advance(float dt) {
-    if (done_ || !target_) return dt;
+    if (done_ || !getTarget()) return dt;
+    Node* target = getTarget();
     done_ = true;
-    Node* target = target_;
     // A copy: the callback may stop or release this action while it runs.
     if (auto callback = callback_) callback(target);
     return dt;
@@ -155,14 +151,10 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
             log("Sequence: a null step is left out");
             continue;
         }
-        sequence->actions_.push_back(retained(action));
+        sequence->actions_.push_back(action);
         sequence->duration_ += action->getDuration();
     }
     return autoreleased(sequence);
-}
-
-Sequence::~Sequence() {
-    for (FiniteTimeAction* action : actions_) action->release();
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -179,7 +171,7 @@ void Sequence::stop() {
 }
 
 float Sequence::advance(float dt) {
-    if (done_ || !target_) return dt;
+    if (done_ || !getTarget()) return dt;
     firstStep_ = false;
     elapsed_ += std::max(0.0f, dt);
     float left = std::max(0.0f, dt);
@@ -187,11 +179,11 @@ float Sequence::advance(float dt) {
     while (current_ < actions_.size()) {
         FiniteTimeAction* action = actions_[current_];
         if (!currentStarted_) {
-            action->startWithTarget(target_);
+            action->startWithTarget(getTarget());
             currentStarted_ = true;
         }
         left = action->advance(left);
-        if (!target_) return 0;  // stopped (or restarted elsewhere) by a callback
+        if (!getTarget()) return 0;  // stopped (or restarted elsewhere) by a callback
         if (!action->isDone()) return 0;
         ++current_;
         currentStarted_ = false;
@@ -208,14 +200,10 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
         return nullptr;
     }
     auto* repeat = new Repeat();
-    repeat->inner_ = retained(action);
+    repeat->inner_ = action;
     repeat->times_ = times;
     repeat->duration_ = action->getDuration() * static_cast<float>(times);
     return autoreleased(repeat);
-}
-
-Repeat::~Repeat() {
-    if (inner_) inner_->release();
 }
 
 void Repeat::startWithTarget(Node* target) {
@@ -231,18 +219,18 @@ void Repeat::stop() {
 }
 
 float Repeat::advance(float dt) {
-    if (done_ || !target_) return dt;
+    if (done_ || !getTarget()) return dt;
     firstStep_ = false;
     elapsed_ += std::max(0.0f, dt);
     float left = std::max(0.0f, dt);
     RefPtr<Repeat> keep(this);
     while (pass_ < times_) {
         if (!innerStarted_) {
-            inner_->startWithTarget(target_);
+            inner_->startWithTarget(getTarget());
             innerStarted_ = true;
         }
         left = inner_->advance(left);
-        if (!target_) return 0;
+        if (!getTarget()) return 0;
         if (!inner_->isDone()) return 0;
         ++pass_;
         innerStarted_ = false;
@@ -259,12 +247,8 @@ RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
         return nullptr;
     }
     auto* repeat = new RepeatForever();
-    repeat->inner_ = retained(action);
+    repeat->inner_ = action;
     return autoreleased(repeat);
-}
-
-RepeatForever::~RepeatForever() {
-    if (inner_) inner_->release();
 }
 
 void RepeatForever::startWithTarget(Node* target) {
@@ -279,17 +263,17 @@ void RepeatForever::stop() {
 }
 
 void RepeatForever::step(float dt) {
-    if (!target_) return;
+    if (!getTarget()) return;
     RefPtr<RepeatForever> keep(this);
     if (!innerStarted_) {
-        inner_->startWithTarget(target_);
+        inner_->startWithTarget(getTarget());
         innerStarted_ = true;
     }
     float left = inner_->advance(dt);
     // Each new pass begins in this frame with the time left over. A pass of no duration runs once a
     // frame, and a bound on passes keeps a tiny duration from spinning.
-    for (int passes = 0; target_ && inner_->isDone(); ++passes) {
-        inner_->startWithTarget(target_);
+    for (int passes = 0; getTarget() && inner_->isDone(); ++passes) {
+        inner_->startWithTarget(getTarget());
         if (inner_->getDuration() <= 0 || left <= 0 || passes >= kMaxPassesPerStep) break;
         left = inner_->advance(left);
     }
@@ -303,44 +287,37 @@ Animate* Animate::create(Animation* animation) {
         return nullptr;
     }
     auto* animate = new Animate();
-    animate->animation_ = retained(animation);
+    animate->animation_ = animation;
     animate->duration_ = animation->getDuration();
     return autoreleased(animate);
-}
-
-Animate::~Animate() {
-    if (originalFrame_) originalFrame_->release();
-    if (animation_) animation_->release();
 }
 
 void Animate::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     duration_ = animation_->getDuration();
     shownIndex_ = -1;
-    if (originalFrame_) originalFrame_->release();
-    originalFrame_ = nullptr;
+    originalFrame_.reset();
     // During a node's destruction the cast yields null, so a dying sprite is never touched.
     auto* sprite = dynamic_cast<Sprite*>(target);
     if (!sprite) {
         if (target) log("Animate: %s is not a sprite; the animation only waits", target->describe().c_str());
         return;
     }
-    originalFrame_ = retained(sprite->getSpriteFrame());
+    originalFrame_ = sprite->getSpriteFrame();
     update(0);
 }
 
 void Animate::stop() {
     // Stopped half-way: the original frame comes back as it would have at the end.
     if (!done_ && animation_->getRestoreOriginalFrame())
-        if (auto* sprite = dynamic_cast<Sprite*>(target_)) sprite->setSpriteFrame(originalFrame_);
-    if (originalFrame_) originalFrame_->release();
-    originalFrame_ = nullptr;
+        if (auto* sprite = dynamic_cast<Sprite*>(getTarget())) sprite->setSpriteFrame(originalFrame_);
+    originalFrame_.reset();
     FiniteTimeAction::stop();
 }
 
 void Animate::update(float progress) {
-    auto* sprite = dynamic_cast<Sprite*>(target_);
-    const std::vector<SpriteFrame*>& frames = animation_->getFrames();
+    auto* sprite = dynamic_cast<Sprite*>(getTarget());
+    const auto& frames = animation_->getFrames();
     if (!sprite || frames.empty()) return;
     const int count = static_cast<int>(frames.size());
     if (progress >= 1) {

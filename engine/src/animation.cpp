@@ -16,10 +16,6 @@ Animation* Animation::create(const std::vector<SpriteFrame*>& frames, float dela
     return autoreleased(animation);
 }
 
-Animation::~Animation() {
-    for (SpriteFrame* frame : frames_) frame->release();
-}
-
 void Animation::addSpriteFrame(SpriteFrame* frame) {
     if (!frame) {
         log("Animation: a missing frame is left out");
@@ -27,7 +23,6 @@ void Animation::addSpriteFrame(SpriteFrame* frame) {
     }
     // Kept so the frame count and timing stay as asked; the Animate action skips it when shown.
     if (!frame->getTexture()) log("Animation: a frame without a picture will be skipped");
-    frame->retain();
     frames_.push_back(frame);
 }
 

@@ -71,9 +71,7 @@ void Director::replaceScene(Scene* scene) {
         return;
     }
     if (scene == next_) return;
-    scene->retain();
-    if (next_) next_->release();  // asked for but never shown
-    next_ = scene;
+    next_ = scene;  // one asked for but never shown is let go
 }
 
 void Director::end() {
@@ -117,14 +115,10 @@ void Director::runOnMainThread(std::function<void()> task) {
 }
 
 void Director::switchScene() {
-    Scene* old = running_;
-    Scene* incoming = next_;
-    next_ = nullptr;
-    if (old == incoming) {
-        // Replaced by itself: nothing to switch; drop the extra reference.
-        incoming->release();
-        return;
-    }
+    RefPtr<Scene> old = running_;
+    RefPtr<Scene> incoming = std::move(next_);
+    next_.reset();
+    if (old == incoming) return;  // replaced by itself: nothing to switch
     if (old) {
         exitStage(old);
         old->cleanup();
@@ -132,8 +126,7 @@ void Director::switchScene() {
     running_ = incoming;
     enterStage(incoming);
     if (sceneStarted_) sceneStarted_(incoming);
-    // Destroyed only now, after the new scene is running.
-    if (old) old->release();
+    // `old` goes out of scope only now, after the new scene is running.
 }
 
 void Director::draw() {
@@ -147,16 +140,12 @@ void Director::draw() {
 
 void Director::setOverlayNode(Node* node) {
     if (node == overlay_) return;
-    Node* old = overlay_;
+    RefPtr<Node> old = std::move(overlay_);
     overlay_ = node;
-    if (node) {
-        node->retain();
-        enterStage(node);
-    }
+    if (node) enterStage(node);
     if (old) {
         exitStage(old);
         old->cleanup();
-        old->release();
     }
 }
 
@@ -175,19 +164,17 @@ bool Director::saveScreenshot(const std::string& path) {
 }
 
 void Director::releaseScenes() {
-    Scene* running = running_;
-    Scene* next = next_;
-    Node* overlay = overlay_;
-    running_ = nullptr;
-    next_ = nullptr;
-    overlay_ = nullptr;
-    for (Node* node : {static_cast<Node*>(running), overlay}) {
+    RefPtr<Node> running = std::move(running_);
+    RefPtr<Scene> next = std::move(next_);
+    RefPtr<Node> overlay = std::move(overlay_);
+    running_.reset();
+    next_.reset();
+    overlay_.reset();
+    for (Node* node : {running.get(), overlay.get()}) {
         if (!node) continue;
         exitStage(node);
         node->cleanup();
-        node->release();
     }
-    if (next) next->release();
 }
 
 void Director::reset() {

@@ -162,7 +162,6 @@ MenuItemToggle* MenuItemToggle::create(const std::vector<MenuItem*>& items, Call
             log("MenuItemToggle: a null state is left out");
             continue;
         }
-        item->retain();
         toggle->items_.push_back(item);
     }
     if (toggle->items_.empty())
@@ -170,10 +169,6 @@ MenuItemToggle* MenuItemToggle::create(const std::vector<MenuItem*>& items, Call
     else
         toggle->setSelectedIndex(0);
     return autoreleased(toggle);
-}
-
-MenuItemToggle::~MenuItemToggle() {
-    for (MenuItem* item : items_) item->release();
 }
 
 void MenuItemToggle::setSelectedIndex(unsigned index) {
@@ -276,7 +271,7 @@ MenuItem* Menu::itemForTouch(const Vec2& glPoint) const {
     const Vec2 local = convertToNodeSpace(glPoint);
     const auto& children = getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        auto* item = dynamic_cast<MenuItem*>(*it);
+        auto* item = dynamic_cast<MenuItem*>(it->get());
         if (item && item->isVisible() && item->isEnabled() && item->rect().containsPoint(local)) return item;
     }
     return nullptr;
@@ -296,23 +291,24 @@ bool Menu::touchBegan(Touch* touch) {
 
 void Menu::touchMoved(Touch* touch) {
     if (!trackedActive_) return;
-    if (!isChild(this, tracked_)) {  // taken out of the menu during the touch
-        tracked_ = nullptr;
+    MenuItem* item = tracked_.get();
+    if (!isChild(this, item)) {  // taken out of the menu during the touch
+        tracked_.reset();
         trackedActive_ = false;
         return;
     }
-    const bool over = itemForTouch(touch->getLocation()) == tracked_;
-    if (over && !tracked_->isSelected())
-        tracked_->selected();
-    else if (!over && tracked_->isSelected())
-        tracked_->unselected();
+    const bool over = itemForTouch(touch->getLocation()) == item;
+    if (over && !item->isSelected())
+        item->selected();
+    else if (!over && item->isSelected())
+        item->unselected();
 }
 
 void Menu::touchEnded(Touch* touch) {
     if (!trackedActive_) return;
     RefPtr<Menu> keepMenu(this);
-    MenuItem* began = tracked_;
-    tracked_ = nullptr;
+    MenuItem* began = tracked_.get();
+    tracked_.reset();
     trackedActive_ = false;
     if (!isChild(this, began)) return;
     RefPtr<MenuItem> keepItem(began);
@@ -322,8 +318,8 @@ void Menu::touchEnded(Touch* touch) {
 
 void Menu::touchCancelled(Touch*) {
     if (!trackedActive_) return;
-    MenuItem* began = tracked_;
-    tracked_ = nullptr;
+    MenuItem* began = tracked_.get();
+    tracked_.reset();
     trackedActive_ = false;
     if (isChild(this, began)) began->unselected();
 }

@@ -17,14 +17,11 @@
 namespace engine {
 namespace {
 
-// Order of addition across all parents; only its order among siblings matters.
-unsigned nextArrival = 0;
-
-// The children as they are now, each retained, so that callbacks may change the real list while
-// it is being walked.
+// The children as they are now, each held, so that callbacks may change the real list while it is
+// being walked.
 class ChildSnapshot {
   public:
-    explicit ChildSnapshot(const std::vector<Node*>& children) : nodes_(children.begin(), children.end()) {}
+    explicit ChildSnapshot(const std::vector<RefPtr<Node>>& children) : nodes_(children) {}
     auto begin() const { return nodes_.begin(); }
     auto end() const { return nodes_.end(); }
 
@@ -54,10 +51,7 @@ Node::~Node() {
     director->getActionManager()->removeAllActionsFromTarget(this);
     director->getScheduler()->unscheduleAllForTarget(this);
     NotificationCenter::shared()->removeAllObservers(this);
-    for (Node* child : children_) {
-        child->parent_ = nullptr;
-        child->release();
-    }
+    for (Node* child : children_) child->parent_ = nullptr;
     children_.clear();
 }
 
@@ -70,12 +64,12 @@ void Node::setZOrder(int z) {
     if (!parent_) return;
     // Re-insert among the siblings: after every sibling with the same z, as if just added.
     auto& siblings = parent_->children_;
+    RefPtr<Node> self(this);
     auto it = std::find(siblings.begin(), siblings.end(), this);
     if (it != siblings.end()) siblings.erase(it);
-    arrival_ = ++nextArrival;
     auto pos = std::partition_point(siblings.begin(), siblings.end(),
                                     [z](const Node* n) { return zOrderLess(n, z); });
-    siblings.insert(pos, this);
+    siblings.insert(pos, std::move(self));
 }
 
 Rect Node::boundingBox() const {
@@ -135,14 +129,12 @@ void Node::addChild(Node* child, int z, int tag) {
         log("Node: %s already has a parent; not added to %s", child->describe().c_str(), describe().c_str());
         return;
     }
-    child->retain();
     child->parent_ = this;
     child->z_ = z;
     child->tag_ = tag;
-    child->arrival_ = ++nextArrival;
     auto pos = std::partition_point(children_.begin(), children_.end(),
                                     [z](const Node* n) { return zOrderLess(n, z); });
-    children_.insert(pos, child);
+    children_.insert(pos, RefPtr<Node>(child));
     if (running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -171,10 +163,9 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (cleanup) child->cleanup();
     // The callbacks above may already have taken it out.
     if (child->parent_ != this) return;
+    child->parent_ = nullptr;
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) children_.erase(it);
-    child->parent_ = nullptr;
-    child->release();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -289,7 +280,6 @@ void Node::update(float) {}
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!visible_) return;
-    sortChildrenIfNeeded();
     const AffineTransform toWorld = parentToWorld.concat(nodeToParentTransform());
     if (children_.empty()) {
         draw(renderer, toWorld);
@@ -315,14 +305,6 @@ std::string Node::describe() const {
     const auto colon = name.rfind("::");
     if (colon != std::string::npos && name.find('<') == std::string::npos) name.erase(0, colon + 2);
     return name;
-}
-
-void Node::sortChildrenIfNeeded() {
-    if (!childrenDirty_) return;
-    std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
-        return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
-    });
-    childrenDirty_ = false;
 }
 
 }  // namespace engine

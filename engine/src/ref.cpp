@@ -6,7 +6,13 @@
 
 namespace engine {
 
-Ref::~Ref() = default;
+void detail::dropWeakHandle(WeakBlock* block) {
+    if (--block->handles == 0 && !block->alive) delete block;
+}
+
+Ref::~Ref() {
+    expireWeakHandles();
+}
 
 void Ref::retain() {
     ++refs_;
@@ -17,7 +23,30 @@ void Ref::release() {
         log("Ref: release of an object that has no reference left (%p)", static_cast<void*>(this));
         return;
     }
-    if (--refs_ == 0) delete this;
+    if (--refs_ != 0) return;
+    // Before the destructors run, so that none of them reaches a half-destroyed object weakly.
+    expireWeakHandles();
+    delete this;
+}
+
+void Ref::holdUntilFrameEnd() {
+    retain();
+    autorelease();
+}
+
+detail::WeakBlock* Ref::weakBlock() {
+    if (!weak_) {
+        weak_ = new detail::WeakBlock();
+        weak_->alive = refs_ > 0;  // asked for by a destructor of this object: already gone
+    }
+    return weak_;
+}
+
+void Ref::expireWeakHandles() {
+    if (!weak_) return;
+    weak_->alive = false;
+    if (weak_->handles == 0) delete weak_;
+    weak_ = nullptr;
 }
 
 Ref* Ref::autorelease() {

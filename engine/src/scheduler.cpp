@@ -21,6 +21,8 @@ void forgetIfIdle(const Timers& timers, std::vector<const void*>& paused, const 
 
 struct Scheduler::Timer {
     const void* target = nullptr;
+    WeakRef<Ref> owner;  // set when the target is an engine object
+    bool owned = false;
     std::string key;
     Callback callback;
     bool perFrame = false;  // an update(dt) registration rather than a keyed timer
@@ -37,25 +39,46 @@ Scheduler::~Scheduler() = default;
 
 void Scheduler::schedule(Callback callback, const void* target, const std::string& key, float interval,
                          unsigned repeat, float delay, bool paused) {
+    add(std::move(callback), target, {}, key, false, interval, repeat, delay, paused);
+}
+
+void Scheduler::schedule(Callback callback, Ref* target, const std::string& key, float interval,
+                         unsigned repeat, float delay, bool paused) {
+    add(std::move(callback), target, WeakRef<Ref>(target), key, false, interval, repeat, delay, paused);
+}
+
+void Scheduler::add(Callback callback, const void* target, WeakRef<Ref> owner, const std::string& key,
+                    bool perFrame, float interval, unsigned repeat, float delay, bool paused) {
     if (!callback) {
-        log("Scheduler: \"%s\" scheduled without a callback", key.c_str());
+        if (!perFrame) log("Scheduler: \"%s\" scheduled without a callback", key.c_str());
         return;
     }
     for (const auto& timer : timers_) {
-        if (!timer->cancelled && !timer->perFrame && timer->target == target && timer->key == key) {
+        if (timer->cancelled || timer->perFrame != perFrame || timer->target != target) continue;
+        if (perFrame) return;
+        if (timer->key == key) {
             timer->interval = std::max(0.0f, interval);
             return;
         }
     }
     auto timer = std::make_shared<Timer>();
     timer->target = target;
+    timer->owned = owner.get() != nullptr;
+    timer->owner = std::move(owner);
     timer->key = key;
     timer->callback = std::move(callback);
+    timer->perFrame = perFrame;
     timer->interval = std::max(0.0f, interval);
     timer->delay = std::max(0.0f, delay);
     timer->repeat = repeat;
     timers_.push_back(std::move(timer));
     if (paused && !isTargetPaused(target)) paused_.push_back(target);
+}
+
+bool Scheduler::gone(const Timer& timer) {
+    if (!timer.owned || timer.owner.get()) return false;
+    unscheduleAllForTarget(timer.target);
+    return true;
 }
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
@@ -76,15 +99,11 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 }
 
 void Scheduler::scheduleUpdate(Callback callback, const void* target, bool paused) {
-    if (!callback) return;
-    for (const auto& timer : timers_)
-        if (timer->perFrame && timer->target == target && !timer->cancelled) return;
-    auto timer = std::make_shared<Timer>();
-    timer->target = target;
-    timer->callback = std::move(callback);
-    timer->perFrame = true;
-    timers_.push_back(std::move(timer));
-    if (paused && !isTargetPaused(target)) paused_.push_back(target);
+    add(std::move(callback), target, {}, "", true, 0, kRepeatForever, 0, paused);
+}
+
+void Scheduler::scheduleUpdate(Callback callback, Ref* target, bool paused) {
+    add(std::move(callback), target, WeakRef<Ref>(target), "", true, 0, kRepeatForever, 0, paused);
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
@@ -127,11 +146,11 @@ void Scheduler::update(float dt) {
     // Registrations made during this frame start counting at the next one.
     const std::vector<std::shared_ptr<Timer>> snapshot = timers_;
     for (const auto& timer : snapshot) {
-        if (!timer->perFrame || timer->cancelled || isTargetPaused(timer->target)) continue;
+        if (!timer->perFrame || timer->cancelled || isTargetPaused(timer->target) || gone(*timer)) continue;
         timer->callback(dt);
     }
     for (const auto& timer : snapshot) {
-        if (timer->perFrame || timer->cancelled || isTargetPaused(timer->target)) continue;
+        if (timer->perFrame || timer->cancelled || isTargetPaused(timer->target) || gone(*timer)) continue;
         timer->elapsed += dt;
         const double due = timer->calls == 0 ? timer->delay + timer->interval : timer->interval;
         if (timer->elapsed < due - kEpsilon) continue;

@@ -26,10 +26,6 @@ Sprite::Sprite() {
     anchor_ = {0.5f, 0.5f};
 }
 
-Sprite::~Sprite() {
-    if (frame_) frame_->release();
-}
-
 Sprite* Sprite::create() {
     auto* sprite = new Sprite();
     sprite->init();
@@ -98,8 +94,6 @@ bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (frame == frame_) return;
-    if (frame) frame->retain();
-    if (frame_) frame_->release();
     frame_ = frame;
     if (frame_) setContentSize(frame_->getOriginalSize());
 }

@@ -13,17 +13,12 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rota
                                  const Size& originalSize) {
     auto* frame = new SpriteFrame();
     frame->texture_ = texture;
-    if (texture) texture->retain();
     frame->rect_ = rect;
     frame->rotated_ = rotated;
     frame->offset_ = offset;
     // Sheets without a source size (and whole-texture frames) show the rectangle untrimmed.
     frame->originalSize_ = (originalSize.width > 0 && originalSize.height > 0) ? originalSize : rect.size;
     return autoreleased(frame);
-}
-
-SpriteFrame::~SpriteFrame() {
-    if (texture_) texture_->release();
 }
 
 }  // namespace engine

@@ -185,14 +185,7 @@ bool SpriteFrameCache::isSheetLoaded(const std::string& plistFile) const {
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (!frame) return;
-    frame->retain();
-    auto it = frames_.find(name);
-    if (it != frames_.end()) {
-        it->second->release();
-        it->second = frame;
-    } else {
-        frames_[name] = frame;
-    }
+    frames_[name] = frame;
 }
 
 SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const {
@@ -211,15 +204,12 @@ bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const {
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     auto it = frames_.find(name);
     if (it == frames_.end()) return;
-    SpriteFrame* frame = it->second;
     frames_.erase(it);
-    frame->release();
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
     for (auto it = frames_.begin(); it != frames_.end();) {
         if (it->second->referenceCount() == 1) {
-            it->second->release();
             it = frames_.erase(it);
         } else {
             ++it;
@@ -235,10 +225,9 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
 }
 
 void SpriteFrameCache::removeAllSpriteFrames() {
-    std::map<std::string, SpriteFrame*> frames;
+    std::map<std::string, RefPtr<SpriteFrame>> frames;
     frames.swap(frames_);
     sheets_.clear();
-    for (auto& [name, frame] : frames) frame->release();
 }
 
 }  // namespace engine

@@ -23,7 +23,6 @@ TextureCache::~TextureCache() {
     }
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
-    for (auto& [key, texture] : textures_) texture->release();
     textures_.clear();
 }
 
@@ -37,7 +36,6 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         return nullptr;
     }
     Texture2D* texture = Texture2D::create(std::move(image), key);
-    texture->retain();
     textures_[key] = texture;
     return texture;
 }
@@ -116,7 +114,6 @@ void TextureCache::deliverCompleted() {
             texture = it->second;  // cached meanwhile (or from the start): the decoded copy is dropped
         } else if (request.ok && !request.image.empty()) {
             texture = Texture2D::create(std::move(request.image), request.key);
-            texture->retain();
             textures_[request.key] = texture;
         } else if (request.ok) {
             texture = addImage(request.key);  // was cached at request time and removed since
@@ -142,7 +139,6 @@ void TextureCache::removeTexture(Texture2D* texture) {
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
         if (it->second != texture) continue;
         textures_.erase(it);
-        texture->release();
         return;
     }
 }
@@ -150,15 +146,12 @@ void TextureCache::removeTexture(Texture2D* texture) {
 void TextureCache::removeTextureForKey(const std::string& file) {
     auto it = textures_.find(FileUtils::shared()->fullPathForFilename(file));
     if (it == textures_.end()) return;
-    Texture2D* texture = it->second;
     textures_.erase(it);
-    texture->release();
 }
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->referenceCount() == 1) {
-            it->second->release();
             it = textures_.erase(it);
         } else {
             ++it;
@@ -167,9 +160,9 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
-    std::map<std::string, Texture2D*> textures;
+    // Swapped out first: a texture's destructor may look at the cache.
+    std::map<std::string, RefPtr<Texture2D>> textures;
     textures.swap(textures_);
-    for (auto& [key, texture] : textures) texture->release();
 }
 
 std::size_t TextureCache::textureCount() const {

@@ -95,7 +95,7 @@ DesktopHost::~DesktopHost() {
         overlay_->removeAllChildren();
         engine::Director* director = engine::Director::shared();
         if (director->getOverlayNode() == overlay_) director->setOverlayNode(nullptr);
-        overlay_->release();
+        overlay_.reset();
     }
 }
 
@@ -144,10 +144,7 @@ void DesktopHost::appendEvent(const std::string& name) const {
 }
 
 engine::Node* DesktopHost::overlay() {
-    if (!overlay_) {
-        overlay_ = engine::Node::create();
-        overlay_->retain();
-    }
+    if (!overlay_) overlay_ = engine::Node::create();
     return overlay_;
 }
 
@@ -187,8 +184,7 @@ void DesktopHost::showToast(const std::string& text) {
 void DesktopHost::hideToast(engine::Node* box) {
     std::erase_if(shown_, [box](const Toast& t) { return t.box == box; });
     // Called from the box's own timer: keep it alive until the frame ends.
-    box->retain();
-    box->autorelease();
+    box->holdUntilFrameEnd();
     box->removeFromParent();
 }
 

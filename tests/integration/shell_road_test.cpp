@@ -92,7 +92,7 @@ TEST_F(ShellRoadTest, FromWelcomeThroughTheMenuToAPackagedPlantAndBackHome) {
     world().launch();
     auto* welcome = world().layerAs<ZelkinLayer>();
     ASSERT_NE(welcome, nullptr);
-    auto* picture = dynamic_cast<engine::Sprite*>(welcome->getChildren().front());
+    auto* picture = dynamic_cast<engine::Sprite*>(welcome->getChildren().front().get());
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->getContentSize(), engine::Size(1280, 720)) << "the welcome picture covers the design";
     EXPECT_GT(colours(), 4u) << "the welcome picture is drawn";

@@ -1,5 +1,6 @@
 #include "commonClasses/Common/AppManager.h"
 
+#include "commonClasses/Common/GameServices.h"
 #include "commonClasses/Common/Scenes.h"
 #include "engine/director.h"
 #include "engine/layer.h"
@@ -7,7 +8,6 @@
 #include "screens/ZelkinLayer.h"
 
 namespace {
-AppManager* instance = nullptr;
 
 engine::Scene* buildScene(SceneType type) {
     switch (type) {
@@ -27,16 +27,16 @@ engine::Scene* buildScene(SceneType type) {
 }  // namespace
 
 AppManager* AppManager::shareInstance() {
+    std::unique_ptr<AppManager>& instance = GameServices::shared().appManager;
     if (!instance) {
-        instance = new AppManager();
+        instance.reset(new AppManager());
         instance->init();
     }
-    return instance;
+    return instance.get();
 }
 
 void AppManager::resetForTesting() {
-    delete instance;
-    instance = nullptr;
+    GameServices::shared().appManager.reset();
 }
 
 bool AppManager::init() {

@@ -1,6 +1,7 @@
 #include "commonClasses/Common/AppPreference.h"
 
 #include "commonClasses/Common/DataCenter.h"
+#include "commonClasses/Common/GameServices.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
@@ -9,7 +10,6 @@
 #include "engine/value.h"
 
 namespace {
-AppPreference* instance = nullptr;
 constexpr const char* kFirstStartKey = "IsFirstStart";
 
 // clang-format off
@@ -20,16 +20,16 @@ constexpr const char* kOptionNames[kPlantOptionCount] = {
 }  // namespace
 
 AppPreference* AppPreference::shareInstance() {
+    std::unique_ptr<AppPreference>& instance = GameServices::shared().appPreference;
     if (!instance) {
-        instance = new AppPreference();
+        instance.reset(new AppPreference());
         instance->init();
     }
-    return instance;
+    return instance.get();
 }
 
 void AppPreference::resetForTesting() {
-    delete instance;
-    instance = nullptr;
+    GameServices::shared().appPreference.reset();
 }
 
 bool AppPreference::init() {

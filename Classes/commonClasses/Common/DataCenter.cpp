@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "commonClasses/Common/GameServices.h"
 #include "engine/log.h"
 #include "engine/notification_center.h"
 #include "host/bridge.h"
 
 namespace {
-DataCenter* instance = nullptr;
 std::string serverBase = "http://127.0.0.1:8765";
 
 constexpr std::size_t kMaxNameOfLoadBytes = 45;
@@ -47,16 +47,16 @@ bool fileReadable(const std::string& path) {
 }  // namespace
 
 DataCenter* DataCenter::shareInstance() {
+    std::unique_ptr<DataCenter>& instance = GameServices::shared().dataCenter;
     if (!instance) {
-        instance = new DataCenter();
+        instance.reset(new DataCenter());
         instance->init();
     }
-    return instance;
+    return instance.get();
 }
 
 void DataCenter::resetForTesting() {
-    delete instance;
-    instance = nullptr;
+    GameServices::shared().dataCenter.reset();
 }
 
 bool DataCenter::init() {

@@ -6,7 +6,7 @@
 #include "commonClasses/Common/AppManager.h"
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
-#include "commonClasses/lumoBaseLib/AudioManager.h"
+#include "commonClasses/Common/GameServices.h"
 #include "engine/log.h"
 #include "menu/PlantCatalogue.h"
 
@@ -35,10 +35,7 @@ AppDelegate* launchedFlorimoGame() {
 
 void endFlorimoGame() {
     application.reset();
-    AppManager::resetForTesting();
-    AppPreference::resetForTesting();
-    AudioManager::resetForTesting();
-    DataCenter::resetForTesting();
+    GameServices::shared().reset();
 }
 
 void resetFlorimoGameForTesting() {

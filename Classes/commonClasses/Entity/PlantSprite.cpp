@@ -126,12 +126,13 @@ void PlantSprite::growUpAnim(float d) {
     // arrive in order, so it is in the cache when the animation starts, and no frame decodes it.
     for (int k : picturesShownAtOnce(s, requested))
         engine::TextureCache::shared()->addImageAsync(picturePath(k), [](engine::Texture2D*) {});
-    std::weak_ptr<PlantSprite*> alive = alive_;
+    // Deliveries hold the plant weakly: a plant gone before its pictures arrive is not called.
+    const engine::WeakRef<PlantSprite> self(this);
     for (int k : requested) {
         const std::string path = picturePath(k);
-        engine::TextureCache::shared()->addImageAsync(path, [alive, path](engine::Texture2D* texture) {
+        engine::TextureCache::shared()->addImageAsync(path, [self, path](engine::Texture2D* texture) {
             if (!texture) engine::log("PlantSprite: picture %s could not be loaded", path.c_str());
-            if (auto plant = alive.lock()) (*plant)->loading(texture);
+            if (PlantSprite* plant = self.get()) plant->loading(texture);
         });
     }
 }

@@ -2,7 +2,6 @@
 // decoded in the background just before it plays and dropped before the next one.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,6 +88,4 @@ class PlantSprite : public engine::Sprite {
     bool isRestFrame(int k) const;
     std::vector<int> picturesShownAtOnce(int s, const std::vector<int>& requested) const;
     void playStage();
-    // Background deliveries hold this weakly: a plant gone before its pictures arrive is not called.
-    std::shared_ptr<PlantSprite*> alive_ = std::make_shared<PlantSprite*>(this);
 };

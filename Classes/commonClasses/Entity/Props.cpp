@@ -18,32 +18,21 @@ void reportMissing(const char* message) {
     engine::logAssert(kSourceName, "setState", message);
 }
 
-template <class T>
-void releaseField(T*& field) {
-    if (field) field->release();
-    field = nullptr;
-}
 }  // namespace
 
 bool Props::init() {
     if (!Sprite::init()) return false;
     actTouched = engine::ScaleTo::create(kTouchedSeconds, kTouchedScale);
-    actTouched->retain();
     actNormal = engine::RepeatForever::create(engine::Sequence::create({
         engine::ScaleTo::create(kPulseHalfSeconds, kPulseScale),
         engine::ScaleTo::create(kPulseHalfSeconds, 1.0f),
     }));
-    actNormal->retain();
     return true;
 }
 
 Props::~Props() {
     stopAllActions();
     delegate = nullptr;
-    releaseField(actTouched);
-    releaseField(actNormal);
-    releaseField(normalFrame);
-    releaseField(actDoing);
 }
 
 void Props::setState(PropState s) {
@@ -94,7 +83,4 @@ bool Props::checkContact(const engine::Rect& rect) {
     return true;
 }
 
-void Props::retainAction() {
-    if (normalFrame) normalFrame->retain();
-    if (actDoing) actDoing->retain();
-}
+void Props::retainAction() {}

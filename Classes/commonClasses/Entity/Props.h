@@ -2,13 +2,11 @@
 // working animation and sound on its target, then tells its delegate that the work is done.
 #pragma once
 
+#include "engine/actions.h"
 #include "engine/geometry.h"
+#include "engine/ref.h"
 #include "engine/sprite.h"
-
-namespace engine {
-class Action;
-class SpriteFrame;
-}  // namespace engine
+#include "engine/sprite_frame.h"
 
 enum PropState : int {
     kPropStateNormal = 0,   // at home, pulsing
@@ -24,7 +22,7 @@ class PropsDelegate {
 
 class Props : public engine::Sprite {
   public:
-    ~Props() override;  // stops its actions, lets go of its frame and actions
+    ~Props() override;  // stops its actions
 
     PropState getState() const { return state; }
     // Stops every action on the tool (moves started by others too) and runs the state's own one.
@@ -36,7 +34,7 @@ class Props : public engine::Sprite {
     // On contact: the tool's sound, then kPropStateDoing; true. Otherwise nothing; false.
     virtual bool checkContact(const engine::Rect& rect);
     virtual void playDoingEffect() {}
-    // Takes a reference to normalFrame and actDoing, whichever exist.
+    // The fields hold their frame and actions already; kept for the tools that call it, harmlessly.
     virtual void retainAction();
 
     engine::SpriteFrame* getNormalFrame() const { return normalFrame; }
@@ -50,8 +48,8 @@ class Props : public engine::Sprite {
     bool init() override;
 
     PropState state = kPropStateNormal;
-    engine::SpriteFrame* normalFrame = nullptr;  // retained by retainAction
-    engine::Action* actNormal = nullptr;         // retained
-    engine::Action* actTouched = nullptr;        // retained
-    engine::Action* actDoing = nullptr;          // retained by retainAction
+    engine::RefPtr<engine::SpriteFrame> normalFrame;
+    engine::RefPtr<engine::Action> actNormal;
+    engine::RefPtr<engine::Action> actTouched;
+    engine::RefPtr<engine::Action> actDoing;
 };

@@ -3,12 +3,12 @@
 #include <string_view>
 
 #include "commonClasses/Common/AppPreference.h"
+#include "commonClasses/Common/GameServices.h"
 #include "engine/log.h"
 #include "engine/sound_engine.h"
 #include "engine/value.h"
 
 namespace {
-AudioManager* instance = nullptr;
 constexpr const char* kSourceName = "jni/Classes/commonClasses/lumoBaseLib/AudioManager";
 
 bool startsWith(std::string_view name, std::string_view prefix) {
@@ -37,13 +37,13 @@ const char* folderOf(std::string_view name) {
 }  // namespace
 
 AudioManager* AudioManager::shareInstance() {
-    if (!instance) instance = new AudioManager();
-    return instance;
+    std::unique_ptr<AudioManager>& instance = GameServices::shared().audioManager;
+    if (!instance) instance.reset(new AudioManager());
+    return instance.get();
 }
 
 void AudioManager::resetForTesting() {
-    delete instance;
-    instance = nullptr;
+    GameServices::shared().audioManager.reset();
 }
 
 const char* AudioManager::getPath(const char* name) const {

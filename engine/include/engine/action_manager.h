@@ -5,13 +5,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/actions.h"
+#include "engine/ref.h"
+
 namespace engine {
 
-class Action;
 class Node;
 
 class ActionManager {
-public:
+  public:
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeAllActionsFromTarget(Node* target);
@@ -20,22 +22,24 @@ public:
     std::size_t numberOfRunningActionsInTarget(const Node* target) const;
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
-    // Steps every running action; actions added or removed by callbacks during the walk are safe.
+    // Steps every running action; actions added or removed by callbacks during the walk are safe,
+    // and so is a target freed during the walk: its actions are dropped, never stepped.
     void update(float dt);
     void removeAll();
 
-private:
+  private:
     struct Entry {
-        std::vector<Action*> actions;  // each retained
+        WeakRef<Node> node;  // the key is only an identity; this says whether it still lives
+        std::vector<RefPtr<Action>> actions;
         bool paused = false;
     };
-    std::unordered_map<Node*, Entry> targets_;
-    std::vector<Node*> order_;  // targets in the order they got their first action
+    std::unordered_map<const Node*, Entry> targets_;
+    std::vector<const Node*> order_;  // targets in the order they got their first action
     bool updating_ = false;
-    std::vector<Action*> removed_;  // taken out during update(); released after the walk
+    std::vector<RefPtr<Action>> removed_;  // taken out during update(); let go after the walk
 
-    void detach(Node* target, Action* action);  // stops it and lets go of it
-    void releaseLater(Action* action);
+    void detach(const Node* target, Action* action);  // stops it and lets go of it
+    void releaseLater(RefPtr<Action> action);
 };
 
 }  // namespace engine

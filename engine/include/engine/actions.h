@@ -10,8 +10,11 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/animation.h"
 #include "engine/geometry.h"
+#include "engine/node.h"
 #include "engine/ref.h"
+#include "engine/sprite_frame.h"
 
 namespace engine {
 
@@ -20,25 +23,25 @@ class Animation;
 class SpriteFrame;
 
 class Action : public Ref {
-public:
+  public:
     // Called when the action starts (again) on a target; captures the target's start values.
     virtual void startWithTarget(Node* target);
-    virtual void stop();                 // the target stops running it
+    virtual void stop();  // the target stops running it
     virtual bool isDone() const = 0;
     // Advances the action by dt seconds (top level, once per frame).
     virtual void step(float dt) = 0;
-    Node* getTarget() const { return target_; }
+    Node* getTarget() const { return target_.get(); }  // null once stopped or once the node is gone
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-protected:
-    Node* target_ = nullptr;  // not owned: the target owns its running actions
+  protected:
+    WeakRef<Node> target_;  // the target owns its running actions, never the other way round
     int tag_ = -1;
 };
 
 // An action with a known duration (0 for instant ones).
 class FiniteTimeAction : public Action {
-public:
+  public:
     float getDuration() const { return duration_; }
     void startWithTarget(Node* target) override;
     bool isDone() const override;
@@ -48,7 +51,7 @@ public:
     // Progress 0..1 applied to the target.
     virtual void update(float progress) {}
 
-protected:
+  protected:
     float duration_ = 0;
     double elapsed_ = 0;
     bool firstStep_ = true;
@@ -56,83 +59,80 @@ protected:
 };
 
 class MoveTo final : public FiniteTimeAction {
-public:
+  public:
     static MoveTo* create(float duration, const Vec2& destination);
     void startWithTarget(Node* target) override;
     void update(float progress) override;
 
-private:
+  private:
     Vec2 start_, end_;
 };
 
 class ScaleTo final : public FiniteTimeAction {
-public:
+  public:
     static ScaleTo* create(float duration, float scale);
     static ScaleTo* create(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
     void update(float progress) override;
 
-private:
+  private:
     float startX_ = 1, startY_ = 1, endX_ = 1, endY_ = 1;
 };
 
 class DelayTime final : public FiniteTimeAction {
-public:
+  public:
     static DelayTime* create(float duration);
 };
 
 // Calls back once. The target running the action is passed in; the action keeps no reference to it.
 class CallFunc final : public FiniteTimeAction {
-public:
+  public:
     static CallFunc* create(std::function<void()> callback);
     static CallFunc* create(std::function<void(Node* target)> callback);
     float advance(float dt) override;
 
-private:
+  private:
     std::function<void(Node*)> callback_;
 };
 
 class Sequence final : public FiniteTimeAction {
-public:
+  public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
-    ~Sequence() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     float advance(float dt) override;
 
-private:
-    std::vector<FiniteTimeAction*> actions_;  // each retained
+  private:
+    std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::size_t current_ = 0;
     bool currentStarted_ = false;  // a step starts when it is reached, from the target's values then
 };
 
 // Runs the inner action `times` times, restarting it after each pass.
 class Repeat final : public FiniteTimeAction {
-public:
+  public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
-    ~Repeat() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     float advance(float dt) override;
 
-private:
-    FiniteTimeAction* inner_ = nullptr;  // retained
+  private:
+    RefPtr<FiniteTimeAction> inner_;
     unsigned times_ = 1, pass_ = 0;
     bool innerStarted_ = false;
 };
 
 class RepeatForever final : public Action {
-public:
+  public:
     static RepeatForever* create(FiniteTimeAction* action);
-    ~RepeatForever() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     bool isDone() const override { return false; }
     void step(float dt) override;
 
-private:
-    FiniteTimeAction* inner_ = nullptr;  // retained
+  private:
+    RefPtr<FiniteTimeAction> inner_;
     bool innerStarted_ = false;
 };
 
@@ -140,17 +140,16 @@ private:
 // animation restores the original frame, the frame shown at the start comes back at the end;
 // otherwise the last frame stays. A frame the sprite cannot show is skipped with a log line.
 class Animate final : public FiniteTimeAction {
-public:
+  public:
     static Animate* create(Animation* animation);
-    ~Animate() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float progress) override;
     Animation* getAnimation() const { return animation_; }
 
-private:
-    Animation* animation_ = nullptr;  // retained
-    SpriteFrame* originalFrame_ = nullptr;  // retained while running
+  private:
+    RefPtr<Animation> animation_;
+    RefPtr<SpriteFrame> originalFrame_;  // while running
     int shownIndex_ = -1;
 };
 

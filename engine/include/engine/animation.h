@@ -4,19 +4,17 @@
 #include <vector>
 
 #include "engine/ref.h"
+#include "engine/sprite_frame.h"
 
 namespace engine {
 
-class SpriteFrame;
-
 class Animation final : public Ref {
-public:
+  public:
     static Animation* create();
     static Animation* create(const std::vector<SpriteFrame*>& frames, float delayPerUnit);
-    ~Animation() override;
 
-    void addSpriteFrame(SpriteFrame* frame);       // null frames are skipped with a log line
-    const std::vector<SpriteFrame*>& getFrames() const { return frames_; }
+    void addSpriteFrame(SpriteFrame* frame);  // null frames are skipped with a log line
+    const std::vector<RefPtr<SpriteFrame>>& getFrames() const { return frames_; }
     std::size_t getFrameCount() const { return frames_.size(); }
     void setDelayPerUnit(float d) { delay_ = d; }
     float getDelayPerUnit() const { return delay_; }
@@ -24,9 +22,9 @@ public:
     void setRestoreOriginalFrame(bool r) { restore_ = r; }
     bool getRestoreOriginalFrame() const { return restore_; }
 
-private:
+  private:
     Animation() = default;
-    std::vector<SpriteFrame*> frames_;  // each retained
+    std::vector<RefPtr<SpriteFrame>> frames_;
     float delay_ = 0;
     bool restore_ = false;
 };

@@ -16,17 +16,17 @@
 
 #include "engine/action_manager.h"
 #include "engine/geometry.h"
+#include "engine/layer.h"
+#include "engine/ref.h"
 #include "engine/scheduler.h"
 #include "engine/touch.h"
 
 namespace engine {
 
-class Node;
 class Renderer;
-class Scene;
 
 class Director {
-public:
+  public:
     static Director* shared();
 
     // The renderer decides the window size. Without one (some unit tests) the size is set by hand
@@ -39,8 +39,8 @@ public:
 
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);  // takes effect within the next frame, before it is drawn
-    Scene* getRunningScene() const { return running_; }
-    void end();                      // the program should stop after this frame
+    Scene* getRunningScene() const { return running_.get(); }
+    void end();  // the program should stop after this frame
     bool hasEnded() const { return ended_; }
 
     // The frame loop: stopped while the app is in the background.
@@ -70,9 +70,11 @@ public:
 
     // A node drawn over every scene (toasts); it is on stage from here on.
     void setOverlayNode(Node* node);
-    Node* getOverlayNode() const { return overlay_; }
+    Node* getOverlayNode() const { return overlay_.get(); }
     // Told when a scene starts running (after its entry has finished).
-    void setSceneStartedListener(std::function<void(Scene*)> listener) { sceneStarted_ = std::move(listener); }
+    void setSceneStartedListener(std::function<void(Scene*)> listener) {
+        sceneStarted_ = std::move(listener);
+    }
 
     // Draws the current frame again and writes it as a PNG.
     bool saveScreenshot(const std::string& path);
@@ -81,19 +83,19 @@ public:
     // scene-started listener dropped. The renderer and the window size stay.
     void reset();
 
-private:
+  private:
     Director() = default;
     void switchScene();
     void draw();
     void scheduleSystemUpdates();  // the action manager, texture and sound deliveries, every frame
     void runTasks();
-    void releaseScenes();          // exits and lets go of the running, the next and the overlay node
+    void releaseScenes();  // exits and lets go of the running, the next and the overlay node
 
     Renderer* renderer_ = nullptr;
     Size winSize_{1280, 720};
-    Scene* running_ = nullptr;  // retained
-    Scene* next_ = nullptr;     // retained
-    Node* overlay_ = nullptr;   // retained
+    RefPtr<Scene> running_;
+    RefPtr<Scene> next_;
+    RefPtr<Node> overlay_;
     bool ended_ = false;
     bool animating_ = true;
     double interval_ = 1.0 / 60;

@@ -14,13 +14,13 @@ namespace engine {
 class Label;
 
 class MenuItem : public Node {
-public:
+  public:
     using Callback = std::function<void(Node* sender)>;
     static MenuItem* create(Callback callback = nullptr);
     bool initWithCallback(Callback callback);
 
     void setCallback(Callback callback) { callback_ = std::move(callback); }
-    virtual void activate();   // runs the callback (if enabled)
+    virtual void activate();  // runs the callback (if enabled)
     virtual void selected() { selected_ = true; }
     virtual void unselected() { selected_ = false; }
     bool isSelected() const { return selected_; }
@@ -28,7 +28,7 @@ public:
     bool isEnabled() const { return enabled_; }
     Rect rect() const { return boundingBox(); }  // in the menu's coordinates
 
-protected:
+  protected:
     MenuItem();
     Callback callback_;
     bool selected_ = false;
@@ -38,7 +38,7 @@ protected:
 // Shows its normal image, or its selected image while pressed. Images are children placed with
 // their anchor at (0, 0) inside the item, so the item's size is the normal image's size.
 class MenuItemSprite : public MenuItem {
-public:
+  public:
     static MenuItemSprite* create(Node* normal, Node* selected, Callback callback = nullptr);
     static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled, Callback callback);
     bool initWithImages(Node* normal, Node* selected, Node* disabled, Callback callback);
@@ -51,47 +51,46 @@ public:
     void unselected() override;
     void setEnabled(bool e) override;
 
-protected:
+  protected:
     MenuItemSprite() = default;
     void updateImagesVisibility();
-    Node* normal_ = nullptr;          // children, not owned beyond that
+    Node* normal_ = nullptr;  // children, not owned beyond that
     Node* selected_image_ = nullptr;
     Node* disabled_ = nullptr;
 };
 
 // A text label as a button; the item's size is the label's size.
 class MenuItemLabel : public MenuItem {
-public:
+  public:
     static MenuItemLabel* create(Label* label, Callback callback = nullptr);
     Label* getLabel() const { return label_; }
     void setString(const std::string& text);
 
-protected:
+  protected:
     MenuItemLabel() = default;
     Label* label_ = nullptr;  // child
 };
 
 // Shows one of its items; a touch flips to the next state before the callback runs.
 class MenuItemToggle : public MenuItem {
-public:
+  public:
     static MenuItemToggle* create(const std::vector<MenuItem*>& items, Callback callback = nullptr);
     void setSelectedIndex(unsigned index);
     unsigned getSelectedIndex() const { return index_; }
     MenuItem* getSelectedItem() const;
-    const std::vector<MenuItem*>& getSubItems() const { return items_; }
+    const std::vector<RefPtr<MenuItem>>& getSubItems() const { return items_; }
     void activate() override;
     void selected() override;
     void unselected() override;
 
-protected:
+  protected:
     MenuItemToggle() = default;
-    ~MenuItemToggle() override;
-    std::vector<MenuItem*> items_;  // each retained; only the selected one is a child
+    std::vector<RefPtr<MenuItem>> items_;  // only the selected one is a child
     unsigned index_ = 0;
 };
 
 class Menu : public Layer {
-public:
+  public:
     static constexpr int kTouchPriority = -128;
     static Menu* create();
     static Menu* create(std::initializer_list<MenuItem*> items);
@@ -109,9 +108,9 @@ public:
     // The visible, enabled item under a point in window (GL) coordinates, or null.
     MenuItem* itemForTouch(const Vec2& glPoint) const;
 
-protected:
+  protected:
     Menu() = default;
-    MenuItem* tracked_ = nullptr;  // item the current touch began on
+    WeakRef<MenuItem> tracked_;  // item the current touch began on
     bool trackedActive_ = false;
     bool enabled_ = true;
 };

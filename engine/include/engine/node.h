@@ -14,7 +14,7 @@ class Action;
 class Renderer;
 
 class Node : public Ref {
-public:
+  public:
     static Node* create();
     ~Node() override;
     virtual bool init();
@@ -62,7 +62,7 @@ public:
     virtual void addChild(Node* child, int z);
     virtual void addChild(Node* child, int z, int tag);
     Node* getChildByTag(int tag) const;  // the first child with that tag, or null
-    const std::vector<Node*>& getChildren() const { return children_; }
+    const std::vector<RefPtr<Node>>& getChildren() const { return children_; }
     std::size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
     bool isAncestorOf(const Node* other) const;
@@ -114,9 +114,8 @@ public:
     // A readable name for logs and records ("Sprite", "MainPlayLayerCrop1").
     std::string describe() const;
 
-protected:
+  protected:
     Node();
-    void sortChildrenIfNeeded();
 
     Vec2 position_;
     Vec2 anchor_;
@@ -126,12 +125,9 @@ protected:
     bool ignoreAnchor_ = false;
     int tag_ = -1;
     int z_ = 0;
-    unsigned arrival_ = 0;  // order of addition among siblings, for stable z-ordering
     bool running_ = false;
-    Node* parent_ = nullptr;
-    std::vector<Node*> children_;  // each holds one reference
-    bool childrenDirty_ = false;
-    int walking_ = 0;              // >0 while children_ is being iterated
+    Node* parent_ = nullptr;  // not owned: the parent owns this node
+    std::vector<RefPtr<Node>> children_;
 };
 
 // Sentinel tag: a node without a tag.

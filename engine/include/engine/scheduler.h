@@ -1,5 +1,6 @@
-// Timers and per-frame updates. Targets are opaque keys (nodes, services); callbacks of a paused
-// target wait. Unscheduling from inside a callback, even the running one, is safe.
+// Timers and per-frame updates. Targets are keys (nodes, services); callbacks of a paused target
+// wait. A target that is an engine object is held weakly: once it is gone its calls are dropped,
+// never made. Unscheduling from inside a callback, even the running one, is safe.
 #pragma once
 
 #include <functional>
@@ -7,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/ref.h"
+
 namespace engine {
 
 class Scheduler {
-public:
+  public:
     using Callback = std::function<void(float)>;
     static constexpr unsigned kRepeatForever = 0xfffffffe;
 
@@ -21,9 +24,12 @@ public:
     // calls follow, or kRepeatForever. Scheduling an existing (target, key) only updates its interval.
     void schedule(Callback callback, const void* target, const std::string& key, float interval,
                   unsigned repeat = kRepeatForever, float delay = 0, bool paused = false);
+    void schedule(Callback callback, Ref* target, const std::string& key, float interval,
+                  unsigned repeat = kRepeatForever, float delay = 0, bool paused = false);
     void unschedule(const std::string& key, const void* target);
     bool isScheduled(const std::string& key, const void* target) const;
     void scheduleUpdate(Callback callback, const void* target, bool paused = false);
+    void scheduleUpdate(Callback callback, Ref* target, bool paused = false);
     void unscheduleUpdate(const void* target);
     void unscheduleAllForTarget(const void* target);
     void pauseTarget(const void* target);
@@ -34,8 +40,11 @@ public:
     void update(float dt);
     void unscheduleAll();
 
-private:
+  private:
     struct Timer;
+    void add(Callback callback, const void* target, WeakRef<Ref> owner, const std::string& key, bool perFrame,
+             float interval, unsigned repeat, float delay, bool paused);
+    bool gone(const Timer& timer);  // its owner has died: cancelled
     std::vector<std::shared_ptr<Timer>> timers_;
     std::vector<const void*> paused_;
 };

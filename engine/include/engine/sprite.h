@@ -4,14 +4,14 @@
 #include <string>
 
 #include "engine/node.h"
+#include "engine/sprite_frame.h"
 
 namespace engine {
 
-class SpriteFrame;
 class Texture2D;
 
 class Sprite : public Node {
-public:
+  public:
     // Factories never return null for a missing picture or frame: they log it and return an empty
     // sprite (no frame, size 0), so a screen stays usable. init* report the failure instead.
     static Sprite* create();
@@ -19,7 +19,6 @@ public:
     static Sprite* createWithTexture(Texture2D* texture);
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
     static Sprite* createWithSpriteFrameName(const std::string& frameName);
-    ~Sprite() override;
 
     bool init() override;
     bool initWithFile(const std::string& file);  // false (logged) when the file cannot be loaded
@@ -29,7 +28,7 @@ public:
 
     // Shows a frame; the content size becomes the frame's original size. Null clears the picture.
     void setSpriteFrame(SpriteFrame* frame);
-    SpriteFrame* getSpriteFrame() const { return frame_; }
+    SpriteFrame* getSpriteFrame() const { return frame_.get(); }
     bool isFrameDisplayed(const SpriteFrame* frame) const;
     void setTexture(Texture2D* texture);  // the whole texture as the frame
 
@@ -44,9 +43,9 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
-protected:
+  protected:
     Sprite();
-    SpriteFrame* frame_ = nullptr;  // retained
+    RefPtr<SpriteFrame> frame_;  // keeps its texture too, even once the cache has let it go
     bool flipX_ = false, flipY_ = false;
     uint8_t opacity_ = 255;
     Color3B color_{255, 255, 255};

@@ -3,30 +3,28 @@
 
 #include "engine/geometry.h"
 #include "engine/ref.h"
+#include "engine/texture.h"
 
 namespace engine {
 
-class Texture2D;
-
 class SpriteFrame final : public Ref {
-public:
+  public:
     // The whole texture.
     static SpriteFrame* create(Texture2D* texture);
     // `rect` in texture pixels (origin top left); `rotated`: stored turned 90 degrees clockwise, so
     // it occupies rect.size swapped in the texture. `offset` and `originalSize` as in the sheet.
     static SpriteFrame* create(Texture2D* texture, const Rect& rect, bool rotated = false,
                                const Vec2& offset = {}, const Size& originalSize = {});
-    ~SpriteFrame() override;
 
-    Texture2D* getTexture() const { return texture_; }
-    const Rect& getRect() const { return rect_; }   // untrimmed size of the shown picture in rect.size
+    Texture2D* getTexture() const { return texture_.get(); }
+    const Rect& getRect() const { return rect_; }  // untrimmed size of the shown picture in rect.size
     bool isRotated() const { return rotated_; }
     const Vec2& getOffset() const { return offset_; }
     const Size& getOriginalSize() const { return originalSize_; }
 
-private:
+  private:
     SpriteFrame() = default;
-    Texture2D* texture_ = nullptr;  // retained
+    RefPtr<Texture2D> texture_;
     Rect rect_;
     bool rotated_ = false;
     Vec2 offset_;

@@ -6,12 +6,13 @@
 #include <set>
 #include <string>
 
+#include "engine/ref.h"
+#include "engine/sprite_frame.h"
+
 namespace engine {
 
-class SpriteFrame;
-
 class SpriteFrameCache {
-public:
+  public:
     static SpriteFrameCache* shared();
     ~SpriteFrameCache();  // releases every frame it still holds
 
@@ -29,8 +30,8 @@ public:
     void removeAllSpriteFrames();
     std::size_t frameCount() const { return frames_.size(); }
 
-private:
-    std::map<std::string, SpriteFrame*> frames_;        // each retained
+  private:
+    std::map<std::string, RefPtr<SpriteFrame>> frames_;
     std::map<std::string, std::set<std::string>> sheets_;  // full sheet path -> its frame names
 };
 

@@ -11,13 +11,13 @@
 #include <thread>
 
 #include "engine/image.h"
+#include "engine/ref.h"
+#include "engine/texture.h"
 
 namespace engine {
 
-class Texture2D;
-
 class TextureCache {
-public:
+  public:
     using Callback = std::function<void(Texture2D* texture)>;  // null when the file cannot be decoded
 
     static TextureCache* shared();
@@ -44,7 +44,7 @@ public:
     std::size_t pendingCount() const;
     void waitForPending();  // blocks until the worker is idle (tests, shutdown)
 
-private:
+  private:
     TextureCache();
     struct Request {
         unsigned long id;
@@ -56,7 +56,7 @@ private:
     };
     void worker();
 
-    std::map<std::string, Texture2D*> textures_;  // each retained
+    std::map<std::string, RefPtr<Texture2D>> textures_;
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<Request> requests_;  // in request order; the worker decodes the first undecoded one

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class Node;
-}
+#include "engine/node.h"
+#include "engine/ref.h"
 
 namespace host {
 
@@ -52,8 +51,8 @@ class DesktopHost final {
     std::string storage_;
     std::vector<std::string> history_;
     std::vector<Toast> shown_;
-    engine::Node* overlay_ = nullptr;  // retained
-    Bridge* bridge_ = nullptr;         // where install() registered the methods
+    engine::RefPtr<engine::Node> overlay_;
+    Bridge* bridge_ = nullptr;  // where install() registered the methods
 };
 
 }  // namespace host

@@ -176,7 +176,7 @@ TEST_F(MenuItemsTest, ToggleFlipsBeforeItsCallbackRuns) {
     toggle = MenuItemToggle::create({off, on}, [&](Node* sender) {
         EXPECT_EQ(sender, toggle);
         seenIndex.push_back(toggle->getSelectedIndex());
-        seenChild.push_back(toggle->getChildren().front());
+        seenChild.push_back(toggle->getChildren().front().get());
     });
     toggle->setAnchorPoint({0, 1});
     toggle->setPosition(100, 300);

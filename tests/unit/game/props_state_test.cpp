@@ -237,5 +237,21 @@ TEST_F(PropsTest, AToolDroppedWhileWorkingIsDestroyedAndCallsNobody) {
     EXPECT_EQ(delegate_.calls, 0);
 }
 
+TEST_F(PropsTest, RetainActionAgainTakesNoExtraReferenceAndTheToolStillGoesAway) {
+    engine::RefPtr<Props> tool(ShuihuSprite::create());
+    ASSERT_TRUE(tool && tool->getDoingAction() && tool->getNormalFrame());
+    world().frame();
+    const unsigned actionRefs = tool->getDoingAction()->referenceCount();
+    const unsigned frameRefs = tool->getNormalFrame()->referenceCount();
+    tool->retainAction();
+    tool->retainAction();
+    EXPECT_EQ(tool->getDoingAction()->referenceCount(), actionRefs);
+    EXPECT_EQ(tool->getNormalFrame()->referenceCount(), frameRefs);
+    // What the tool held goes with it (the leak check of the sanitizer build sees any left over).
+    const engine::WeakRef<engine::Action> doing(tool->getDoingAction());
+    tool.reset();
+    EXPECT_EQ(doing.get(), nullptr);
+}
+
 }  // namespace
 }  // namespace florimo_test

@@ -119,7 +119,7 @@ TEST_F(ShellScreensTest, WelcomeShowsItsPictureOverTheDesignSpace) {
     auto* welcome = world().layerAs<ZelkinLayer>();
     ASSERT_NE(welcome, nullptr);
     ASSERT_EQ(welcome->getChildrenCount(), 1u);
-    auto* picture = dynamic_cast<engine::Sprite*>(welcome->getChildren().front());
+    auto* picture = dynamic_cast<engine::Sprite*>(welcome->getChildren().front().get());
     ASSERT_NE(picture, nullptr);
     EXPECT_NE(picture->getSpriteFrame(), nullptr) << "the kit's welcome.png is shown";
     EXPECT_EQ(picture->getAnchorPoint(), engine::Vec2(0, 0));
@@ -135,12 +135,12 @@ TEST_F(ShellScreensTest, LoadingScreenAnimatesItsFiveFramesOnGreen) {
     engine::Director::shared()->replaceScene(scene);
     world().frame();
 
-    auto* backdrop = dynamic_cast<engine::LayerColor*>(loading->getChildren().front());
+    auto* backdrop = dynamic_cast<engine::LayerColor*>(loading->getChildren().front().get());
     ASSERT_NE(backdrop, nullptr);
     EXPECT_EQ(backdrop->getColor(), (engine::Color4B{80, 167, 3, 255}));
     EXPECT_EQ(backdrop->getContentSize(), engine::Size(1280, 720));
 
-    auto* spinner = dynamic_cast<engine::Sprite*>(loading->getChildren().back());
+    auto* spinner = dynamic_cast<engine::Sprite*>(loading->getChildren().back().get());
     ASSERT_NE(spinner, nullptr);
     EXPECT_EQ(spinner->getPosition(), engine::Vec2(640, 360));
     std::vector<engine::SpriteFrame*> seen;
