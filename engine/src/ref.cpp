@@ -35,10 +35,13 @@ void Ref::holdUntilFrameEnd() {
 }
 
 detail::WeakBlock* Ref::weakBlock() {
-    if (!weak_) {
-        weak_ = new detail::WeakBlock();
-        weak_->alive = refs_ > 0;  // asked for by a destructor of this object: already gone
+    if (refs_ == 0) {
+        // Asked for by a destructor of this object: it is gone already. The handles own this block.
+        auto* dead = new detail::WeakBlock();
+        dead->alive = false;
+        return dead;
     }
+    if (!weak_) weak_ = new detail::WeakBlock();
     return weak_;
 }
 
