@@ -22,6 +22,7 @@ constexpr int kMaxPassesPerStep = 1000;
 
 void Action::startWithTarget(Node* target) {
     target_ = target;
+    ++runs_;
 }
 
 void Action::stop() {
@@ -33,7 +34,6 @@ void Action::stop() {
 void FiniteTimeAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     elapsed_ = 0;
-    firstStep_ = true;
     done_ = false;
 }
 
@@ -43,7 +43,6 @@ bool FiniteTimeAction::isDone() const {
 
 float FiniteTimeAction::advance(float dt) {
     if (done_ || !getTarget()) return dt;
-    firstStep_ = false;
     elapsed_ += std::max(0.0f, dt);
     if (duration_ <= 0 || elapsed_ >= duration_ - kEpsilon) {
         const float leftover = static_cast<float>(std::max(0.0, elapsed_ - duration_));
@@ -138,6 +137,57 @@ float CallFunc::advance(float dt) {
     return dt;
 }
 
+// --- StepLoop: the stepping of every composite action ---------------------------------------
+
+void StepLoop::restart() {
+    pass_ = 0;
+    current_ = 0;
+    started_ = false;
+    done_ = steps_.empty() || times_ == 0;
+}
+
+void StepLoop::stop() {
+    if (started_ && current_ < steps_.size() && !steps_[current_]->isDone()) steps_[current_]->stop();
+    started_ = false;
+}
+
+float StepLoop::passDuration() const {
+    float sum = 0;
+    for (const auto& step : steps_) sum += step->getDuration();
+    return sum;
+}
+
+float StepLoop::advance(Action& owner, float dt) {
+    float left = std::max(0.0f, dt);
+    if (done_) return left;
+    Node* const target = owner.getTarget();
+    const unsigned run = owner.runCount();
+    RefPtr<Action> keep(&owner);  // a step's callback may drop the last other reference
+    // A step's callback may stop the owner or start it again: either way this walk is over.
+    auto interrupted = [&] { return owner.getTarget() != target || owner.runCount() != run; };
+    for (int passes = 0;; ++passes) {
+        while (current_ < steps_.size()) {
+            FiniteTimeAction* step = steps_[current_];
+            if (!started_) {
+                step->startWithTarget(target);
+                started_ = true;
+            }
+            left = step->advance(left);
+            if (interrupted() || !step->isDone()) return 0;
+            ++current_;
+            started_ = false;
+        }
+        current_ = 0;
+        if (times_ != kForever && ++pass_ >= times_) {
+            done_ = true;
+            return left;
+        }
+        // Without end, a pass of no duration runs once a frame, and a bound keeps a tiny one from
+        // spinning.
+        if (times_ == kForever && (passDuration() <= 0 || passes + 1 >= kMaxPassesPerStep)) return 0;
+    }
+}
+
 // --- Sequence -------------------------------------------------------------------------------
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
@@ -146,50 +196,17 @@ Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* sequence = new Sequence();
+    std::vector<RefPtr<FiniteTimeAction>> steps;
     for (FiniteTimeAction* action : actions) {
         if (!action) {
             log("Sequence: a null step is left out");
             continue;
         }
-        sequence->actions_.push_back(action);
+        steps.push_back(action);
         sequence->duration_ += action->getDuration();
     }
+    sequence->loop_ = StepLoop(std::move(steps), 1);
     return autoreleased(sequence);
-}
-
-void Sequence::startWithTarget(Node* target) {
-    FiniteTimeAction::startWithTarget(target);
-    current_ = 0;
-    currentStarted_ = false;
-}
-
-void Sequence::stop() {
-    if (current_ < actions_.size() && currentStarted_ && !actions_[current_]->isDone())
-        actions_[current_]->stop();
-    currentStarted_ = false;
-    FiniteTimeAction::stop();
-}
-
-float Sequence::advance(float dt) {
-    if (done_ || !getTarget()) return dt;
-    firstStep_ = false;
-    elapsed_ += std::max(0.0f, dt);
-    float left = std::max(0.0f, dt);
-    RefPtr<Sequence> keep(this);  // a step's callback may drop the last other reference
-    while (current_ < actions_.size()) {
-        FiniteTimeAction* action = actions_[current_];
-        if (!currentStarted_) {
-            action->startWithTarget(getTarget());
-            currentStarted_ = true;
-        }
-        left = action->advance(left);
-        if (!getTarget()) return 0;  // stopped (or restarted elsewhere) by a callback
-        if (!action->isDone()) return 0;
-        ++current_;
-        currentStarted_ = false;
-    }
-    done_ = true;
-    return left;
 }
 
 // --- Repeat ---------------------------------------------------------------------------------
@@ -200,42 +217,28 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
         return nullptr;
     }
     auto* repeat = new Repeat();
-    repeat->inner_ = action;
-    repeat->times_ = times;
+    repeat->loop_ = StepLoop({action}, times);
     repeat->duration_ = action->getDuration() * static_cast<float>(times);
     return autoreleased(repeat);
 }
 
-void Repeat::startWithTarget(Node* target) {
+// --- Composite ------------------------------------------------------------------------------
+
+void Composite::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
-    pass_ = 0;
-    innerStarted_ = false;
+    loop_.restart();
 }
 
-void Repeat::stop() {
-    if (innerStarted_ && !inner_->isDone()) inner_->stop();
-    innerStarted_ = false;
+void Composite::stop() {
+    loop_.stop();
     FiniteTimeAction::stop();
 }
 
-float Repeat::advance(float dt) {
+float Composite::advance(float dt) {
     if (done_ || !getTarget()) return dt;
-    firstStep_ = false;
     elapsed_ += std::max(0.0f, dt);
-    float left = std::max(0.0f, dt);
-    RefPtr<Repeat> keep(this);
-    while (pass_ < times_) {
-        if (!innerStarted_) {
-            inner_->startWithTarget(getTarget());
-            innerStarted_ = true;
-        }
-        left = inner_->advance(left);
-        if (!getTarget()) return 0;
-        if (!inner_->isDone()) return 0;
-        ++pass_;
-        innerStarted_ = false;
-    }
-    done_ = true;
+    const float left = loop_.advance(*this, dt);
+    if (loop_.isDone()) done_ = true;
     return left;
 }
 
@@ -247,36 +250,22 @@ RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
         return nullptr;
     }
     auto* repeat = new RepeatForever();
-    repeat->inner_ = action;
+    repeat->loop_ = StepLoop({action}, StepLoop::kForever);
     return autoreleased(repeat);
 }
 
 void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);
-    innerStarted_ = false;
+    loop_.restart();
 }
 
 void RepeatForever::stop() {
-    if (innerStarted_ && !inner_->isDone()) inner_->stop();
-    innerStarted_ = false;
+    loop_.stop();
     Action::stop();
 }
 
 void RepeatForever::step(float dt) {
-    if (!getTarget()) return;
-    RefPtr<RepeatForever> keep(this);
-    if (!innerStarted_) {
-        inner_->startWithTarget(getTarget());
-        innerStarted_ = true;
-    }
-    float left = inner_->advance(dt);
-    // Each new pass begins in this frame with the time left over. A pass of no duration runs once a
-    // frame, and a bound on passes keeps a tiny duration from spinning.
-    for (int passes = 0; getTarget() && inner_->isDone(); ++passes) {
-        inner_->startWithTarget(getTarget());
-        if (inner_->getDuration() <= 0 || left <= 0 || passes >= kMaxPassesPerStep) break;
-        left = inner_->advance(left);
-    }
+    if (getTarget()) loop_.advance(*this, dt);
 }
 
 // --- Animate --------------------------------------------------------------------------------

@@ -33,10 +33,12 @@ class Action : public Ref {
     Node* getTarget() const { return target_.get(); }  // null once stopped or once the node is gone
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
+    unsigned runCount() const { return runs_; }  // starts so far: tells a restart from a run going on
 
   protected:
     WeakRef<Node> target_;  // the target owns its running actions, never the other way round
     int tag_ = -1;
+    unsigned runs_ = 0;
 };
 
 // An action with a known duration (0 for instant ones).
@@ -54,7 +56,6 @@ class FiniteTimeAction : public Action {
   protected:
     float duration_ = 0;
     double elapsed_ = 0;
-    bool firstStep_ = true;
     bool done_ = false;
 };
 
@@ -95,32 +96,53 @@ class CallFunc final : public FiniteTimeAction {
     std::function<void(Node*)> callback_;
 };
 
-class Sequence final : public FiniteTimeAction {
+// The one stepping loop of the composite actions: its steps in order, `times` passes over
+// (kForever: without end), each step started when it is reached, from the target's values then,
+// and the time one step leaves over handed to the next, across passes too.
+class StepLoop {
+  public:
+    static constexpr unsigned kForever = ~0u;
+    StepLoop() = default;
+    StepLoop(std::vector<RefPtr<FiniteTimeAction>> steps, unsigned times)
+        : steps_(std::move(steps)), times_(times) {}
+    void restart();  // back to the first step of the first pass
+    void stop();     // stops the step under way
+    // Advances by dt on `owner`'s target; returns what is left of dt once the last pass ends (0
+    // while running). Without end, a pass of no duration runs once a frame.
+    float advance(Action& owner, float dt);
+    bool isDone() const { return done_; }
+
+  private:
+    float passDuration() const;
+    std::vector<RefPtr<FiniteTimeAction>> steps_;
+    unsigned times_ = 1;
+    unsigned pass_ = 0;
+    std::size_t current_ = 0;
+    bool started_ = false;
+    bool done_ = false;
+};
+
+// A timed action made of others, stepped by one StepLoop.
+class Composite : public FiniteTimeAction {
+  public:
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    float advance(float dt) override;
+
+  protected:
+    StepLoop loop_;
+};
+
+class Sequence final : public Composite {
   public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
-    void startWithTarget(Node* target) override;
-    void stop() override;
-    float advance(float dt) override;
-
-  private:
-    std::vector<RefPtr<FiniteTimeAction>> actions_;
-    std::size_t current_ = 0;
-    bool currentStarted_ = false;  // a step starts when it is reached, from the target's values then
 };
 
 // Runs the inner action `times` times, restarting it after each pass.
-class Repeat final : public FiniteTimeAction {
+class Repeat final : public Composite {
   public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
-    void startWithTarget(Node* target) override;
-    void stop() override;
-    float advance(float dt) override;
-
-  private:
-    RefPtr<FiniteTimeAction> inner_;
-    unsigned times_ = 1, pass_ = 0;
-    bool innerStarted_ = false;
 };
 
 class RepeatForever final : public Action {
@@ -132,8 +154,7 @@ class RepeatForever final : public Action {
     void step(float dt) override;
 
   private:
-    RefPtr<FiniteTimeAction> inner_;
-    bool innerStarted_ = false;
+    StepLoop loop_;
 };
 
 // Plays the frames of an animation on a sprite, one every delay-per-unit seconds. When the

@@ -103,6 +103,20 @@ TEST_F(ActionsTimingTest, RepeatsLoseNoTimeAtTheirJoins) {
     }
 }
 
+TEST_F(ActionsTimingTest, ASequenceStartedAgainFromItsOwnCallbackStartsOverFromItsFirstStep) {
+    int firsts = 0, lasts = 0;
+    RefPtr<Sequence> sequence;
+    sequence = Sequence::create({CallFunc::create([&] {
+                                     if (++firsts == 1) node_->runAction(sequence);
+                                 }),
+                                 DelayTime::create(0.1f), CallFunc::create([&] { ++lasts; })});
+    node_->runAction(sequence);
+    frames(30);
+    EXPECT_EQ(firsts, 2) << "the run started again begins with its first step";
+    EXPECT_EQ(lasts, 1);
+    sequence.reset();
+}
+
 TEST_F(ActionsTimingTest, InstantLoopRunsOncePerFrame) {
     int calls = 0;
     node_->runAction(RepeatForever::create(CallFunc::create([&] { ++calls; })));
