@@ -22,6 +22,14 @@ Mix_Chunk* asChunk(void* p) {
 Mix_Music* asMusic(void* p) {
     return static_cast<Mix_Music*>(p);
 }
+void freeChunk(void* p) {
+    Mix_FreeChunk(asChunk(p));
+}
+
+// SDL keeps an error buffer per thread and frees it only for threads it started itself.
+void releaseSdlThreadState() {
+    SDL_TLSCleanup();
+}
 
 bool openDevice() {
     for (int frequency : {44100, 22050}) {
@@ -31,6 +39,8 @@ bool openDevice() {
 }
 
 }  // namespace
+
+SoundEngine::SoundEngine() : loader_(releaseSdlThreadState) {}
 
 SoundEngine* SoundEngine::shared() {
     static SoundEngine instance;
@@ -64,11 +74,7 @@ void SoundEngine::shutdown() {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
     }
-    stopWorker();
-    for (const Decoded& decoded : done_) {
-        if (decoded.chunk) Mix_FreeChunk(asChunk(decoded.chunk));
-    }
-    done_.clear();
+    loader_.stop();  // after the decode in hand; what was not delivered is freed
     pending_.clear();
     waiting_.clear();
     for (auto& [path, chunk] : effects_) Mix_FreeChunk(asChunk(chunk));
@@ -211,86 +217,36 @@ bool SoundEngine::requestDecode(const std::string& full) {
     if (!open_) return false;
     pending_[full] = true;
     ++decodesQueued_;
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!thread_.joinable()) {
-        stopping_ = false;
-        thread_ = std::thread([this] { worker(); });
-    }
-    jobs_.push_back(full);
-    wake_.notify_one();
+    loader_.request(
+        [full] {
+            Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
+            if (!chunk) log("SoundEngine: cannot decode effect %s (%s)", full.c_str(), Mix_GetError());
+            return Decoded(chunk, freeChunk);
+        },
+        [this, full](Decoded& decoded) { deliver(full, decoded); });
     return true;
 }
 
-void SoundEngine::worker() {
-    // SDL keeps an error buffer per thread and frees it only for threads it started itself.
-    struct ReleaseSdlThreadState {
-        ~ReleaseSdlThreadState() { SDL_TLSCleanup(); }
-    } releaseOnExit;
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-        if (stopping_) return;
-        std::string full = std::move(jobs_.front());
-        jobs_.pop_front();
-        busy_ = true;
-        lock.unlock();
-        Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
-        if (!chunk) log("SoundEngine: cannot decode effect %s (%s)", full.c_str(), Mix_GetError());
-        lock.lock();
-        done_.push_back({std::move(full), chunk});
-        busy_ = false;
-        if (jobs_.empty()) idle_.notify_all();
-    }
-}
-
-void SoundEngine::waitForPending() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    idle_.wait(lock, [this] { return !thread_.joinable() || (jobs_.empty() && !busy_); });
-}
-
-// Joins the worker after its current decode; what it made is left in done_ for the caller.
-void SoundEngine::stopWorker() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!thread_.joinable()) return;
-        stopping_ = true;
-        jobs_.clear();
-    }
-    wake_.notify_all();
-    thread_.join();
-    std::lock_guard<std::mutex> lock(mutex_);
-    thread_ = std::thread();
-    stopping_ = false;
-    idle_.notify_all();
-}
-
 void SoundEngine::deliverDecoded() {
-    if (pending_.empty()) return;
-    if (deterministic_) waitForPending();
-    std::deque<Decoded> arrived;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        arrived.swap(done_);
-    }
-    for (Decoded& decoded : arrived) {
-        auto entry = pending_.find(decoded.full);
-        const bool wanted = entry != pending_.end() && entry->second;
-        if (entry != pending_.end()) pending_.erase(entry);
-        if (decoded.chunk && !wanted) {
-            Mix_FreeChunk(asChunk(decoded.chunk));
-            decoded.chunk = nullptr;
+    if (!pending_.empty()) loader_.deliverCompleted();
+}
+
+// On the main thread, in request order: caches the effect and starts what waited for it.
+void SoundEngine::deliver(const std::string& full, Decoded& decoded) {
+    auto entry = pending_.find(full);
+    const bool wanted = entry != pending_.end() && entry->second;
+    if (entry != pending_.end()) pending_.erase(entry);
+    if (!wanted) decoded.reset();
+    void* chunk = decoded.release();
+    if (chunk) effects_[full] = chunk;
+    // In handle order, which is request order.
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        if (it->second.full != full) {
+            ++it;
+            continue;
         }
-        if (decoded.chunk) effects_[decoded.full] = decoded.chunk;
-        // In handle order, which is request order.
-        for (auto it = waiting_.begin(); it != waiting_.end();) {
-            if (it->second.full != decoded.full) {
-                ++it;
-                continue;
-            }
-            if (decoded.chunk)
-                startEffect(it->first, decoded.chunk, it->second.loop, it->second.paused, it->second.full);
-            it = waiting_.erase(it);
-        }
+        if (chunk) startEffect(it->first, chunk, it->second.loop, it->second.paused, it->second.full);
+        it = waiting_.erase(it);
     }
 }
 

@@ -4,14 +4,13 @@
 // deliverDecoded() after their decode (the director calls it every frame).
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <map>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <thread>
+
+#include "engine/background_loader.h"
 
 namespace engine {
 
@@ -26,7 +25,7 @@ struct SoundCall {
 class SoundEngine final {
   public:
     static SoundEngine* shared();
-    SoundEngine() = default;
+    SoundEngine();
     ~SoundEngine();
     SoundEngine(const SoundEngine&) = delete;
     SoundEngine& operator=(const SoundEngine&) = delete;
@@ -63,9 +62,9 @@ class SoundEngine final {
     // Called by the director once per frame: caches finished decodes and starts their effects, in
     // request order. Deterministic mode (headless runs) first waits for every decode queued so far.
     void deliverDecoded();
-    void setDeterministic(bool on) { deterministic_ = on; }
-    bool isDeterministic() const { return deterministic_; }
-    void waitForPending();                                      // blocks until the worker is idle
+    void setDeterministic(bool on) { loader_.setDeterministic(on); }
+    bool isDeterministic() const { return loader_.isDeterministic(); }
+    void waitForPending() { loader_.waitForPending(); }         // blocks until the worker is idle
     std::size_t decodeCount() const { return decodesQueued_; }  // decodes ever queued (tests)
 
     // Every call, as it is made (the program's sound record).
@@ -77,15 +76,13 @@ class SoundEngine final {
         bool loop = false;
         bool paused = false;
     };
-    struct Decoded {
-        std::string full;
-        void* chunk = nullptr;  // null when the file could not be decoded (logged by the worker)
-    };
+    // A decoded effect; null when the file could not be decoded (logged by the worker). Freed
+    // with its owner when it is dropped on the way.
+    using Decoded = std::unique_ptr<void, void (*)(void*)>;
     void record(const char* op, const std::string& path, unsigned handle = 0, bool loop = false);
     bool requestDecode(const std::string& full);  // false when there is nothing to wait for
     void startEffect(unsigned handle, void* chunk, bool loop, bool paused, const std::string& path);
-    void worker();
-    void stopWorker();
+    void deliver(const std::string& full, Decoded& decoded);
     bool open_ = false;
     std::string musicPath_;
     void* music_ = nullptr;
@@ -95,20 +92,10 @@ class SoundEngine final {
     std::map<unsigned, int> channels_;      // handle -> mixer channel
     std::function<void(const SoundCall&)> recorder_;
 
-    // Main thread only.
     std::map<std::string, bool> pending_;  // full path queued for decoding -> still wanted
     std::map<unsigned, Waiting> waiting_;  // handle -> effect to start once its path arrives
-    bool deterministic_ = false;
     std::size_t decodesQueued_ = 0;
-
-    // Shared with the worker, under mutex_. The worker only produces chunks; the cache is ours.
-    std::mutex mutex_;
-    std::condition_variable wake_, idle_;
-    std::deque<std::string> jobs_;  // full paths, decoded in order
-    std::deque<Decoded> done_;      // decoded, not yet delivered
-    bool busy_ = false;
-    bool stopping_ = false;
-    std::thread thread_;
+    BackgroundLoader<Decoded> loader_;  // the worker only decodes; the cache is the main thread's
 };
 
 }  // namespace engine

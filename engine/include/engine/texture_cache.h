@@ -1,15 +1,12 @@
 // Textures by file: loaded at once or decoded on a worker thread and delivered on the main thread.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <string>
-#include <thread>
 
+#include "engine/background_loader.h"
 #include "engine/image.h"
 #include "engine/ref.h"
 #include "engine/texture.h"
@@ -39,31 +36,21 @@ class TextureCache {
     // Called by the director once per frame. Deterministic mode (headless runs) first waits for
     // every decode in flight, so a load is always delivered at the first frame after its request.
     void deliverCompleted();
-    void setDeterministic(bool on) { deterministic_ = on; }
-    bool isDeterministic() const { return deterministic_; }
-    std::size_t pendingCount() const;
-    void waitForPending();  // blocks until the worker is idle (tests, shutdown)
+    void setDeterministic(bool on) { loader_.setDeterministic(on); }
+    bool isDeterministic() const { return loader_.isDeterministic(); }
+    std::size_t pendingCount() const { return loader_.pendingCount(); }
+    void waitForPending() { loader_.waitForPending(); }  // blocks until the worker is idle (tests, shutdown)
 
   private:
     TextureCache();
-    struct Request {
-        unsigned long id;
-        std::string key;
-        Callback callback;
+    struct Decoded {
         Image image;
-        bool decoded = false;
         bool ok = false;
     };
-    void worker();
+    void deliver(const std::string& key, Decoded& decoded, const Callback& callback);
 
     std::map<std::string, RefPtr<Texture2D>> textures_;
-    mutable std::mutex mutex_;
-    std::condition_variable wake_, idle_;
-    std::deque<Request> requests_;  // in request order; the worker decodes the first undecoded one
-    unsigned long nextId_ = 1;
-    bool stopping_ = false;
-    bool deterministic_ = false;
-    std::thread thread_;
+    BackgroundLoader<Decoded> loader_;  // last: its worker stops before the textures go
 };
 
 }  // namespace engine
