@@ -24,6 +24,3 @@ class MainPlayLayerFlower2 final : public PlayLayerOf<MainPlayLayerFlower2, kPla
     using PlayLayer::createTool;
     using PlayLayer::growupFinish;
 };
-
-// A new play layer of the series' class, autoreleased (null for a value outside 0..8).
-PlayLayer* makePlayLayer(PlantOption option);

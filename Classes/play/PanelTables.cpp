@@ -1,5 +1,7 @@
 #include "play/PanelTables.h"
 
+#include "commonClasses/Common/TableOrder.h"
+
 namespace {
 // clang-format off
 constexpr PanelSeriesRow kPanelSeries[kPlantOptionCount] = {
@@ -16,12 +18,8 @@ constexpr PanelSeriesRow kPanelSeries[kPlantOptionCount] = {
 };
 // clang-format on
 
-constexpr bool rowsLineUp() {
-    for (int i = 0; i < kPlantOptionCount; ++i)
-        if (kPanelSeries[i].option != PlantOption(i)) return false;
-    return true;
-}
-static_assert(rowsLineUp(), "one row a series, in PlantOption order");
+static_assert(rowsInEnumOrder(kPanelSeries, &PanelSeriesRow::option),
+              "one row a series, in PlantOption order");
 }  // namespace
 
 const PanelSeriesRow& panelSeriesRow(PlantOption option) {

@@ -1,5 +1,8 @@
 #include "play/SeriesTables.h"
 
+#include <iterator>
+
+#include "commonClasses/Common/TableOrder.h"
 #include "engine/log.h"
 
 namespace {
@@ -111,7 +114,7 @@ constexpr PlantWord kQueliteWords[] = {
 
 // ---- Pest points: from the top-left corner of the plant box, by series and plant number ------
 // clang-format off
-constexpr engine::Vec2 kPestPoints[kPlantOptionCount][8] = {
+constexpr engine::Vec2 kPestPoints[][8] = {
     {{580, 329}, {378, 221}, {413, 250}, {641, 260}, {417, 228}, {390, 269}, {406, 215}, {467, 207}},  // vegetable1
     {{513, 224}, {539, 234}, {479, 308}, {543, 258}, {473, 295}, {439, 361}, {618, 407}, {597, 287}},  // vegetable2
     {{486, 280}, {498, 221}, {460, 231}, {518, 200}, {659, 136}, {498, 221}, {461, 247}, {459, 318}},  // fruit1
@@ -123,6 +126,7 @@ constexpr engine::Vec2 kPestPoints[kPlantOptionCount][8] = {
     {{441, 194}, {464, 314}, {451, 151}, {471, 224}, {437, 234}, {476, 226}, {447, 234}, {534, 250}},  // quelite
 };
 // clang-format on
+static_assert(std::size(kPestPoints) == kPlantOptionCount, "one row a series");
 
 // ---- The series table ----------------------------------------------------------------------
 constexpr const char* kSheetA = "Images/common/MainPlay/mainplay.plist";
@@ -130,7 +134,7 @@ constexpr const char* kSheetB = "Images/common/MainPlay/mainplay2.plist";
 constexpr const char* kSheetC = "Images/quelite/mainPlay/plant_icon.plist";
 
 // clang-format off
-constexpr SeriesInfo kSeriesTable[kPlantOptionCount] = {
+constexpr SeriesInfo kSeriesTable[] = {
     // option                 play layer class            harvest tool             plants  sheets            neighbour buttons    sibling  half  flower tools  keeps on replay  touch log  words
     {kPlantOptionVegetable1,  "MainPlayLayerVegetables1", kToolCaiguoVegetables1,  8,      {kSheetA, kSheetB}, kNeighboursFromFrame, 7,       1,    false,        false,           false,     kVegetable1Words},
     {kPlantOptionVegetable2,  "MainPlayLayerVegetable2",  kToolCaiguoVegetable2,   8,      {kSheetA, kSheetB}, kNeighboursFromFrame, 7,       2,    false,        false,           false,     kVegetable2Words},
@@ -143,6 +147,8 @@ constexpr SeriesInfo kSeriesTable[kPlantOptionCount] = {
     {kPlantOptionQuelite,     "MainPlayLayerQuelite",     kToolCaiguoQuelite,      8,      {kSheetA, kSheetC}, kNeighboursOwnRing,   7,       1,    false,        false,           false,     kQueliteWords},
 };
 // clang-format on
+static_assert(std::size(kSeriesTable) == kPlantOptionCount, "one row a series");
+static_assert(rowsInEnumOrder(kSeriesTable, &SeriesInfo::option), "rows in PlantOption order");
 
 // ---- Exceptions of single plants -------------------------------------------------------------
 constexpr engine::Vec2 kNoPoint{};

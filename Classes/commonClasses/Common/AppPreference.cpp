@@ -1,5 +1,7 @@
 #include "commonClasses/Common/AppPreference.h"
 
+#include <iterator>
+
 #include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/Common/GameServices.h"
 #include "engine/director.h"
@@ -13,10 +15,11 @@ namespace {
 constexpr const char* kFirstStartKey = "IsFirstStart";
 
 // clang-format off
-constexpr const char* kOptionNames[kPlantOptionCount] = {
+constexpr const char* kOptionNames[] = {
     "vegetable1", "vegetable2", "fruit1", "fruit2", "flower1", "flower2", "crops1", "crops2", "quelite",
 };
 // clang-format on
+static_assert(std::size(kOptionNames) == kPlantOptionCount, "one name a series");
 }  // namespace
 
 AppPreference* AppPreference::shareInstance() {

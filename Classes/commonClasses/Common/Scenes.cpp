@@ -1,7 +1,10 @@
 #include "commonClasses/Common/Scenes.h"
 
+#include <iterator>
+
 #include "commonClasses/Common/AppManager.h"
 #include "commonClasses/Common/AppPreference.h"
+#include "commonClasses/Common/TableOrder.h"
 #include "commonClasses/lumoBaseLib/AudioManager.h"
 #include "engine/log.h"
 #include "menu/HomeLayer.h"
@@ -28,27 +31,29 @@ engine::Node* createPlayLayer(PlantType plant) {
     return layer;
 }
 
+struct PlayLayerRow {
+    PlantOption option;
+    engine::Node* (*make)(PlantType plant);  // a new play layer of the series' class, autoreleased
+};
+
+// clang-format off
+constexpr PlayLayerRow kPlayLayers[] = {
+    {kPlantOptionVegetable1,  &createPlayLayer<MainPlayLayerVegetables1>},
+    {kPlantOptionVegetable2,  &createPlayLayer<MainPlayLayerVegetable2>},
+    {kPlantOptionFruit1,      &createPlayLayer<MainPlayLayerFruit1>},
+    {kPlantOptionFruit2,      &createPlayLayer<MainPlayLayerFruit2>},
+    {kPlantOptionFlower1,     &createPlayLayer<MainPlayLayerFlower1>},
+    {kPlantOptionFlower2,     &createPlayLayer<MainPlayLayerFlower2>},
+    {kPlantOptionCrops1,      &createPlayLayer<MainPlayLayerCrop1>},
+    {kPlantOptionCrops2,      &createPlayLayer<MainPlayLayerCrops2>},
+    {kPlantOptionQuelite,     &createPlayLayer<MainPlayLayerQuelite>},
+};
+// clang-format on
+static_assert(std::size(kPlayLayers) == kPlantOptionCount, "one row a series");
+static_assert(rowsInEnumOrder(kPlayLayers, &PlayLayerRow::option), "rows in PlantOption order");
+
 engine::Node* createPlayLayerOfSeries(PlantOption option, PlantType plant) {
-    switch (option) {
-        case kPlantOptionVegetable1:
-            return createPlayLayer<MainPlayLayerVegetables1>(plant);
-        case kPlantOptionVegetable2:
-            return createPlayLayer<MainPlayLayerVegetable2>(plant);
-        case kPlantOptionFruit1:
-            return createPlayLayer<MainPlayLayerFruit1>(plant);
-        case kPlantOptionFruit2:
-            return createPlayLayer<MainPlayLayerFruit2>(plant);
-        case kPlantOptionFlower1:
-            return createPlayLayer<MainPlayLayerFlower1>(plant);
-        case kPlantOptionFlower2:
-            return createPlayLayer<MainPlayLayerFlower2>(plant);
-        case kPlantOptionCrops1:
-            return createPlayLayer<MainPlayLayerCrop1>(plant);
-        case kPlantOptionCrops2:
-            return createPlayLayer<MainPlayLayerCrops2>(plant);
-        case kPlantOptionQuelite:
-            return createPlayLayer<MainPlayLayerQuelite>(plant);
-    }
+    if (option >= 0 && option < kPlantOptionCount) return kPlayLayers[option].make(plant);
     engine::log("MainPlayScene: no play layer for series %d", int(option));
     return nullptr;
 }

@@ -1,51 +1,51 @@
 #include "commonClasses/Entity/PlantSprites.h"
 
+#include <iterator>
+
+#include "commonClasses/Common/TableOrder.h"
 #include "engine/log.h"
 
 namespace {
+template <class Plant>
+PlantSprite* make() {
+    return Plant::create();
+}
+
+struct PlantSeriesRow {
+    PlantOption option;
+    PlantStages stages;
+    PlantSprite* (*make)();  // a new plant of the series' class, autoreleased
+};
+
 // fruit1's plant starts as a plain sprite without the rest-frame defaults: none is left out.
 // clang-format off
-constexpr PlantStages kPlantStages[kPlantOptionCount] = {
-    // stageFrameCounts, stages 0..6     restFrames
-    {{1, 3, 3, 3, 3, 1, 1},              {4, 7, 10, 13}},  // vegetable1  PlantSpriteVegetables1
-    {{1, 3, 3, 3, 3, 1, 1},              {4, 7, 10, 13}},  // vegetable2  PlantSpriteVegetable2
-    {{1, 3, 3, 3, 3, 1, 1},              {0, 0, 0, 0}},    // fruit1      PlantSpriteFruit1
-    {{1, 3, 3, 3, 3, 1, 1},              {4, 7, 10, 13}},  // fruit2      PlantSpriteFruit2
-    {{1, 3, 3, 3, 2, 2, 1},              {4, 7, 10, 12}},  // flower1     PlantSpriteFlower1
-    {{1, 3, 3, 3, 2, 2, 1},              {4, 7, 10, 12}},  // flower2     PlantSpriteFlower2
-    {{1, 3, 3, 3, 3, 1, 1},              {4, 7, 10, 13}},  // crops1      PlantSpriteCrops1
-    {{1, 3, 3, 3, 3, 1, 1},              {4, 7, 10, 13}},  // crops2      PlantSpriteCrops2
-    {{1, 3, 3, 3, 3, 1, 1},              {4, 7, 10, 13}},  // quelite     PlantSpriteQuelite
+constexpr PlantSeriesRow kPlantSeries[] = {
+    // series                 stageFrameCounts, stages 0..6     restFrames        class
+    {kPlantOptionVegetable1,  {{1, 3, 3, 3, 3, 1, 1},           {4, 7, 10, 13}},  &make<PlantSpriteVegetables1>},
+    {kPlantOptionVegetable2,  {{1, 3, 3, 3, 3, 1, 1},           {4, 7, 10, 13}},  &make<PlantSpriteVegetable2>},
+    {kPlantOptionFruit1,      {{1, 3, 3, 3, 3, 1, 1},           {0, 0, 0, 0}},    &make<PlantSpriteFruit1>},
+    {kPlantOptionFruit2,      {{1, 3, 3, 3, 3, 1, 1},           {4, 7, 10, 13}},  &make<PlantSpriteFruit2>},
+    {kPlantOptionFlower1,     {{1, 3, 3, 3, 2, 2, 1},           {4, 7, 10, 12}},  &make<PlantSpriteFlower1>},
+    {kPlantOptionFlower2,     {{1, 3, 3, 3, 2, 2, 1},           {4, 7, 10, 12}},  &make<PlantSpriteFlower2>},
+    {kPlantOptionCrops1,      {{1, 3, 3, 3, 3, 1, 1},           {4, 7, 10, 13}},  &make<PlantSpriteCrops1>},
+    {kPlantOptionCrops2,      {{1, 3, 3, 3, 3, 1, 1},           {4, 7, 10, 13}},  &make<PlantSpriteCrops2>},
+    {kPlantOptionQuelite,     {{1, 3, 3, 3, 3, 1, 1},           {4, 7, 10, 13}},  &make<PlantSpriteQuelite>},
 };
 // clang-format on
+static_assert(std::size(kPlantSeries) == kPlantOptionCount, "one row a series");
+static_assert(rowsInEnumOrder(kPlantSeries, &PlantSeriesRow::option), "rows in PlantOption order");
+
+bool isSeries(PlantOption option) {
+    return option >= 0 && option < kPlantOptionCount;
+}
 }  // namespace
 
 const PlantStages& plantStagesOf(PlantOption option) {
-    const int index = (option >= 0 && option < kPlantOptionCount) ? int(option) : int(kPlantOptionQuelite);
-    return kPlantStages[index];
+    return kPlantSeries[isSeries(option) ? int(option) : int(kPlantOptionQuelite)].stages;
 }
 
 PlantSprite* makePlantSprite(PlantOption option) {
-    switch (option) {
-        case kPlantOptionVegetable1:
-            return PlantSpriteVegetables1::create();
-        case kPlantOptionVegetable2:
-            return PlantSpriteVegetable2::create();
-        case kPlantOptionFruit1:
-            return PlantSpriteFruit1::create();
-        case kPlantOptionFruit2:
-            return PlantSpriteFruit2::create();
-        case kPlantOptionFlower1:
-            return PlantSpriteFlower1::create();
-        case kPlantOptionFlower2:
-            return PlantSpriteFlower2::create();
-        case kPlantOptionCrops1:
-            return PlantSpriteCrops1::create();
-        case kPlantOptionCrops2:
-            return PlantSpriteCrops2::create();
-        case kPlantOptionQuelite:
-            return PlantSpriteQuelite::create();
-    }
+    if (isSeries(option)) return kPlantSeries[option].make();
     engine::log("makePlantSprite: no plant class for series %d", int(option));
     return nullptr;
 }

@@ -1,8 +1,10 @@
 #include "commonClasses/Entity/Tools.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "commonClasses/Common/DataCenter.h"
+#include "commonClasses/Common/TableOrder.h"
 #include "commonClasses/lumoBaseLib/AudioManager.h"
 #include "engine/actions.h"
 #include "engine/animation.h"
@@ -12,6 +14,11 @@
 
 namespace {
 
+template <class Tool>
+Props* make() {
+    return Tool::create();
+}
+
 constexpr float kWorkingFrameSeconds = 0.15f;
 constexpr unsigned kWorkingPasses = 2;
 constexpr float kHandWaitSeconds = kWorkingFrameSeconds * 2 * kWorkingPasses;  // 0.6 s, as the others
@@ -19,25 +26,27 @@ constexpr float kHandWaitSeconds = kWorkingFrameSeconds * 2 * kWorkingPasses;  /
 constexpr engine::Size kToolSizeWithoutPicture{100, 100};
 
 // clang-format off
-constexpr ToolRow kToolTable[kToolKindCount] = {
-    // class                own sheet                                     normal frame            working frames            lang   sound             drops sheet
-    {"ShuihuSprite",      nullptr,                                      "shuihu.png",          "shuihu_doing%d.png",     false, "shuihu.mp3",     false},
-    {"HuafeiSprite",      nullptr,                                      "huafei_%s.png",       "huafei_doing%d_%s.png",  true,  "huafei.mp3",     false},
-    {"ShachongjiSprite",  nullptr,                                      "shachongji.png",      "shachongji_doing%d.png", false, "shachongji.mp3", false},
-    {"HandSprite",        nullptr,                                      "hand.png",            nullptr,                  false, "hand.mp3",       false},
-    {"CaiguoCrops1",      nullptr,                                      "caiguo.png",          "caiguo_doing%d.png",     false, "guo.mp3",        false},
-    {"CaiguoCrops2",      nullptr,                                      "caiguo.png",          "caiguo_doing%d.png",     false, "guo.mp3",        false},
-    {"CaiguoQuelite",     nullptr,                                      "caiguo.png",          "caiguo_doing%d.png",     false, "guo.mp3",        false},
-    {"CaiguoVegetables1", nullptr,                                      "caiguo.png",          "caiguo_doing%d.png",     false, "guo.mp3",        false},
-    {"CaiguoVegetable2",  nullptr,                                      "caiguo.png",          "caiguo_doing%d.png",     false, "guo.mp3",        false},
-    {"CaiguoFruit1",      "Images/fruit1/mainPlay/caiguo.plist",        "caiguo2_doing1.png",  "caiguo2_doing%d.png",    false, "guo.mp3",        true},
-    {"CaiguoFruit2",      "Images/fruit2/mainPlay/caiguo.plist",        "caiguo2_doing1.png",  "caiguo2_doing%d.png",    false, "guo.mp3",        true},
-    {"CaiguoFlower1",     "Images/flower1/mainPlay/photograph.plist",   "paizhao1.png",        "paizhao%d.png",          false, "guo.mp3",        true},
-    {"CaiguoFlower2",     "Images/flower2/mainPlay/photograph.plist",   "paizhao1.png",        "paizhao%d.png",          false, "guo.mp3",        true},
-    {"OilPress",          "Images/crops2/mainPlay/make_oil.plist",      "zhayouji1.png",       "zhayouji%d.png",         false, "zhayouji.mp3",   true},
-    {"Boji",              "Images/quelite/mainPlay/caiguo.plist",       "boji.png",            "boji_doing%d.png",       false, "boji.mp3",       false},
+constexpr ToolRow kToolTable[] = {
+    // kind                 class                own sheet                                     normal frame            working frames            lang   sound             drops  make
+    {kToolShuihu,            "ShuihuSprite",      nullptr,                                      "shuihu.png",          "shuihu_doing%d.png",     false, "shuihu.mp3",     false, &make<ShuihuSprite>},
+    {kToolHuafei,            "HuafeiSprite",      nullptr,                                      "huafei_%s.png",       "huafei_doing%d_%s.png",  true,  "huafei.mp3",     false, &make<HuafeiSprite>},
+    {kToolShachongji,        "ShachongjiSprite",  nullptr,                                      "shachongji.png",      "shachongji_doing%d.png", false, "shachongji.mp3", false, &make<ShachongjiSprite>},
+    {kToolHand,              "HandSprite",        nullptr,                                      "hand.png",            nullptr,                  false, "hand.mp3",       false, &make<HandSprite>},
+    {kToolCaiguoCrops1,      "CaiguoCrops1",      nullptr,                                      "caiguo.png",          "caiguo_doing%d.png",     false, "guo.mp3",        false, &make<CaiguoCrops1>},
+    {kToolCaiguoCrops2,      "CaiguoCrops2",      nullptr,                                      "caiguo.png",          "caiguo_doing%d.png",     false, "guo.mp3",        false, &make<CaiguoCrops2>},
+    {kToolCaiguoQuelite,     "CaiguoQuelite",     nullptr,                                      "caiguo.png",          "caiguo_doing%d.png",     false, "guo.mp3",        false, &make<CaiguoQuelite>},
+    {kToolCaiguoVegetables1, "CaiguoVegetables1", nullptr,                                      "caiguo.png",          "caiguo_doing%d.png",     false, "guo.mp3",        false, &make<CaiguoVegetables1>},
+    {kToolCaiguoVegetable2,  "CaiguoVegetable2",  nullptr,                                      "caiguo.png",          "caiguo_doing%d.png",     false, "guo.mp3",        false, &make<CaiguoVegetable2>},
+    {kToolCaiguoFruit1,      "CaiguoFruit1",      "Images/fruit1/mainPlay/caiguo.plist",        "caiguo2_doing1.png",  "caiguo2_doing%d.png",    false, "guo.mp3",        true,  &make<CaiguoFruit1>},
+    {kToolCaiguoFruit2,      "CaiguoFruit2",      "Images/fruit2/mainPlay/caiguo.plist",        "caiguo2_doing1.png",  "caiguo2_doing%d.png",    false, "guo.mp3",        true,  &make<CaiguoFruit2>},
+    {kToolCaiguoFlower1,     "CaiguoFlower1",     "Images/flower1/mainPlay/photograph.plist",   "paizhao1.png",        "paizhao%d.png",          false, "guo.mp3",        true,  &make<CaiguoFlower1>},
+    {kToolCaiguoFlower2,     "CaiguoFlower2",     "Images/flower2/mainPlay/photograph.plist",   "paizhao1.png",        "paizhao%d.png",          false, "guo.mp3",        true,  &make<CaiguoFlower2>},
+    {kToolOilPress,          "OilPress",          "Images/crops2/mainPlay/make_oil.plist",      "zhayouji1.png",       "zhayouji%d.png",         false, "zhayouji.mp3",   true,  &make<OilPress>},
+    {kToolBoji,              "Boji",              "Images/quelite/mainPlay/caiguo.plist",       "boji.png",            "boji_doing%d.png",       false, "boji.mp3",       false, &make<Boji>},
 };
 // clang-format on
+static_assert(std::size(kToolTable) == kToolKindCount, "one row a tool kind");
+static_assert(rowsInEnumOrder(kToolTable, &ToolRow::kind), "rows in ToolKind order");
 
 // Frame names are short; 30 bytes hold every one the table makes.
 using FrameName = char[30];
@@ -120,40 +129,7 @@ void TableTool::playDoingEffect() {
 }
 
 Props* makeTool(ToolKind kind) {
-    switch (kind) {
-        case kToolShuihu:
-            return ShuihuSprite::create();
-        case kToolHuafei:
-            return HuafeiSprite::create();
-        case kToolShachongji:
-            return ShachongjiSprite::create();
-        case kToolHand:
-            return HandSprite::create();
-        case kToolCaiguoCrops1:
-            return CaiguoCrops1::create();
-        case kToolCaiguoCrops2:
-            return CaiguoCrops2::create();
-        case kToolCaiguoQuelite:
-            return CaiguoQuelite::create();
-        case kToolCaiguoVegetables1:
-            return CaiguoVegetables1::create();
-        case kToolCaiguoVegetable2:
-            return CaiguoVegetable2::create();
-        case kToolCaiguoFruit1:
-            return CaiguoFruit1::create();
-        case kToolCaiguoFruit2:
-            return CaiguoFruit2::create();
-        case kToolCaiguoFlower1:
-            return CaiguoFlower1::create();
-        case kToolCaiguoFlower2:
-            return CaiguoFlower2::create();
-        case kToolOilPress:
-            return OilPress::create();
-        case kToolBoji:
-            return Boji::create();
-        case kToolKindCount:
-            break;
-    }
+    if (kind >= 0 && kind < kToolKindCount) return kToolTable[kind].make();
     engine::log("makeTool: no tool of kind %d", int(kind));
     return nullptr;
 }

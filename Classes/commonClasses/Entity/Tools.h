@@ -24,6 +24,7 @@ enum ToolKind : int {
 };
 
 struct ToolRow {
+    ToolKind kind;
     const char* className;
     const char* ownSheet;       // sheet the tool adds itself; null: the play screen's sheets
     const char* normalFrame;    // with "%s" for the language when `localized`
@@ -31,6 +32,7 @@ struct ToolRow {
     bool localized;             // formatted with DataCenter::getLangStr() when the tool is made
     const char* sound;
     bool dropsOwnSheet;  // removes its sheet from the frame cache when destroyed
+    Props* (*make)();    // a new tool of the row's class, autoreleased
 };
 
 const ToolRow& toolRow(ToolKind kind);
