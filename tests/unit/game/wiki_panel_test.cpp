@@ -58,7 +58,7 @@ TEST_F(WikiPanelTest, ChineseOpensOnTheRhymeTabWithItsLoudspeakerAndNoSong) {
     EXPECT_EQ(layer->englishWikiLayer, nullptr);
     EXPECT_EQ(layer->wikiTitleLabel, nullptr);
     auto* rhyme = dynamic_cast<engine::Label*>(
-        layer->rhymeTextLayer->getScrollView()->getContainer()->getChildren().front());
+        layer->rhymeTextLayer->getScrollView()->getContainer()->getChildren().front().get());
     ASSERT_NE(rhyme, nullptr);
     EXPECT_EQ(rhyme->getString(), "crops1 zh guid_content1");
     EXPECT_EQ(rhyme->getHorizontalAlignment(), engine::TextHAlignment::Center);
@@ -171,7 +171,7 @@ TEST_F(WikiPanelTest, AMissingTextLeavesItsWindowEmpty) {
     AppPreference::shareInstance()->stringsOption = kPlantOptionQuelite;  // reloaded when the screen opens
     openPlant(kPlantOptionCrops1, 0);
     auto* rhyme = dynamic_cast<engine::Label*>(
-        play()->rhymeTextLayer->getScrollView()->getContainer()->getChildren().front());
+        play()->rhymeTextLayer->getScrollView()->getContainer()->getChildren().front().get());
     ASSERT_NE(rhyme, nullptr);
     EXPECT_EQ(rhyme->getString(), "");
     EXPECT_TRUE(world().logged("no text for guid_content1"));
