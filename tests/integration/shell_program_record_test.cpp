@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "support/game_fixture.h"
 
 namespace {
@@ -21,16 +23,12 @@ struct SceneRecord {
 std::vector<SceneRecord> readScenes(const std::string& path) {
     std::vector<SceneRecord> scenes;
     std::ifstream in(path);
-    const std::string timeKey = "{\"t\":", sceneKey = ",\"scene\":\"";
     std::string text;
     while (std::getline(in, text)) {
-        const std::size_t scene = text.find(sceneKey);
-        if (text.rfind(timeKey, 0) != 0 || scene == std::string::npos) continue;
-        const std::size_t nameStart = scene + sceneKey.size();
-        const std::size_t nameEnd = text.find('"', nameStart);
-        if (nameEnd == std::string::npos) continue;
-        scenes.push_back({std::stod(text.substr(timeKey.size(), scene - timeKey.size())),
-                          text.substr(nameStart, nameEnd - nameStart)});
+        const nlohmann::json record = nlohmann::json::parse(text, nullptr, false);
+        if (!record.is_object() || !record.contains("t") || !record.contains("scene")) continue;
+        if (!record["t"].is_number() || !record["scene"].is_string()) continue;
+        scenes.push_back({record["t"].get<double>(), record["scene"].get<std::string>()});
     }
     return scenes;
 }

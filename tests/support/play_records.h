@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/file_utils.h"
 #include "engine/zip_reader.h"
 
@@ -56,13 +58,12 @@ inline std::vector<std::string> recordLines(const std::string& path) {
     return lines;
 }
 
-// The text of a string field of a one-line JSON record ("" when absent; records hold no quotes).
+// The text of a string field of a one-line JSON record ("" when absent or not a string).
 inline std::string jsonField(const std::string& line, const std::string& field) {
-    const std::string key = "\"" + field + "\":\"";
-    const auto start = line.find(key);
-    if (start == std::string::npos) return "";
-    const auto from = start + key.size();
-    return line.substr(from, line.find('"', from) - from);
+    const nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
+    if (!record.is_object()) return "";
+    const auto it = record.find(field);
+    return it != record.end() && it->is_string() ? it->get<std::string>() : "";
 }
 
 inline std::string baseName(const std::string& path) {
