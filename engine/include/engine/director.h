@@ -6,9 +6,9 @@
 // drain the autorelease pool. drawFrame(dt) is the hand-stepped form used by tests and headless runs.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
-#include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>

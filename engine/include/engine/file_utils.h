@@ -9,7 +9,7 @@
 namespace engine {
 
 class FileUtils {
-public:
+  public:
     static FileUtils* shared();
 
     void setResourceRoot(const std::string& dir);  // stored with a trailing "/"
@@ -26,7 +26,7 @@ public:
     static bool isDirectoryWritable(const std::string& dir);
     static std::string directoryOf(const std::string& path);  // up to and including the last "/"
 
-private:
+  private:
     std::string root_;
 };
 

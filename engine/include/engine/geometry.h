@@ -62,7 +62,7 @@ struct AffineTransform {
     AffineTransform concat(const AffineTransform& o) const;
     AffineTransform inverse() const;
     Vec2 apply(const Vec2& p) const;
-    Rect apply(const Rect& r) const;   // bounding box of the mapped rectangle
+    Rect apply(const Rect& r) const;  // bounding box of the mapped rectangle
 };
 
 }  // namespace engine

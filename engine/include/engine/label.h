@@ -12,7 +12,7 @@ enum class TextHAlignment { Left = 0, Center = 1, Right = 2 };
 enum class TextVAlignment { Top = 0, Center = 1, Bottom = 2 };
 
 class Label : public Sprite {
-public:
+  public:
     // Without dimensions the label is one line per '\n', as wide as its text. With dimensions
     // (w, 0) the text wraps at w and the height fits the text; (w, h) is a fixed box.
     static Label* create(const std::string& text, const std::string& fontName, float fontSize);
@@ -33,7 +33,7 @@ public:
     // The font file actually used (after fallback); empty when no font could be opened.
     const std::string& getResolvedFontFile() const { return fontFile_; }
 
-protected:
+  protected:
     Label() = default;
     void render();  // lays the text out into a texture; the content size follows
 

@@ -8,7 +8,7 @@ namespace engine {
 
 // Placed by its lower-left corner; content size = the window size.
 class Layer : public Node, public TouchDelegate {
-public:
+  public:
     static Layer* create();
     ~Layer() override;
     bool init() override;
@@ -21,36 +21,40 @@ public:
     void onEnter() override;
     void onExit() override;
 
-protected:
+  protected:
     Layer();
 
-private:
+  private:
     bool keypadEnabled_ = false;
 };
 
 // A flat colour rectangle of its content size, placed by its lower-left corner.
 class LayerColor : public Layer {
-public:
+  public:
     static LayerColor* create(const Color4B& color);  // window-sized
     static LayerColor* create(const Color4B& color, float width, float height);
     bool initWithColor(const Color4B& color, float width, float height);
-    void setColor(const Color3B& c) { color_.r = c.r; color_.g = c.g; color_.b = c.b; }
+    void setColor(const Color3B& c) {
+        color_.r = c.r;
+        color_.g = c.g;
+        color_.b = c.b;
+    }
     void setOpacity(uint8_t a) { color_.a = a; }
     const Color4B& getColor() const { return color_; }
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
-protected:
+  protected:
     LayerColor() = default;
     Color4B color_;
 };
 
 // The root of what is on screen; window-sized, placed by its lower-left corner.
 class Scene : public Node {
-public:
+  public:
     static Scene* create();
     bool init() override;
 
-protected:
+  protected:
     Scene() = default;
 };
 

@@ -11,7 +11,7 @@ namespace engine {
 class Ref;
 
 class NotificationCenter {
-public:
+  public:
     using Handler = std::function<void(Ref* object)>;
     static NotificationCenter* shared();
 
@@ -22,7 +22,7 @@ public:
     // Every observer registered when the post starts and still registered when its turn comes.
     void postNotification(const std::string& name, Ref* object = nullptr);
 
-private:
+  private:
     struct Observer {
         const void* target;
         std::string name;

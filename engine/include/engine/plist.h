@@ -9,7 +9,7 @@
 namespace engine {
 
 class PlistValue {
-public:
+  public:
     enum class Type { None, Dictionary, Array, String, Integer, Real, Boolean };
 
     PlistValue() = default;
@@ -34,7 +34,7 @@ public:
     static PlistValue makeDictionary(std::map<std::string, PlistValue> d);
     static PlistValue makeArray(std::vector<PlistValue> a);
 
-private:
+  private:
     Type type_ = Type::None;
     std::string string_;
     double number_ = 0;

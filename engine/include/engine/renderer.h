@@ -24,16 +24,16 @@ struct InputEvent {
 
 struct DrawQuad {
     Texture2D* texture = nullptr;
-    Rect source;       // texture pixels, origin top left (the stored, possibly rotated rectangle)
+    Rect source;           // texture pixels, origin top left (the stored, possibly rotated rectangle)
     bool rotated = false;  // stored 90 degrees clockwise in the texture
-    Rect destination;  // window pixels, origin bottom left, after scale (may be mirrored)
+    Rect destination;      // window pixels, origin bottom left, after scale (may be mirrored)
     bool flipX = false, flipY = false;
     Color3B color{255, 255, 255};
     uint8_t opacity = 255;
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     virtual Size pixelSize() const = 0;
     virtual bool isHeadless() const = 0;
@@ -42,8 +42,8 @@ public:
     virtual void fillRect(const Rect& rect, const Color4B& color) = 0;
     virtual void pushClip(const Rect& rect) = 0;  // intersected with the current clip
     virtual void popClip() = 0;
-    virtual void endFrame() = 0;                  // presents (window) or keeps (memory surface)
-    virtual bool readPixels(Image& out) = 0;      // the last finished frame
+    virtual void endFrame() = 0;              // presents (window) or keeps (memory surface)
+    virtual bool readPixels(Image& out) = 0;  // the last finished frame
     virtual void pollEvents(std::vector<InputEvent>& out) {}
     virtual void releaseTexture(Texture2D* texture) {}
 };

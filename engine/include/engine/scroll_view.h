@@ -9,7 +9,7 @@ namespace engine {
 class ScrollView;
 
 class ScrollViewDelegate {
-public:
+  public:
     virtual ~ScrollViewDelegate() = default;
     virtual void scrollViewDidScroll(ScrollView* view) {}
     virtual void scrollViewDidZoom(ScrollView* view) {}
@@ -18,7 +18,7 @@ public:
 enum class ScrollDirection { Horizontal, Vertical, Both };
 
 class ScrollView : public Layer {
-public:
+  public:
     static ScrollView* create(const Size& viewSize, Node* container = nullptr);
     bool initWithViewSize(const Size& viewSize, Node* container);
 
@@ -46,7 +46,7 @@ public:
     void touchCancelled(Touch* touch) override;
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
 
-protected:
+  protected:
     ScrollView() = default;
     void relocateContainer(bool animated);  // back into range after a drag
 

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Settings {
-public:
+  public:
     static Settings* shared();
 
     // Default: "settings.xml" in the storage folder (set by the program at start-up).
@@ -25,9 +25,9 @@ public:
     bool hasKey(const std::string& key) const;
     bool flush();  // writes the file now; false (logged) when it cannot
 
-private:
+  private:
     struct Entry {
-        std::string type;   // "bool", "int", "string"
+        std::string type;  // "bool", "int", "string"
         std::string value;
     };
     std::string path_;

@@ -17,7 +17,7 @@
 namespace engine {
 
 class Touch final : public Ref {
-public:
+  public:
     static Touch* create(int id, const Vec2& locationInView);
     int getId() const { return id_; }
     // Window coordinates (origin top left) for a real touch. A touch made by the remote control has
@@ -25,19 +25,19 @@ public:
     Vec2 getLocationInView() const { return location_; }
     Vec2 getStartLocationInView() const { return start_; }
     Vec2 getPreviousLocationInView() const { return previous_; }
-    Vec2 getLocation() const;  // engine (GL) coordinates: converted unless the id is -1
+    Vec2 getLocation() const;               // engine (GL) coordinates: converted unless the id is -1
     void setLocationInView(const Vec2& p);  // a move: keeps start, shifts previous
     void setStartLocationInView(const Vec2& p) { start_ = p; }
 
-private:
+  private:
     Touch() = default;
     int id_ = 0;
     Vec2 location_, start_, previous_;
 };
 
 class TouchDelegate {
-public:
-    virtual ~TouchDelegate();  // unregisters itself
+  public:
+    virtual ~TouchDelegate();                                // unregisters itself
     virtual bool touchBegan(Touch* touch) { return false; }  // true claims the touch
     virtual void touchMoved(Touch* touch) {}
     virtual void touchEnded(Touch* touch) {}
@@ -45,7 +45,7 @@ public:
 };
 
 class TouchDispatcher {
-public:
+  public:
     enum class Phase { Began, Moved, Ended, Cancelled };
 
     void addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallows);  // once per delegate
@@ -55,13 +55,13 @@ public:
     void dispatch(Touch* touch, Phase phase);
     void setEnabled(bool e) { enabled_ = e; }
 
-private:
+  private:
     struct Handler {
         TouchDelegate* delegate;
         int priority;
         bool swallows;
-        unsigned long order;   // registration order
-        std::set<int> claimed; // touch ids claimed by this handler
+        unsigned long order;    // registration order
+        std::set<int> claimed;  // touch ids claimed by this handler
     };
     std::vector<Handler> handlers_;  // sorted: priority ascending, later registration first
     unsigned long nextOrder_ = 0;
@@ -70,14 +70,14 @@ private:
 
 // Layers that enabled the Back key, while they are on stage.
 class KeypadDispatcher {
-public:
+  public:
     void add(class Layer* layer);
     void remove(class Layer* layer);
     void dispatchBack();  // every registered layer, in registration order; changes during it are safe
     void removeAll();
     bool isRegistered(const class Layer* layer) const;
 
-private:
+  private:
     std::vector<class Layer*> layers_;
 };
 
