@@ -162,10 +162,14 @@ def check_records(rec, log_text):
             faults.append("assertion: " + line)
             break
     scenes = read_json_lines(os.path.join(rec, "scenes.jsonl"))
+    # Back twice on the home screen ends the app, a loading screen that has just begun included.
+    exits = [c["t"] for c in read_json_lines(os.path.join(rec, "host.jsonl")) if c.get("method") == "toExit"]
     for i, s in enumerate(scenes):
         if s.get("scene") != "LoadingLayer":
             continue
         nxt = scenes[i + 1]["t"] if i + 1 < len(scenes) else None
+        if nxt is None and any(t >= s["t"] for t in exits):
+            continue
         if nxt is None or nxt - s["t"] > LOADING_SECONDS + LOADING_SLACK:
             faults.append("the loading screen of %.2f s never ended" % s["t"])
     # Each tool that flies out arrives ("works") before it flies again or the screen changes.
