@@ -2,8 +2,8 @@
 // main thread at the start of the next frame.
 #pragma once
 
+#include "engine/input.h"
 #include "engine/ref.h"
-#include "engine/renderer.h"
 #include "engine/touch.h"
 
 namespace app {

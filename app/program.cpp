@@ -9,6 +9,7 @@
 
 #include "engine/director.h"
 #include "engine/file_utils.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/renderer.h"
@@ -215,7 +216,7 @@ void Program::runWindow() {
     std::vector<engine::InputEvent> events;
     for (;;) {
         events.clear();
-        renderer_->pollEvents(events);
+        engine::pollInputEvents(events);
         for (const engine::InputEvent& e : events) input_.handle(e);
         if (input_.quitRequested() || stopRequested()) break;
 
@@ -235,7 +236,11 @@ void Program::runWindow() {
 void Program::shutDown() {
     if (!renderer_) return;
     engine::SoundEngine::shared()->setRecorder(nullptr);
-    engine::SoundEngine::shared()->shutdown();
+    // Headless, the run ends as soon as its script says so: nothing is heard, nothing drains.
+    if (options_.headless)
+        engine::SoundEngine::shared()->shutdownAtExit();
+    else
+        engine::SoundEngine::shared()->shutdown();
     host::Bridge::shared().setRecorder(nullptr);
     host::Bridge::shared().setClock(nullptr);
     engine::Director* director = engine::Director::shared();

@@ -13,15 +13,6 @@ namespace engine {
 
 class Texture2D;
 
-// Input and window events as the desktop backend reports them (window coordinates, origin top left).
-struct InputEvent {
-    enum class Type { Quit, MouseDown, MouseMove, MouseUp, Key, FocusLost, FocusGained, Minimized, Restored };
-    enum class Key { None, Up, Down, Left, Right, Enter, Escape, Backspace };
-    Type type = Type::Quit;
-    Vec2 position;
-    Key key = Key::None;
-};
-
 struct DrawQuad {
     Texture2D* texture = nullptr;
     Rect source;           // texture pixels, origin top left (the stored, possibly rotated rectangle)
@@ -44,7 +35,6 @@ class Renderer {
     virtual void popClip() = 0;
     virtual void endFrame() = 0;              // presents (window) or keeps (memory surface)
     virtual bool readPixels(Image& out) = 0;  // the last finished frame
-    virtual void pollEvents(std::vector<InputEvent>& out) {}
     virtual void releaseTexture(Texture2D* texture) {}
 };
 

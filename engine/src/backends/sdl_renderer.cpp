@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl_software.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
@@ -92,52 +93,6 @@ struct BackendState {
     }
 };
 
-// Which pixels of a picture have alpha 255, one bit each: a frame of a sheet can be opaque in a
-// picture that is not (a strip of wood beside round buttons).
-class OpaqueMask final {
-  public:
-    OpaqueMask() = default;
-    explicit OpaqueMask(const Image& image)
-        : width_(image.width), height_(image.height), wordsPerRow_((image.width + 63) / 64) {
-        if (image.rgba.size() < std::size_t(width_) * std::size_t(height_) * 4) {
-            width_ = height_ = 0;  // covers nothing
-            return;
-        }
-        bits_.assign(std::size_t(wordsPerRow_) * std::size_t(height_), 0);
-        for (int y = 0; y < height_; ++y) {
-            const uint8_t* alpha = &image.rgba[std::size_t(y) * std::size_t(width_) * 4 + 3];
-            uint64_t* row = &bits_[std::size_t(y) * std::size_t(wordsPerRow_)];
-            for (int x = 0; x < width_; ++x) {
-                if (alpha[std::size_t(x) * 4] == 255) row[x / 64] |= uint64_t(1) << (x % 64);
-            }
-        }
-    }
-
-    // Every pixel of the rectangle (which must lie inside the picture) has alpha 255.
-    bool covers(const SDL_Rect& r) const {
-        if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > width_ || r.y + r.h > height_)
-            return false;
-        const int first = r.x / 64, last = (r.x + r.w - 1) / 64;
-        const uint64_t all = ~uint64_t(0);
-        const uint64_t head = all << (r.x % 64);
-        const uint64_t tail = all >> (63 - (r.x + r.w - 1) % 64);
-        for (int y = r.y; y < r.y + r.h; ++y) {
-            const uint64_t* row = &bits_[std::size_t(y) * std::size_t(wordsPerRow_)];
-            for (int word = first; word <= last; ++word) {
-                uint64_t wanted = all;
-                if (word == first) wanted &= head;
-                if (word == last) wanted &= tail;
-                if ((row[word] & wanted) != wanted) return false;
-            }
-        }
-        return true;
-    }
-
-  private:
-    int width_ = 0, height_ = 0, wordsPerRow_ = 0;
-    std::vector<uint64_t> bits_;
-};
-
 struct TextureHandle {
     TextureHandle(const TextureHandle&) = delete;
     TextureHandle& operator=(const TextureHandle&) = delete;
@@ -162,55 +117,10 @@ SDL_Rect roundedRect(float x, float y, float w, float h) {
     return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
-// Mirrors 32-bit pixels in place.
-void mirror(SDL_Surface* surface, int flip) {
-    auto* pixels = static_cast<uint8_t*>(surface->pixels);
-    const int w = surface->w, h = surface->h;
-    if (flip & SDL_FLIP_HORIZONTAL) {
-        for (int y = 0; y < h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(pixels + std::ptrdiff_t(y) * surface->pitch);
-            std::reverse(row, row + w);
-        }
-    }
-    if (flip & SDL_FLIP_VERTICAL) {
-        std::vector<uint8_t> swap(std::size_t(w) * 4);
-        for (int y = 0; y < h / 2; ++y) {
-            uint8_t* top = pixels + std::ptrdiff_t(y) * surface->pitch;
-            uint8_t* bottom = pixels + std::ptrdiff_t(h - 1 - y) * surface->pitch;
-            std::memcpy(swap.data(), top, swap.size());
-            std::memcpy(top, bottom, swap.size());
-            std::memcpy(bottom, swap.data(), swap.size());
-        }
-    }
-}
-
 std::string describe(const Texture2D& texture) {
     if (!texture.getKey().empty()) return texture.getKey();
     return "(made in memory, " + std::to_string(texture.getPixelsWide()) + "x" +
            std::to_string(texture.getPixelsHigh()) + ")";
-}
-
-InputEvent::Key translateKey(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_UP:
-            return InputEvent::Key::Up;
-        case SDLK_DOWN:
-            return InputEvent::Key::Down;
-        case SDLK_LEFT:
-            return InputEvent::Key::Left;
-        case SDLK_RIGHT:
-            return InputEvent::Key::Right;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return InputEvent::Key::Enter;
-        case SDLK_ESCAPE:
-            return InputEvent::Key::Escape;
-        case SDLK_BACKSPACE:
-        case SDLK_AC_BACK:
-            return InputEvent::Key::Backspace;
-        default:
-            return InputEvent::Key::None;
-    }
 }
 
 class SdlRenderer final : public Renderer {
@@ -374,12 +284,6 @@ class SdlRenderer final : public Renderer {
         for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
         out = std::move(image);
         return true;
-    }
-
-    void pollEvents(std::vector<InputEvent>& out) override {
-        if (!window_) return;
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) translate(event, out);
     }
 
     void releaseTexture(Texture2D* texture) override {
@@ -553,17 +457,7 @@ class SdlRenderer final : public Renderer {
         const SDL_Rect bounds = clips_.empty() ? SDL_Rect{0, 0, width_, height_} : clips_.back();
         SDL_Rect visible{0, 0, 0, 0};
         if (!SDL_IntersectRect(&area, &bounds, &visible)) return;
-        const Uint32 pixel = SDL_MapRGBA(surface_->format, color.r, color.g, color.b, color.a);
-        auto* pixels = static_cast<uint8_t*>(surface_->pixels);
-        auto rowAt = [&](int y) {
-            return reinterpret_cast<Uint32*>(pixels + std::ptrdiff_t(y) * surface_->pitch) + visible.x;
-        };
-        // One row pixel by pixel, the others copied from it (a copy moves many pixels a step).
-        const Uint32* first = rowAt(visible.y);
-        std::fill_n(rowAt(visible.y), visible.w, pixel);
-        for (int y = visible.y + 1; y < visible.y + visible.h; ++y) {
-            std::memcpy(rowAt(y), first, std::size_t(visible.w) * 4);
-        }
+        fillRows(surface_, visible, SDL_MapRGBA(surface_->format, color.r, color.g, color.b, color.a));
     }
 
     // A translucent fill as a blit of a solid picture at that alpha; false when it is small or no
@@ -675,55 +569,6 @@ class SdlRenderer final : public Renderer {
             std::shared_ptr<void>(handle, [](void* p) { delete static_cast<TextureHandle*>(p); }));
         if (sdl) texture->releasePixels();
         return handle;
-    }
-
-    void translate(const SDL_Event& event, std::vector<InputEvent>& out) {
-        InputEvent e;
-        switch (event.type) {
-            case SDL_QUIT:
-                e.type = InputEvent::Type::Quit;
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.button != SDL_BUTTON_LEFT) return;
-                e.type = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::MouseDown
-                                                           : InputEvent::Type::MouseUp;
-                e.position = Vec2(float(event.button.x), float(event.button.y));
-                break;
-            case SDL_MOUSEMOTION:
-                // Only drags matter: a touch moves while it is down.
-                if (!(event.motion.state & SDL_BUTTON_LMASK)) return;
-                e.type = InputEvent::Type::MouseMove;
-                e.position = Vec2(float(event.motion.x), float(event.motion.y));
-                break;
-            case SDL_KEYDOWN:
-                if (event.key.repeat) return;
-                e.type = InputEvent::Type::Key;
-                e.key = translateKey(event.key.keysym.sym);
-                if (e.key == InputEvent::Key::None) return;
-                break;
-            case SDL_WINDOWEVENT:
-                switch (event.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        e.type = InputEvent::Type::FocusLost;
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        e.type = InputEvent::Type::FocusGained;
-                        break;
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                        e.type = InputEvent::Type::Minimized;
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                        e.type = InputEvent::Type::Restored;
-                        break;
-                    default:
-                        return;
-                }
-                break;
-            default:
-                return;
-        }
-        out.push_back(e);
     }
 
     SDL_Window* window_ = nullptr;

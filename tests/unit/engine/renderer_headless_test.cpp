@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/image.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
@@ -212,7 +213,7 @@ TEST(RendererWindow, DummyDisplayDrawsAndReadsBackTheLastFrame) {
     EXPECT_EQ(pixelAt(frame, 5, 5), kRed);
     EXPECT_EQ(pixelAt(frame, 30, 5), kBlack);
     std::vector<InputEvent> events;
-    renderer->pollEvents(events);  // nothing pending; must simply return
+    pollInputEvents(events);  // the window's events come apart from drawing; none is pending
 }
 
 }  // namespace
