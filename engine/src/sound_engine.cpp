@@ -70,6 +70,21 @@ bool SoundEngine::init(bool headless) {
 }
 
 void SoundEngine::shutdown() {
+    freeSounds();
+    if (open_) {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        open_ = false;
+    }
+}
+
+void SoundEngine::shutdownAtExit() {
+    freeSounds();
+    open_ = false;  // the mixer keeps running silence until the process ends
+}
+
+void SoundEngine::freeSounds() {
     if (open_) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
@@ -84,12 +99,6 @@ void SoundEngine::shutdown() {
     music_ = nullptr;
     musicPath_.clear();
     musicPaused_ = false;
-    if (open_) {
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        open_ = false;
-    }
 }
 
 void SoundEngine::record(const char* op, const std::string& path, unsigned handle, bool loop) {

@@ -33,7 +33,12 @@ class SoundEngine final {
     // Opens the audio device; headless uses SDL's "dummy" driver. Without a device every call is
     // still accepted and recorded, and plays nothing.
     bool init(bool headless);
+    // Stops and frees every sound and closes the device, which first lets the audio drain (SDL's
+    // dummy driver sleeps two buffers long, about 65 ms).
     void shutdown();
+    // The same for a process about to end: the device is left to the end of the process, so
+    // nothing waits for the drain. Nothing may be played afterwards.
+    void shutdownAtExit();
     bool isAudioOpen() const { return open_; }
 
     void preloadBackgroundMusic(const std::string& path);
@@ -79,6 +84,7 @@ class SoundEngine final {
     // A decoded effect; null when the file could not be decoded (logged by the worker). Freed
     // with its owner when it is dropped on the way.
     using Decoded = std::unique_ptr<void, void (*)(void*)>;
+    void freeSounds();  // halts and frees every sound; the device stays as it is
     void record(const char* op, const std::string& path, unsigned handle = 0, bool loop = false);
     bool requestDecode(const std::string& full);  // false when there is nothing to wait for
     void startEffect(unsigned handle, void* chunk, bool loop, bool paused, const std::string& path);
