@@ -250,9 +250,7 @@ ImgZipGetter* ImgZipGetter::create() {
     return engine::autoreleased(new ImgZipGetter());
 }
 
-ImgZipGetter::ImgZipGetter() : helper(new Helper(this)) {
-    helper->release();  // the RefPtr holds the only reference
-}
+ImgZipGetter::ImgZipGetter() : helper(engine::adoptRef(new Helper(this))) {}
 
 ImgZipGetter::~ImgZipGetter() {
     delegate = nullptr;

@@ -92,9 +92,22 @@ class RefPtr {
     T& operator*() const { return *p_; }
     operator T*() const { return p_; }  // NOLINT: implicit by design
 
+    // Takes over the reference its creator holds (`new T`), without one more.
+    static RefPtr adopt(T* p) {
+        RefPtr handle;
+        handle.p_ = p;
+        return handle;
+    }
+
   private:
     T* p_ = nullptr;
 };
+
+// `RefPtr<T>::adopt(new T(...))`: the handle becomes the object's only owner.
+template <class T>
+RefPtr<T> adoptRef(T* p) {
+    return RefPtr<T>::adopt(p);
+}
 
 // Weak handle: reads null once the object is gone (its last reference released, or deleted), so
 // a callback that may outlive its node can check before it calls. Does not keep the object alive.

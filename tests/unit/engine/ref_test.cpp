@@ -67,6 +67,12 @@ TEST_F(RefTest, HandlesShareTheCountAndReleaseWhenTheLastGoes) {
         EXPECT_TRUE(journal_.empty());
     }
     EXPECT_EQ(journal_, (std::vector<std::string>{"object"}));
+
+    {
+        RefPtr<Tracked> adopted = adoptRef(new Tracked("adopted", &journal_));
+        EXPECT_EQ(adopted->referenceCount(), 1u) << "the creator's reference, taken over";
+    }
+    EXPECT_EQ(journal_.back(), "adopted");
 }
 
 TEST_F(RefTest, CreateWithInitDeletesObjectsThatFailToInit) {
