@@ -1,0 +1,62 @@
+// A downloaded pack unpacked into its folder: whatever the zip holds, nothing is written outside the
+// folder, and the pack appears whole or not at all.
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "download/ImgZipGetter.h"
+#include "fuzz_support.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// Every path below `root`, relative to it.
+std::set<std::string> listTree(const fs::path& root) {
+    std::set<std::string> paths;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        paths.insert(fs::relative(it->path(), root, ec).string());
+    return paths;
+}
+
+[[noreturn]] void fail(const char* what, const std::string& path) {
+    std::fprintf(stderr, "unpack: %s: %s\n", what, path.c_str());
+    std::abort();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    florimo_fuzz::quietLogs();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    // root/outside.txt stands beside the storage folder; root/store/Image/x/ is the pack's folder.
+    const fs::path root = fs::path(florimo_fuzz::scratchDir()) / "unpack";
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    const fs::path target = root / "store" / "Image" / "x";
+    fs::create_directories(target, ec);
+    florimo_fuzz::writeBytes((root / "outside.txt").string(), reinterpret_cast<const uint8_t*>("keep"), 4);
+    const std::string zipPath = (target / "temp.zip").string();
+    florimo_fuzz::writeBytes(zipPath, data, size);
+
+    const std::set<std::string> before = listTree(root);
+    ImgZipGetter::UnzipArgs args;
+    args.zipPath = zipPath;
+    args.targetFolder = target.string() + "/";
+    const bool unpacked = ImgZipGetter::uncompress(args);
+
+    const std::string prefix = fs::path("store/Image/x").string();
+    for (const std::string& path : listTree(root)) {
+        if (before.count(path)) continue;
+        if (path.rfind(prefix + "/", 0) != 0) fail("written outside the pack's folder", path);
+        if (!unpacked) fail("a refused pack left a file behind", path);
+    }
+    if (listTree(root).count("outside.txt") == 0)
+        fail("a file outside the pack's folder went", "outside.txt");
+    fs::remove_all(root, ec);
+    return 0;
+}
