@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -12,13 +14,21 @@
 
 namespace florimo_fuzz {
 
-// A folder made once per process (and left for the system's /tmp cleaning: a fuzzer may be killed
-// at any moment).
+// A folder made once per process and removed when it ends normally, so replays in the test suite
+// leave nothing behind; a killed fuzzer leaves it to the system's /tmp cleaning. The name lives in a
+// plain buffer because the exit handler may run after static strings are destroyed.
+inline char scratchName[32] = "/tmp/florimo-fuzz-XXXXXX";
+
+inline void removeScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(scratchName, ec);
+}
+
 inline const std::string& scratchDir() {
     static const std::string dir = [] {
-        std::string pattern = "/tmp/florimo-fuzz-XXXXXX";
-        if (!mkdtemp(pattern.data())) return std::string("/tmp/");
-        return pattern + "/";
+        if (!mkdtemp(scratchName)) return std::string("/tmp/");
+        std::atexit(removeScratchDir);
+        return std::string(scratchName) + "/";
     }();
     return dir;
 }
