@@ -1,32 +1,59 @@
-// The home screen, as a small stand-in that performs only its scene changes: one button per
-// category leads through the loading screen to the plant menu; Back twice within 2 s exits.
+// The home screen: five category buttons on a four-piece background, the logo, title and category
+// names in the current language, the language toggle, one button at a time swelling for attention,
+// the remote's hand on six focus points, the first-start message box, and the double Back press
+// that ends the app.
 #pragma once
 
 #include "screens/ControlDelegate.h"
 #include "screens/MessageBoxLayer.h"
+#include "screens/PlantInfo.h"
 #include "screens/SceneScaleLayer.h"
+
+namespace engine {
+class MenuItemToggle;
+}
 
 class HomeLayer final : public SceneScaleLayer, public ControlDelegate, public MessageBoxProtocol {
   public:
+    static constexpr int kMenuTag = 22;
+    static constexpr int kMessageBoxTag = 23;
+    static constexpr int kFirstFocusTag = 200;  // 200 language, 201 to 205 the categories
+
     static HomeLayer* create();
+    ~HomeLayer() override;  // drops its sheets and what nothing uses any more
     bool init() override;
+    void onExit() override;  // lets go of the remote
     void keyBackClicked() override;
 
     // The category buttons, by tag: 17 vegetables, 18 fruits, 19 seasonings, 20 flowers, 21 crops.
     void onButtonClick(engine::Node* item);
+    void lanuageBtClick(engine::Node* toggle);
+    // The logo, title and category names of the current language; the toggle follows it.
+    void refreshBg();
+    // One swell of a button picked at random; it starts the next one itself.
+    void startAnim();
     void setExitValue();
     bool isExitArmed() const { return exitArmed; }
 
-    void toLetf() override {}
-    void toRight() override {}
-    void toUp() override {}
-    void toDown() override {}
-    void toConfirm() override {}
-    void onClick() override;
+    void toLetf() override;
+    void toRight() override;
+    void toUp() override;
+    void toDown() override;
+    void toConfirm() override;
+    void onClick() override;  // the first-start box confirmed: as the vegetables button
+
+    PlantInfo* getFocusItem() const { return focusItem; }
+    engine::MenuItemToggle* getLanguageToggle() const { return languageToggle; }
 
   private:
     friend HomeLayer* engine::createWithInit<HomeLayer>();
     HomeLayer() = default;
+    void addBackground();
+    void addMenu();
+    void addFocusPoints();
+    void move(FocusDirection direction);
 
     bool exitArmed = false;
+    PlantInfo* focusItem = nullptr;                    // a child
+    engine::MenuItemToggle* languageToggle = nullptr;  // in the menu
 };

@@ -1,18 +1,36 @@
-// The plant menu. Its catalogue operations are static so the play screen and the pack planning
-// can look plants up without building the screen. The screen itself is a small stand-in that
-// performs only the scene changes: home button, Back key, one button per plant of the category.
+// The plant menu: five category toggles across the top, a grid of up to 3 x 6 plant buttons with
+// their names and download badges, a home button, and the remote's hand on every item. Picking a
+// plant opens its play screen, or fetches what it lacks. Its catalogue operations are static so the
+// play screen and the pack planning can look plants up without building the screen; they live in
+// MenuLayerCatalogue.cpp, the download side in MenuLayerDownload.cpp.
 #pragma once
 
 #include "commonClasses/Common/GameTypes.h"
 #include "screens/ControlDelegate.h"
 #include "screens/MessageBoxLayer.h"
+#include "screens/PlantInfo.h"
 #include "screens/SceneScaleLayer.h"
+
+namespace engine {
+class Layer;
+class MenuItemToggle;
+}  // namespace engine
 
 class MenuLayer final : public SceneScaleLayer,
                         public ControlDelegate,
                         public MessageBoxProtocol,
                         public NormalDelegate {
   public:
+    static constexpr int kCategoryMenuTag = 15;
+    static constexpr int kPlantButtonTagBase = 100;
+    static constexpr int kPlantMenuTag = 200;
+    static constexpr int kPlantLayerTag = 201;
+    static constexpr int kBadgeTagBase = 203;
+    static constexpr int kCategoryFocusTagBase = 300;
+    static constexpr int kPlantFocusTagBase = 305;
+    static constexpr int kHomeFocusTag = 400;
+    static constexpr int kDownloadLayerTag = 1009;
+
     // Catalogue look-ups (category tags 10..14; returned text lives in the frame's pool or the tables).
     static int getMenuOptinTag(PlantOption option);  // 10 for a value outside 0..8
     static int getCountOfPlant(int tag);             // 0 for an unknown tag
@@ -25,27 +43,58 @@ class MenuLayer final : public SceneScaleLayer,
     static bool checkIsExitSound(int tag, int index);
 
     static MenuLayer* create();
-    ~MenuLayer() override;
+    ~MenuLayer() override;  // drops its sheets and what nothing uses any more
     bool init() override;
-    void onExit() override;
+    void onExit() override;  // lets go of the remote, stops the music
+    // Closes the download overlay when it is up, else goes straight home.
     void keyBackClicked() override;
 
+    void initLayer();
+    // The category toggles and their focus points, for the shown category.
+    void initOption();
+    // The plant grid (buttons, boxes, names, badges) and its focus points, for the shown category.
+    void initPlantBt();
+    void optionClickHandler(engine::Node* toggle);
     void homeBtClickHandler(engine::Node* item);
     void plantClickHandler(engine::Node* item);  // the item's tag is 100 + index in the category
+    // A pack has arrived: badges of plants whose pictures are now present are hidden.
+    void updateDownLoadBt(bool);
 
-    void toLetf() override {}
-    void toRight() override {}
-    void toUp() override {}
-    void toDown() override {}
-    void toConfirm() override {}
-    void normalDelegateCall(engine::Ref* dictionary) override {}
+    // Download side (MenuLayerDownload.cpp).
+    // Queues every missing voice and picture pack, then starts the queue.
+    void toDownLoadImageAndSound();
+    // Queues the missing picture packs of one category, its first plant served first.
+    void toDownLoad(int tag, PlantOption firstSeries);
+    // Queues one plant's picture pack to be fetched next, starts the queue and shows the overlay.
+    void toOneDownLoad(int index, int category);
+    // The download overlay (tag 1009, z-order 10) over `screen`, handing the remote back to
+    // `delegate` when it closes. The screen lets go of the remote and hides its hand first.
+    static engine::Node* showDownloadOverlay(engine::Node* screen, NormalDelegate* delegate);
+
+    void toLetf() override;
+    void toRight() override;
+    void toUp() override;
+    void toDown() override;
+    void toConfirm() override;
+    // The remote comes back (an overlay closed, or the screen is built): keys and hand.
+    void normalDelegateCall(engine::Ref* dictionary) override;
 
     int getShownCategory() const { return shownCategory; }
+    PlantInfo* getFocusItem() const { return focusItem; }
 
   private:
     friend MenuLayer* engine::createWithInit<MenuLayer>();
     MenuLayer() = default;
-    void initPlantBt();
+    void addBackground();
+    void addHomeButton();
+    void addPlant(int k);
+    void move(FocusDirection direction);
+    // Lets go of the remote, hides the hand and puts the download overlay up.
+    void openDownloadOverlay();
+    engine::MenuItemToggle* categoryToggle(int tag) const;
 
+    engine::Layer* optionLayer = nullptr;  // a child
+    engine::Layer* plantLayer = nullptr;   // a child, tag 201
     int shownCategory = 10;
+    PlantInfo* focusItem = nullptr;  // a child
 };

@@ -19,6 +19,7 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
 #include "engine/touch.h"
+#include "menu/MenuLayer.h"
 #include "screens/ButtonItem.h"
 #include "screens/PlantInfo.h"
 
@@ -49,6 +50,38 @@ constexpr SwitchButton kSwitchButtons[] = {
 };
 // clang-format on
 
+// The play screen's 16 markers: what each stands by, where its hand is and its links (focus
+// indices, -1 none). Markers 5 and 6 move for one- and three-character names (createControlBt).
+struct PlayFocusMarker {
+    engine::Vec2 position;
+    bool mirrored;
+    int left, right, up, down;
+};
+
+// clang-format off
+constexpr PlayFocusMarker kPlayFocusMarkers[ContentLayer::kFocusCount] = {
+    // hand top-left        mirrored  left  right  up   down      index: control
+    {{1218.33f, 553.33f},  false,    5,    -1,    -1,  1},   //  0: upper tool
+    {{1218.33f, 439.33f},  false,    5,    -1,    0,   2},   //  1: lower tool
+    {{1173.0f,  54.67f},   false,    3,    -1,    1,   -1},  //  2: next-plant button
+    {{987.33f,  54.67f},   false,    4,    2,     1,   -1},  //  3: English name label
+    {{535.33f,  54.67f},   true,     5,    3,     -1,  -1},  //  4: previous-plant button
+    {{128.0f,   533.33f},  true,     9,    6,     -1,  7},   //  5: first character
+    {{491.67f,  533.33f},  false,    5,    15,    -1,  8},   //  6: second character
+    {{146.33f,  467.33f},  true,     10,   8,     5,   4},   //  7: nursery-rhyme tab
+    {{472.67f,  467.33f},  false,    7,    0,     6,   4},   //  8: encyclopaedia tab
+    {{82.67f,   640.33f},  false,    -1,   5,     -1,  10},  //  9: home button
+    {{82.67f,   533.33f},  false,    -1,   7,     9,   11},  // 10: vegetable switch button
+    {{82.67f,   433.0f},   false,    -1,   -1,    10,  12},  // 11: fruit switch button
+    {{82.67f,   341.0f},   false,    -1,   -1,    11,  13},  // 12: flower switch button
+    {{82.67f,   241.0f},   false,    -1,   -1,    12,  14},  // 13: crops switch button
+    {{82.67f,   142.33f},  false,    -1,   -1,    13,  3},   // 14: seasoning switch button
+    {{535.67f,  514.33f},  false,    6,    0,     -1,  8},   // 15: third character
+};
+// clang-format on
+constexpr engine::Vec2 kSingleCharacterHand{230, 514.33f};
+constexpr const char* kPlayHandFrame = "shou.png";
+
 engine::Sprite* addFramePicture(engine::Node* layer, const std::string& file, engine::Vec2 topLeft,
                                 int z = 0) {
     engine::Sprite* sprite = engine::Sprite::create(file);
@@ -78,7 +111,7 @@ bool ContentLayer::init() {
 }
 
 void ContentLayer::onExit() {
-    engine::NotificationCenter::shared()->removeObserver(this, kControlNotification);
+    stopListeningToRemote(this);
     SceneScaleLayer::onExit();
 }
 
@@ -227,34 +260,164 @@ bool ContentLayer::checkExitImage(const char* stem, const char* displayName, int
     data->download(address, "Images/" + series + "/" + packName, true, displayName ? displayName : "");
     data->startDownLoad();
     // The overlay takes the remote until it closes.
-    DownloadLayer::showOver(this, this);
-    engine::NotificationCenter::shared()->removeObserver(this, kControlNotification);
+    stopListeningToRemote(this);
     if (focusItem) focusItem->setVisible(false);
+    MenuLayer::showDownloadOverlay(this, this);
     return false;
 }
 
 void ContentLayer::normalDelegateCall(engine::Ref* dictionary) {
     if (!focusItem) return;
-    engine::NotificationCenter::shared()->addObserver(this, kControlNotification,
-                                                      [this](engine::Ref* key) { controlBtResponse(key); });
+    listenToRemote(this, *this);
     focusItem->setVisible(true);
 }
 
-// The focus markers and their map come with the remote-control navigation; until then the play
-// screen does not react to the remote, as in its first seconds.
 void ContentLayer::createControlBt() {
-    engine::log("ContentLayer: focus markers not built yet");
+    listenToRemote(this, *this);
+    for (int index = 0; index < kFocusCount; ++index) {
+        const PlayFocusMarker& row = kPlayFocusMarkers[index];
+        engine::Vec2 at = row.position;
+        bool mirrored = row.mirrored;
+        if (index == 5 && characterCount == 1) at = kSingleCharacterHand;
+        if (index == 6 && characterCount != 2) {
+            at = kSingleCharacterHand;
+            mirrored = true;
+        }
+        PlantInfo* marker =
+            addFocusPoint(this, {kFocusTagBase + index, at, row.left, row.right, row.up, row.down},
+                          kPlayHandFrame, nullptr);
+        if (marker) marker->setFlipX(mirrored);
+    }
+    focusItem = nullptr;
+    moveFocusTo(this, focusItem, kFocusTagBase);
 }
 
 void ContentLayer::controlBtResponse(engine::Ref* keyObject) {
     dispatchControlKey(*this, keyObject);
 }
 
-void ContentLayer::toLetf() {}
-void ContentLayer::toRight() {}
-void ContentLayer::toUp() {}
-void ContentLayer::toDown() {}
-void ContentLayer::toConfirm() {}
+bool ContentLayer::isShown(const engine::Node* control) {
+    return control && control->getParent() && control->isVisible();
+}
+
+bool ContentLayer::hasSecondCharacter() const {
+    return characterCount >= 2 && wordSprite2;
+}
+
+bool ContentLayer::hasThirdCharacter() const {
+    return characterCount >= 3 && wordSprite3;
+}
+
+bool ContentLayer::hasBothTabs() const {
+    return rhymeTabItem && wikiTabItem;
+}
+
+int ContentLayer::adjustedTarget(FocusDirection direction, int target) const {
+    const bool lowerTool = isShown(propSprite2.get());
+    const bool nextShown = isShown(nextPlantItem);
+    const bool previousShown = isShown(prePlantItem);
+    switch (direction) {
+        case FocusDirection::Left:
+            if (target == 4 && !previousShown) return 5;
+            return target;
+        case FocusDirection::Right:
+            if (target == 6 && !hasSecondCharacter()) return 0;
+            if (target == 15 && !hasThirdCharacter()) return 0;
+            if (target == 2 && !nextShown) target = 1;
+            if (target == 1) return lowerTool ? 1 : 0;
+            if (target == 4 && !previousShown) return 3;
+            if ((target == 7 || target == 8) && !hasBothTabs()) return 5;
+            return target;
+        case FocusDirection::Up:
+            if ((target == 1 || target == 2) && !lowerTool) return 0;
+            return target;
+        case FocusDirection::Down:
+            // A lower slot that is empty (or has no tool at all) is stepped over.
+            if (target == 1 && !lowerTool) return nextShown ? 2 : 3;
+            if (target == 2) return nextShown ? 2 : 3;
+            if ((target == 7 || target == 8) && !hasBothTabs()) return 3;
+            if (target == 4 && !previousShown) return 3;
+            return target;
+    }
+    return target;
+}
+
+void ContentLayer::moveFocus(FocusDirection direction) {
+    if (!focusItem) return;
+    const int target = focusItem->link(direction);
+    if (target < 0) return;
+    moveFocusTo(this, focusItem, kFocusTagBase + adjustedTarget(direction, target));
+}
+
+void ContentLayer::toLetf() {
+    moveFocus(FocusDirection::Left);
+}
+void ContentLayer::toRight() {
+    moveFocus(FocusDirection::Right);
+}
+void ContentLayer::toUp() {
+    moveFocus(FocusDirection::Up);
+}
+void ContentLayer::toDown() {
+    moveFocus(FocusDirection::Down);
+}
+
+void ContentLayer::toConfirm() {
+    if (!focusItem) return;
+    switch (focusItem->getTag() - kFocusTagBase) {
+        case 0:
+            simulateTouch(propSprite1.get(), kFocusTagBase);
+            break;
+        case 1:
+            simulateTouch(propSprite2.get(), kFocusTagBase + 1);
+            break;
+        case 2:
+            nextPlantClickHandler(nextPlantItem);
+            break;
+        case 3:
+            wordClickHandler(nullptr);
+            break;
+        case 4:
+            prePlantClickHandler(prePlantItem);
+            break;
+        case 5:
+        case 6:
+        case 15:
+            touchCharacter(focusItem->getTag() - kFocusTagBase);
+            break;
+        case 7:
+            if (rhymeTabItem) wikiTitleClickHandler(rhymeTabItem);
+            break;
+        case 8:
+            if (wikiTabItem) wikiTitleClickHandler(wikiTabItem);
+            break;
+        case 9:
+            homeClickHandler(nullptr);
+            break;
+        case 10:
+            swithcBtClickHandler(vegetableSwitchItem);
+            break;
+        case 11:
+            swithcBtClickHandler(fruitSwitchItem);
+            break;
+        case 12:
+            swithcBtClickHandler(flowerSwitchItem);
+            break;
+        case 13:
+            swithcBtClickHandler(cropsSwitchItem);
+            break;
+        case 14:
+            swithcBtClickHandler(queliteSwitchItem);
+            break;
+        default:
+            break;
+    }
+}
+
+// The characters' touch comes with the word panel's sprites.
+void ContentLayer::touchCharacter(int index) {
+    engine::log("ContentLayer: character marker %d has no character to touch yet", index);
+}
 
 void ContentLayer::simulateTouch(engine::Sprite* sprite, int tag) {
     if (!sprite) return;

@@ -7,6 +7,7 @@
 #include "commonClasses/Common/GameTypes.h"
 #include "engine/ref.h"
 #include "screens/ControlDelegate.h"
+#include "screens/PlantInfo.h"
 #include "screens/SceneScaleLayer.h"
 
 namespace engine {
@@ -16,7 +17,6 @@ class MenuItemToggle;
 class Sprite;
 class Touch;
 }  // namespace engine
-class PlantInfo;
 class Props;
 class WikiLayer;
 class WordSprite;
@@ -26,6 +26,7 @@ class ContentLayer : public SceneScaleLayer, public ControlDelegate, public Norm
     static constexpr int kSwitchMenuTag = 1008;
     static constexpr int kDownloadLayerTag = 1009;
     static constexpr int kFocusTagBase = 1500;
+    static constexpr int kFocusCount = 16;
 
     ~ContentLayer() override;  // drops the textures nothing uses any more
     // characterCount 2, no focus marker, no neighbour buttons yet.
@@ -62,7 +63,8 @@ class ContentLayer : public SceneScaleLayer, public ControlDelegate, public Norm
     // True when the plant's first picture is on the device.
     bool checkExitImage(const char* stem, const char* displayName, int folderSelector);
 
-    // Focus navigation by the remote control.
+    // Focus navigation by the remote control: the 16 markers (tags 1500 + index), the hand on the
+    // upper tool, and from then on the remote's keys.
     void createControlBt();
     void controlBtResponse(engine::Ref* keyObject);
     // The OK key acting as a finger on `sprite`.
@@ -102,4 +104,16 @@ class ContentLayer : public SceneScaleLayer, public ControlDelegate, public Norm
 
   protected:
     ContentLayer() = default;
+
+  private:
+    // Shown: made, on screen and visible.
+    static bool isShown(const engine::Node* control);
+    bool hasSecondCharacter() const;
+    bool hasThirdCharacter() const;
+    bool hasBothTabs() const;
+    // The marker a move toward `target` ends on, stepping over controls that cannot be used now.
+    int adjustedTarget(FocusDirection direction, int target) const;
+    void moveFocus(FocusDirection direction);
+    // OK on marker 5, 6 or 15: the character under it is touched.
+    void touchCharacter(int index);
 };

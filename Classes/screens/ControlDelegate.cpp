@@ -1,6 +1,7 @@
 #include "screens/ControlDelegate.h"
 
 #include "commonClasses/Common/GameTypes.h"
+#include "engine/notification_center.h"
 #include "engine/value.h"
 
 int controlKeyOf(engine::Ref* keyObject) {
@@ -28,4 +29,18 @@ bool dispatchControlKey(ControlDelegate& delegate, engine::Ref* keyObject) {
         default:
             return false;
     }
+}
+
+void listenToRemote(const void* target, ControlDelegate& delegate) {
+    ControlDelegate* receiver = &delegate;
+    engine::NotificationCenter::shared()->addObserver(
+        target, kControlNotification, [receiver](engine::Ref* key) { dispatchControlKey(*receiver, key); });
+}
+
+void stopListeningToRemote(const void* target) {
+    engine::NotificationCenter::shared()->removeObserver(target, kControlNotification);
+}
+
+bool isListeningToRemote(const void* target) {
+    return engine::NotificationCenter::shared()->hasObserver(target, kControlNotification);
 }

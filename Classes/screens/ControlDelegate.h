@@ -1,4 +1,5 @@
-// The remote control's five operations, and the hand-back of control by an overlay.
+// The remote control's five operations, the hand-back of control by an overlay, and which screen
+// holds the remote.
 #pragma once
 
 namespace engine {
@@ -28,3 +29,9 @@ class NormalDelegate {
 bool dispatchControlKey(ControlDelegate& delegate, engine::Ref* keyObject);
 // The key code of a "controlNotity" object, or -1 when it carries none.
 int controlKeyOf(engine::Ref* keyObject);
+
+// A screen holds the remote while it observes "controlNotity": `target` is the observer's identity
+// (the screen), `delegate` receives the keys. Listening twice changes nothing.
+void listenToRemote(const void* target, ControlDelegate& delegate);
+void stopListeningToRemote(const void* target);
+bool isListeningToRemote(const void* target);

@@ -1,11 +1,15 @@
 #include "screens/PlantInfo.h"
 
-#include <memory>
+#include "engine/log.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/texture_cache.h"
+
+namespace {
+constexpr int kFocusZOrder = 10;
+}
 
 PlantInfo* PlantInfo::create(int left, int right, int up, int down, PlantOption option, PlantType plant) {
-    std::unique_ptr<PlantInfo> marker(new PlantInfo());
-    if (!marker->init(left, right, up, down, option, plant)) return nullptr;
-    return engine::autoreleased(marker.release());
+    return engine::createWithInit<PlantInfo>(left, right, up, down, option, plant);
 }
 
 bool PlantInfo::init(int leftLink, int rightLink, int upLink, int downLink, PlantOption series,
@@ -17,5 +21,56 @@ bool PlantInfo::init(int leftLink, int rightLink, int upLink, int downLink, Plan
     down = downLink;
     option = series;
     plantType = plant;
+    return true;
+}
+
+int PlantInfo::link(FocusDirection direction) const {
+    switch (direction) {
+        case FocusDirection::Left:
+            return left;
+        case FocusDirection::Right:
+            return right;
+        case FocusDirection::Up:
+            return up;
+        case FocusDirection::Down:
+            return down;
+    }
+    return -1;
+}
+
+bool PlantInfo::setHandPicture(const char* frameName, const char* fallbackFile) {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::shared();
+    if (frameName && frames->hasSpriteFrame(frameName)) {
+        setSpriteFrame(frames->spriteFrameByName(frameName));
+        return true;
+    }
+    if (fallbackFile) {
+        if (engine::Texture2D* texture = engine::TextureCache::shared()->addImage(fallbackFile)) {
+            setTexture(texture);
+            return true;
+        }
+    }
+    engine::log("PlantInfo: no hand picture %s", frameName ? frameName : (fallbackFile ? fallbackFile : ""));
+    return false;
+}
+
+PlantInfo* addFocusPoint(engine::Node* screen, const FocusPoint& point, const char* frameName,
+                         const char* fallbackFile, PlantOption option, PlantType plant) {
+    PlantInfo* marker = PlantInfo::create(point.left, point.right, point.up, point.down, option, plant);
+    if (!marker) return nullptr;
+    marker->setHandPicture(frameName, fallbackFile);
+    marker->setAnchorPoint({0, 1});
+    marker->setPosition(point.handTopLeft);
+    marker->setVisible(false);
+    screen->addChild(marker, kFocusZOrder, point.tag);
+    return marker;
+}
+
+bool moveFocusTo(engine::Node* screen, PlantInfo*& focus, int targetTag) {
+    auto* target = dynamic_cast<PlantInfo*>(screen->getChildByTag(targetTag));
+    if (!target) return false;
+    if (focus) focus->setVisible(false);
+    focus = target;
+    focus->setVisible(true);
     return true;
 }

@@ -248,6 +248,12 @@ TEST_F(SceneFlowTest, PickingAPlantStoresItsSeriesAndIndexAndOpensItsPlayScene) 
     world().launch();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layer);
+        // The plant's picture pack and its series' voice pack are on the device.
+        const int category = MenuLayer::getMenuOptinTag(c.shown);
+        florimo_test::writeTestPng(
+            world().storage() + MenuLayer::getLoadImageName(category, c.index, c.shown), 4, 4);
+        florimo_test::writeTextFile(
+            world().storage() + "Sound/" + AppPreference::getOptionName(c.series) + "/guo.mp3", "voice");
         AppPreference::shareInstance()->currentOption = c.shown;
         AppManager::shareInstance()->runSceneWithId(kSceneTypeMainMenu);
         world().frame();
