@@ -23,7 +23,7 @@ constexpr const char* kFolder = "Images/common/MainMenu/";
 constexpr const char* kHandFrame = "shou.png";
 constexpr const char* kDownloadComplement = "downloadComplement";
 constexpr engine::Color3B kNameColor{103, 67, 14};
-constexpr engine::Size kNameBox{139, 30.67f};
+constexpr float kNameWidth = 139;
 constexpr int kFirstCategoryTag = 10;
 constexpr int kCategoryCount = 5;
 constexpr int kColumns = 6;
@@ -239,14 +239,21 @@ void MenuLayer::addPlant(int k) {
     addTopLeft(plantLayer, engine::Sprite::createWithSpriteFrameName("c_box.png"), inCell(kBoxTopLeft, cell));
 
     const char* name = getPlantName(shownCategory, k);
-    engine::Label* label = engine::Label::create(name, kFont, nameFontSize(name), kNameBox,
-                                                 engine::TextHAlignment::Center, engine::TextVAlignment::Top);
+    // One line centred under the button and top aligned; a name wider than its 139 units shrinks
+    // to fit rather than wrap below the plate or lose its ends.
+    engine::Label* label = engine::Label::create(name, kFont, nameFontSize(name));
     label->setColor(kNameColor);
-    addTopLeft(plantLayer, label, inCell(kNameTopLeft, cell));
+    const float width = label->getContentSize().width;
+    if (width > kNameWidth) label->setScale(kNameWidth / width);
+    label->setAnchorPoint({0.5f, 1});
+    const engine::Vec2 topLeft = inCell(kNameTopLeft, cell);
+    label->setPosition(topLeft.x + kNameWidth / 2, topLeft.y);
+    plantLayer->addChild(label);
 
     engine::Sprite* badge = engine::Sprite::createWithSpriteFrameName("c_download.png");
     badge->setVisible(!checkIsExitPlantImage(shownCategory, k, getTypeOfPlant(shownCategory, 0)));
-    addTopLeft(plantLayer, badge, inCell(kBadgeTopLeft, cell), 0, kBadgeTagBase + k);
+    // Above the buttons (added after it), so the badge is seen on the button's corner.
+    addTopLeft(plantLayer, badge, inCell(kBadgeTopLeft, cell), 1, kBadgeTagBase + k);
 
     addFocusPoint(this, plantFocusPoint(k, count), kHandFrame, nullptr, getTypeOfPlant(shownCategory, k),
                   getPlantTag(shownCategory, k));
