@@ -1,0 +1,270 @@
+// The plant menu: its focus map for categories of 16, 13 and 8 plants, choosing a category, the
+// names' fonts and the toggles' language folder, the download badges, and the overlay that takes
+// the remote while a pack is missing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/label.h"
+#include "engine/menu.h"
+#include "engine/notification_center.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
+#include "screens/ContentLayer.h"
+#include "support/screens_fixture.h"
+
+namespace florimo_test {
+namespace {
+
+class PlantMenuTest : public ScreensTest {
+  protected:
+    engine::Node* plantLayer() const { return menu()->getChildByTag(MenuLayer::kPlantLayerTag); }
+    engine::Node* badge(int k) const { return plantLayer()->getChildByTag(MenuLayer::kBadgeTagBase + k); }
+    engine::Node* plantButton(int k) const {
+        return plantLayer()
+            ->getChildByTag(MenuLayer::kPlantMenuTag)
+            ->getChildByTag(MenuLayer::kPlantButtonTagBase + k);
+    }
+    engine::Node* overlay() const { return menu()->getChildByTag(MenuLayer::kDownloadLayerTag); }
+    // The name label of plant k of the shown category.
+    engine::Label* nameLabel(int k) const {
+        const std::string name = MenuLayer::getPlantName(menu()->getShownCategory(), k);
+        for (engine::Node* child : plantLayer()->getChildren())
+            if (auto* label = dynamic_cast<engine::Label*>(child); label && label->getString() == name)
+                return label;
+        return nullptr;
+    }
+    // The plant's first picture in the folder of downloaded content, as a finished pack leaves it.
+    void unpackPictures(int tag, int k) {
+        writeTestPng(
+            world().storage() + MenuLayer::getLoadImageName(tag, k, MenuLayer::getTypeOfPlant(tag, 0)), 4, 4);
+    }
+};
+
+TEST_F(PlantMenuTest, FocusMapsWrapAndStopAtMissingNeighboursForSixteenThirteenAndEightPlants) {
+    struct Row {
+        PlantOption entered;
+        std::vector<int> path;
+        int to;
+    };
+    // clang-format off
+    const std::vector<Row> rows = {
+        // vegetables, 16 plants (305 to 320); the hand starts on 300
+        {kPlantOptionVegetable1, {},                                  300},
+        {kPlantOptionVegetable1, {kUp},                               300},
+        {kPlantOptionVegetable1, {kLeft},                             400},
+        {kPlantOptionVegetable1, {kLeft, kLeft},                      400},
+        {kPlantOptionVegetable1, {kLeft, kUp},                        400},
+        {kPlantOptionVegetable1, {kLeft, kDown},                      300},
+        {kPlantOptionVegetable1, {kLeft, kRight},                     300},
+        {kPlantOptionVegetable1, {kRight, kRight, kRight, kRight},    304},
+        {kPlantOptionVegetable1, {kRight, kRight, kRight, kRight, kRight}, 305},
+        {kPlantOptionVegetable1, {kRight, kDown},                     306},
+        {kPlantOptionVegetable1, {kDown},                             305},
+        {kPlantOptionVegetable1, {kDown, kUp},                        300},
+        {kPlantOptionVegetable1, {kDown, kLeft},                      320},
+        {kPlantOptionVegetable1, {kDown, kLeft, kRight},              305},
+        {kPlantOptionVegetable1, {kDown, kDown},                      311},
+        {kPlantOptionVegetable1, {kDown, kDown, kUp},                 305},
+        {kPlantOptionVegetable1, {kDown, kDown, kDown},               317},
+        {kPlantOptionVegetable1, {kDown, kDown, kDown, kDown},        300},
+        {kPlantOptionVegetable2, {kDown, kDown, kRight, kRight, kRight, kRight, kRight}, 316},
+        {kPlantOptionVegetable2, {kDown, kDown, kRight, kRight, kRight, kRight, kRight, kDown}, 316},
+        // flowers, 13 plants (305 to 317); the hand starts on 302
+        {kPlantOptionFlower1,    {kDown},                             307},
+        {kPlantOptionFlower1,    {kDown, kDown},                      313},
+        {kPlantOptionFlower1,    {kDown, kDown, kDown},               313},
+        {kPlantOptionFlower2,    {kLeft, kLeft, kDown, kLeft},        317},
+        {kPlantOptionFlower2,    {kLeft, kLeft, kDown, kLeft, kRight}, 305},
+        {kPlantOptionFlower2,    {kLeft, kLeft, kDown, kDown, kDown}, 317},
+        {kPlantOptionFlower2,    {kLeft, kLeft, kDown, kDown, kDown, kDown}, 300},
+        // seasonings, 8 plants (305 to 312); the hand starts on 304
+        {kPlantOptionQuelite,    {kRight},                            305},
+        {kPlantOptionQuelite,    {kRight, kLeft},                     312},
+        {kPlantOptionQuelite,    {kRight, kLeft, kRight},             305},
+        {kPlantOptionQuelite,    {kRight, kUp},                       300},
+        {kPlantOptionQuelite,    {kRight, kDown},                     311},
+        {kPlantOptionQuelite,    {kRight, kDown, kDown},              311},
+        {kPlantOptionQuelite,    {kRight, kRight, kRight, kDown},     307},
+        {kPlantOptionQuelite,    {kRight, kDown, kUp},                305},
+    };
+    // clang-format on
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "row " << i);
+        openMenu(rows[i].entered);
+        keys(rows[i].path);
+        EXPECT_EQ(focusTag(), rows[i].to);
+        EXPECT_EQ(visibleHands(), std::vector<int>{rows[i].to});
+    }
+}
+
+TEST_F(PlantMenuTest, EnteringAfterASecondSeriesShowsItsCategoryWithTheHandOnIt) {
+    unpackPictures(11, 0);  // apple, fruit1
+    unpackPictures(11, 8);  // papaya, fruit2
+    openMenu(kPlantOptionFruit2);
+    EXPECT_EQ(menu()->getShownCategory(), 11);
+    EXPECT_EQ(visibleHands(), std::vector<int>{301});
+    engine::Node* categories = nullptr;
+    for (engine::Node* child : menu()->getChildren())
+        if (!categories && child->getChildByTag(MenuLayer::kCategoryMenuTag))
+            categories = child->getChildByTag(MenuLayer::kCategoryMenuTag);
+    ASSERT_NE(categories, nullptr);
+    for (int tag = 10; tag <= 14; ++tag) {
+        auto* toggle = dynamic_cast<engine::MenuItemToggle*>(categories->getChildByTag(tag));
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_EQ(toggle->getSelectedIndex(), tag == 11 ? 1u : 0u) << tag;
+    }
+    EXPECT_FALSE(badge(0)->isVisible());
+    EXPECT_TRUE(badge(1)->isVisible());
+    EXPECT_FALSE(badge(8)->isVisible()) << "the second series' folder is fruit2";
+    EXPECT_TRUE(badge(9)->isVisible());
+}
+
+TEST_F(PlantMenuTest, OkOnACategoryShowsItsPlantsAndStoresItsFirstSeries) {
+    struct Row {
+        int rights;  // from the vegetables
+        int category;
+        PlantOption series;
+        const char* event;
+        int plants;
+    };
+    const std::vector<Row> rows = {
+        {0, 10, kPlantOptionVegetable1, "m_vegetableBt", 16}, {1, 11, kPlantOptionFruit1, "m_fruitBt", 16},
+        {2, 12, kPlantOptionFlower1, "m_flowerBt", 13},       {3, 13, kPlantOptionCrops1, "m_cropsBt", 13},
+        {4, 14, kPlantOptionQuelite, "m_queliteBt", 8},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.event);
+        openMenu(kPlantOptionVegetable2);
+        for (int i = 0; i < row.rights; ++i) keys({kRight});
+        world().clearHostCalls();
+        keys({kOk});
+        EXPECT_EQ(menu()->getShownCategory(), row.category);
+        EXPECT_EQ(AppPreference::shareInstance()->currentOption, row.series);
+        EXPECT_EQ(world().hostCallsNamed("sendUmengEvent"), std::vector<std::string>{row.event});
+        EXPECT_EQ(visibleHands(), std::vector<int>{row.category + 290});
+        const std::size_t buttons = plantLayer()->getChildByTag(MenuLayer::kPlantMenuTag)->getChildrenCount();
+        EXPECT_EQ(buttons, std::size_t(row.plants));
+        EXPECT_EQ(menu()->getChildByTag(305 + row.plants), nullptr) << "no focus point past the last plant";
+    }
+}
+
+TEST_F(PlantMenuTest, NamesUseTheirLanguagesFontSizeAndTheTogglesTheirLanguagesFolder) {
+    struct Row {
+        int language;
+        PlantOption entered;
+        int k;
+        float size;
+        float toggleWidth;  // 180 for the Chinese folder, 190 for the English one
+    };
+    const std::vector<Row> rows = {
+        {1, kPlantOptionFlower2, 8, 27, 180},  // 菊花
+        {0, kPlantOptionFlower2, 8, 20, 190},  // Chrysanthemum
+        {0, kPlantOptionFlower2, 7, 23, 190},    {0, kPlantOptionVegetable1, 0, 23, 190},
+        {1, kPlantOptionVegetable1, 0, 27, 180},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "language " << row.language << " plant " << row.k);
+        DataCenter::shareInstance()->language = row.language;
+        openMenu(row.entered);
+        engine::Label* label = nameLabel(row.k);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getFontSize(), row.size);
+        EXPECT_LE(label->getContentSize().width * label->getScaleX(), 139.5f) << "fits under its button";
+        for (engine::Node* child : menu()->getChildren()) {
+            engine::Node* categories = child->getChildByTag(MenuLayer::kCategoryMenuTag);
+            if (!categories) continue;
+            EXPECT_EQ(categories->getChildByTag(10)->getContentSize().width, row.toggleWidth);
+        }
+    }
+}
+
+TEST_F(PlantMenuTest, PackagedPlantsNeverShowABadgeAndAnArrivingPackHidesOneInPlace) {
+    openMenu(kPlantOptionVegetable1);
+    for (int k : {0, 1, 2}) EXPECT_FALSE(badge(k)->isVisible()) << "packaged plant " << k;
+    for (int k = 3; k < 16; ++k) EXPECT_TRUE(badge(k)->isVisible()) << k;
+
+    engine::Node* layerBefore = plantLayer();
+    engine::Node* carrotBadge = badge(3);
+    engine::Node* carrotButton = plantButton(3);
+    unpackPictures(10, 3);
+    unpackPictures(10, 9);  // bell pepper, vegetable2
+    engine::NotificationCenter::shared()->postNotification("downloadComplement");
+    EXPECT_EQ(plantLayer(), layerBefore);
+    EXPECT_EQ(badge(3), carrotBadge) << "the badge is hidden, not rebuilt";
+    EXPECT_EQ(plantButton(3), carrotButton);
+    EXPECT_FALSE(badge(3)->isVisible());
+    EXPECT_FALSE(badge(9)->isVisible());
+    EXPECT_TRUE(badge(4)->isVisible());
+
+    // A badge never comes back on its own.
+    std::filesystem::remove_all(world().storage() + "Images");
+    engine::NotificationCenter::shared()->postNotification("downloadComplement");
+    EXPECT_FALSE(badge(3)->isVisible());
+}
+
+TEST_F(PlantMenuTest, APlantWithEverythingOnTheDeviceOpensByOk) {
+    openMenu(kPlantOptionVegetable1);
+    keys({kDown, kRight, kRight, kOk});  // the tomato
+    EXPECT_EQ(AppPreference::shareInstance()->getLoadSceneType(), kSceneTypeMainPlay);
+    EXPECT_EQ(AppManager::shareInstance()->getMainPlaySceneID(), 2);
+    EXPECT_EQ(overlay(), nullptr);
+    world().advance(3.1);
+    EXPECT_NE(world().layerAs<ContentLayer>(), nullptr);
+}
+
+TEST_F(PlantMenuTest, AMissingPackPutsTheOverlayUpWhichTakesTheRemoteAndGivesItBack) {
+    struct Row {
+        const char* what;
+        PlantOption entered;
+        int k;  // in the category
+        bool pictures;
+        std::string queuedLast;  // the request served next
+        int closeKey;            // 23 OK, 0 Back, -1 waits for the overlay to close itself
+    };
+    const std::vector<Row> rows = {
+        {"carrot, pictures missing", kPlantOptionVegetable1, 3, false, "Images/vegetable1/carrot.zip", kOk},
+        {"pitaya, voices missing", kPlantOptionFruit1, 1, true, "Sound/fruit1/temp.zip", kOk},
+        {"spinach, closed by Back", kPlantOptionVegetable1, 8, false, "Images/vegetable2/spinach.zip", 0},
+        {"closes by itself when nothing is fetched", kPlantOptionCrops1, 4, false, "Images/crops1/rice.zip",
+         -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const int category = MenuLayer::getMenuOptinTag(row.entered);
+        const int k = row.k;
+        if (row.pictures) unpackPictures(category, k);
+        openMenu(row.entered);
+        keys({kDown});  // to the plant under the category's own point
+        for (int i = category - 10; i < k; ++i) keys({kRight});
+        const int focus = focusTag();
+        ASSERT_EQ(focus, MenuLayer::kPlantFocusTagBase + k);
+        keys({kOk});
+
+        ASSERT_NE(overlay(), nullptr);
+        EXPECT_EQ(overlay()->getZOrder(), 10);
+        EXPECT_EQ(DataCenter::shareInstance()->getQueuedPaths().back(), row.queuedLast);
+        EXPECT_TRUE(visibleHands().empty());
+        EXPECT_FALSE(isListeningToRemote(menu()));
+        keys({kLeft, kDown, kRight, kUp});
+        EXPECT_EQ(focusTag(), focus) << "arrows do nothing under the overlay";
+
+        if (row.closeKey == kOk) keys({kOk});
+        if (row.closeKey == 0) world().back();
+        if (row.closeKey < 0) world().advance(1.1);
+        world().frame();
+        EXPECT_EQ(overlay(), nullptr);
+        ASSERT_NE(menu(), nullptr) << "only the overlay closes";
+        EXPECT_EQ(visibleHands(), std::vector<int>{focus}) << "the hand is back where it was";
+        keys({kRight});
+        EXPECT_EQ(focusTag(), focus + 1) << "and so are the keys";
+    }
+    world().back();
+    world().frame();
+    EXPECT_NE(world().layerAs<HomeLayer>(), nullptr) << "Back without an overlay goes straight home";
+}
+
+}  // namespace
+}  // namespace florimo_test
