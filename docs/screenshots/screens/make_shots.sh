@@ -1,0 +1,55 @@
+#!/bin/bash
+# Makes the home and plant-menu screenshots of this folder by the remote's keys alone, with the
+# program's own `shot` command, then reduces them to 256 colours.
+#   docs/screenshots/screens/make_shots.sh PROGRAM CONTENT_KIT
+set -e
+PROG=${1:?the florimo program}
+KIT=${2:?the content kit folder (with packaged/)}
+HERE=$(cd "$(dirname "$0")" && pwd)
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+key() { echo "key $1"; echo "wait 0.1"; }
+categories() {  # from the category point of the vegetables, every category in turn
+    local lang=$1
+    echo "shot menu_1_vegetables_$lang.png"
+    local n=2
+    for name in fruits flowers crops seasonings; do
+        key 22; key 23
+        echo "shot menu_${n}_${name}_$lang.png"
+        n=$((n + 1))
+    done
+}
+{
+    echo "wait 2.6"
+    echo "shot home_1_first_start_box.png"
+    key 23; echo "wait 3.3"
+    categories zh
+    for i in 1 2 3 4 5; do key 21; done  # to the home button
+    key 23; echo "wait 3.5"
+    echo "shot home_2_zh_hand_on_fruits.png"
+    key 19; key 23
+    echo "shot home_3_en_hand_on_language.png"
+    key 22; key 22; key 23; echo "wait 3.3"
+    categories en
+    echo "quit"
+} > "$WORK/menus.txt"
+{
+    echo "wait 6.5"
+    key 21
+    echo "shot play_hand_on_first_character.png"
+    echo "quit"
+} > "$WORK/play.txt"
+for road in menus play; do
+    extra=()
+    [ "$road" = play ] && extra=(--open vegetable1 2)
+    SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy "$PROG" --headless --size 1280x720 --resources "$KIT/packaged" \
+        --storage "$WORK/storage/" --script "$WORK/$road.txt" --record "$WORK/shots" "${extra[@]}" > /dev/null 2>&1
+done
+/usr/bin/python3 - "$WORK/shots" "$HERE" <<'PY'
+import glob, os, sys
+from PIL import Image
+for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.png"))):
+    image = Image.open(path).convert("RGB").quantize(colors=256, method=Image.Quantize.MEDIANCUT,
+                                                     dither=Image.Dither.NONE)
+    image.save(os.path.join(sys.argv[2], os.path.basename(path)), optimize=True)
+PY
