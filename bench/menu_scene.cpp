@@ -39,14 +39,20 @@ void openVegetables() {
     AppManager::shareInstance()->runSceneWithId(kSceneTypeMainMenu);
 }
 
-void BM_BuildMenuScene(benchmark::State& state) {
-    bench::BenchWorld world("vegetable1", nullptr, /*deterministic=*/true, "florimo-menu-bench");
+// The menu of the vegetables, running; false (the run skipped) without the content kit.
+bool openedVegetables(benchmark::State& state, const bench::BenchWorld& world) {
     if (!world.error().empty()) {
         state.SkipWithError(world.error().c_str());
-        return;
+        return false;
     }
     openVegetables();
     engine::Director::shared()->drawFrame(kFrame);
+    return true;
+}
+
+void BM_BuildMenuScene(benchmark::State& state) {
+    bench::BenchWorld world("vegetable1", nullptr, /*deterministic=*/true, "florimo-menu-bench");
+    if (!openedVegetables(state, world)) return;
     std::vector<double> build, frame;
     for (auto _ : state) {
         const auto start = Clock::now();

@@ -268,23 +268,10 @@ void HomeLayer::keyBackClicked() {
     scheduleOnce([this](float) { setExitValue(); }, "setExitValue", kExitWindowSeconds);
 }
 
-void HomeLayer::move(FocusDirection direction) {
+void HomeLayer::moveFocus(FocusDirection direction) {
     if (!focusItem) return;
     if (!moveFocusTo(this, focusItem, focusItem->link(direction)) && direction == FocusDirection::Right)
         engine::log("toRight NULL");
-}
-
-void HomeLayer::toLetf() {
-    move(FocusDirection::Left);
-}
-void HomeLayer::toRight() {
-    move(FocusDirection::Right);
-}
-void HomeLayer::toUp() {
-    move(FocusDirection::Up);
-}
-void HomeLayer::toDown() {
-    move(FocusDirection::Down);
 }
 
 void HomeLayer::toConfirm() {

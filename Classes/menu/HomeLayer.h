@@ -13,7 +13,7 @@ namespace engine {
 class MenuItemToggle;
 }
 
-class HomeLayer final : public SceneScaleLayer, public ControlDelegate, public MessageBoxProtocol {
+class HomeLayer final : public SceneScaleLayer, public FocusControlDelegate, public MessageBoxProtocol {
   public:
     static constexpr int kMenuTag = 22;
     static constexpr int kMessageBoxTag = 23;
@@ -35,10 +35,6 @@ class HomeLayer final : public SceneScaleLayer, public ControlDelegate, public M
     void setExitValue();
     bool isExitArmed() const { return exitArmed; }
 
-    void toLetf() override;
-    void toRight() override;
-    void toUp() override;
-    void toDown() override;
     void toConfirm() override;
     void onClick() override;  // the first-start box confirmed: as the vegetables button
 
@@ -51,7 +47,7 @@ class HomeLayer final : public SceneScaleLayer, public ControlDelegate, public M
     void addBackground();
     void addMenu();
     void addFocusPoints();
-    void move(FocusDirection direction);
+    void moveFocus(FocusDirection direction) override;
 
     bool exitArmed = false;
     PlantInfo* focusItem = nullptr;                    // a child

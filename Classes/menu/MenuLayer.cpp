@@ -347,30 +347,13 @@ void MenuLayer::onExit() {
 }
 
 void MenuLayer::keyBackClicked() {
-    if (engine::Node* overlay = getChildByTag(kDownloadLayerTag)) {
-        removeChild(overlay, true);
-        normalDelegateCall(nullptr);
-        return;
-    }
+    if (closeDownloadOverlay(this, this)) return;
     SceneScaleLayer::keyBackClicked();
     AppManager::shareInstance()->runSceneWithId(kSceneTypeHome);
 }
 
-void MenuLayer::move(FocusDirection direction) {
+void MenuLayer::moveFocus(FocusDirection direction) {
     if (focusItem) moveFocusTo(this, focusItem, focusItem->link(direction));
-}
-
-void MenuLayer::toLetf() {
-    move(FocusDirection::Left);
-}
-void MenuLayer::toRight() {
-    move(FocusDirection::Right);
-}
-void MenuLayer::toUp() {
-    move(FocusDirection::Up);
-}
-void MenuLayer::toDown() {
-    move(FocusDirection::Down);
 }
 
 void MenuLayer::toConfirm() {

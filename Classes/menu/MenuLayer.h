@@ -17,7 +17,7 @@ class MenuItemToggle;
 }  // namespace engine
 
 class MenuLayer final : public SceneScaleLayer,
-                        public ControlDelegate,
+                        public FocusControlDelegate,
                         public MessageBoxProtocol,
                         public NormalDelegate {
   public:
@@ -70,11 +70,10 @@ class MenuLayer final : public SceneScaleLayer,
     // The download overlay (tag 1009, z-order 10) over `screen`, handing the remote back to
     // `delegate` when it closes. The screen lets go of the remote and hides its hand first.
     static engine::Node* showDownloadOverlay(engine::Node* screen, NormalDelegate* delegate);
+    // The Back key's first job: closes the overlay over `screen`, if any, and hands the remote back
+    // to `delegate`. False when no overlay was up.
+    static bool closeDownloadOverlay(engine::Node* screen, NormalDelegate* delegate);
 
-    void toLetf() override;
-    void toRight() override;
-    void toUp() override;
-    void toDown() override;
     void toConfirm() override;
     // The remote comes back (an overlay closed, or the screen is built): keys and hand.
     void normalDelegateCall(engine::Ref* dictionary) override;
@@ -88,7 +87,7 @@ class MenuLayer final : public SceneScaleLayer,
     void addBackground();
     void addHomeButton();
     void addPlant(int k);
-    void move(FocusDirection direction);
+    void moveFocus(FocusDirection direction) override;
     // Lets go of the remote, hides the hand and puts the download overlay up.
     void openDownloadOverlay();
     engine::MenuItemToggle* categoryToggle(int tag) const;

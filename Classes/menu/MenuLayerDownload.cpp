@@ -171,3 +171,11 @@ engine::Node* MenuLayer::showDownloadOverlay(engine::Node* screen, NormalDelegat
     screen->addChild(overlay, 10, kDownloadLayerTag);
     return overlay;
 }
+
+bool MenuLayer::closeDownloadOverlay(engine::Node* screen, NormalDelegate* delegate) {
+    engine::Node* overlay = screen ? screen->getChildByTag(kDownloadLayerTag) : nullptr;
+    if (!overlay) return false;
+    screen->removeChild(overlay, true);
+    if (delegate) delegate->normalDelegateCall(nullptr);
+    return true;
+}

@@ -196,11 +196,7 @@ void ContentLayer::homeClickHandler(engine::Node* node) {
 }
 
 void ContentLayer::keyBackClicked() {
-    if (engine::Node* overlay = getChildByTag(kDownloadLayerTag)) {
-        removeChild(overlay, true);
-        normalDelegateCall(nullptr);
-        return;
-    }
+    if (MenuLayer::closeDownloadOverlay(this, this)) return;
     SceneScaleLayer::keyBackClicked();
     homeClickHandler(nullptr);
 }
@@ -347,19 +343,6 @@ void ContentLayer::moveFocus(FocusDirection direction) {
     const int target = focusItem->link(direction);
     if (target < 0) return;
     moveFocusTo(this, focusItem, kFocusTagBase + adjustedTarget(direction, target));
-}
-
-void ContentLayer::toLetf() {
-    moveFocus(FocusDirection::Left);
-}
-void ContentLayer::toRight() {
-    moveFocus(FocusDirection::Right);
-}
-void ContentLayer::toUp() {
-    moveFocus(FocusDirection::Up);
-}
-void ContentLayer::toDown() {
-    moveFocus(FocusDirection::Down);
 }
 
 void ContentLayer::toConfirm() {

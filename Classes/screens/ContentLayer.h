@@ -21,7 +21,7 @@ class Props;
 class WikiLayer;
 class WordSprite;
 
-class ContentLayer : public SceneScaleLayer, public ControlDelegate, public NormalDelegate {
+class ContentLayer : public SceneScaleLayer, public FocusControlDelegate, public NormalDelegate {
   public:
     static constexpr int kSwitchMenuTag = 1008;
     static constexpr int kDownloadLayerTag = 1009;
@@ -36,10 +36,6 @@ class ContentLayer : public SceneScaleLayer, public ControlDelegate, public Norm
     void keyBackClicked() override;
 
     // The remote control (the focus markers are built by createControlBt).
-    void toLetf() override;
-    void toRight() override;
-    void toUp() override;
-    void toDown() override;
     void toConfirm() override;
 
     virtual void recyleResources(SceneType type, const char* event) = 0;
@@ -113,7 +109,7 @@ class ContentLayer : public SceneScaleLayer, public ControlDelegate, public Norm
     bool hasBothTabs() const;
     // The marker a move toward `target` ends on, stepping over controls that cannot be used now.
     int adjustedTarget(FocusDirection direction, int target) const;
-    void moveFocus(FocusDirection direction);
+    void moveFocus(FocusDirection direction) override;
     // OK on marker 5, 6 or 15: the character under it is touched.
     void touchCharacter(int index);
 };

@@ -16,6 +16,20 @@ class ControlDelegate {
     virtual void toConfirm() = 0;
 };
 
+enum class FocusDirection { Left, Right, Up, Down };
+
+// A screen whose four arrows all move its focus: each arrow is the same move in its direction.
+class FocusControlDelegate : public ControlDelegate {
+  public:
+    void toLetf() override { moveFocus(FocusDirection::Left); }
+    void toRight() override { moveFocus(FocusDirection::Right); }
+    void toUp() override { moveFocus(FocusDirection::Up); }
+    void toDown() override { moveFocus(FocusDirection::Down); }
+
+  protected:
+    virtual void moveFocus(FocusDirection direction) = 0;
+};
+
 class NormalDelegate {
   public:
     virtual ~NormalDelegate() = default;

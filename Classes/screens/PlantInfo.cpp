@@ -25,17 +25,8 @@ bool PlantInfo::init(int leftLink, int rightLink, int upLink, int downLink, Plan
 }
 
 int PlantInfo::link(FocusDirection direction) const {
-    switch (direction) {
-        case FocusDirection::Left:
-            return left;
-        case FocusDirection::Right:
-            return right;
-        case FocusDirection::Up:
-            return up;
-        case FocusDirection::Down:
-            return down;
-    }
-    return -1;
+    const int links[] = {left, right, up, down};  // in the order of FocusDirection
+    return links[int(direction)];
 }
 
 bool PlantInfo::setHandPicture(const char* frameName, const char* fallbackFile) {

@@ -6,8 +6,7 @@
 #include "commonClasses/Common/GameTypes.h"
 #include "engine/geometry.h"
 #include "engine/sprite.h"
-
-enum class FocusDirection { Left, Right, Up, Down };
+#include "screens/ControlDelegate.h"
 
 class PlantInfo final : public engine::Sprite {
   public:

@@ -42,11 +42,4 @@ crops1 0 corn corn 0
 crops2 4 cotton cotton 0
 quelite 3 fennel fennel 0
 LIST
-/usr/bin/python3 - "$WORK/shots" "$HERE" <<'PY'
-import glob, os, sys
-from PIL import Image
-for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.png"))):
-    image = Image.open(path).convert("RGB").quantize(colors=256, method=Image.Quantize.MEDIANCUT,
-                                                     dither=Image.Dither.NONE)
-    image.save(os.path.join(sys.argv[2], os.path.basename(path)), optimize=True)
-PY
+/usr/bin/python3 "$HERE/../../../scripts/quantize-shots.py" "$WORK/shots" "$HERE"

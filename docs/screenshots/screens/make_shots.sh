@@ -45,11 +45,4 @@ for road in menus play; do
     SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy "$PROG" --headless --size 1280x720 --resources "$KIT/packaged" \
         --storage "$WORK/storage/" --script "$WORK/$road.txt" --record "$WORK/shots" "${extra[@]}" > /dev/null 2>&1
 done
-/usr/bin/python3 - "$WORK/shots" "$HERE" <<'PY'
-import glob, os, sys
-from PIL import Image
-for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.png"))):
-    image = Image.open(path).convert("RGB").quantize(colors=256, method=Image.Quantize.MEDIANCUT,
-                                                     dither=Image.Dither.NONE)
-    image.save(os.path.join(sys.argv[2], os.path.basename(path)), optimize=True)
-PY
+/usr/bin/python3 "$HERE/../../../scripts/quantize-shots.py" "$WORK/shots" "$HERE"
