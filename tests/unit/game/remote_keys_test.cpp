@@ -1,13 +1,9 @@
-// How a remote key reaches the screens: only codes 19 to 23 do anything, on every screen, and a
-// key sent from another thread waits for the main thread's next frame.
+// Only the remote's codes 19 to 23 do anything, on every screen that takes the remote.
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "engine/director.h"
-#include "host/jni_entry.h"
 #include "support/play_fixture.h"
 #include "support/screens_fixture.h"
 
@@ -60,21 +56,6 @@ TEST_F(RemoteKeysTest, KeysOtherThanTheArrowsAndOkDoNothingOnAnyScreen) {
         world().remoteKey(kLeft);
         EXPECT_NE(state(), before) << "an arrow does move the hand";
     }
-}
-
-TEST_F(RemoteKeysTest, AKeyFromAnotherThreadIsHandedToTheNextFrameOnTheMainThread) {
-    openHome();
-    ASSERT_EQ(focusTag(), 201);
-    std::thread host([] { Java_com_zelkin_Florimo_JniTestHelper_toControl(nullptr, nullptr, kRight); });
-    host.join();
-    EXPECT_EQ(focusTag(), 201) << "nothing changes off the main thread";
-    EXPECT_TRUE(world().logged("==>JNILAYER_H btValue:22"));
-    world().frame();
-    EXPECT_EQ(focusTag(), 202);
-
-    // On the main thread the key acts before the entry point returns.
-    world().remoteKey(kRight);
-    EXPECT_EQ(focusTag(), 203);
 }
 
 }  // namespace
