@@ -7,6 +7,7 @@
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/Entity/Props.h"
+#include "commonClasses/Entity/WordSprite.h"
 #include "download/DownloadLayer.h"
 #include "engine/actions.h"
 #include "engine/animation.h"
@@ -397,9 +398,9 @@ void ContentLayer::toConfirm() {
     }
 }
 
-// The characters' touch comes with the word panel's sprites.
 void ContentLayer::touchCharacter(int index) {
-    engine::log("ContentLayer: character marker %d has no character to touch yet", index);
+    WordSprite* character = index == 5 ? wordSprite1 : index == 6 ? wordSprite2 : wordSprite3;
+    simulateTouch(character, kFocusTagBase + (index == 15 ? 7 : index));
 }
 
 void ContentLayer::simulateTouch(engine::Sprite* sprite, int tag) {

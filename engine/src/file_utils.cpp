@@ -46,7 +46,11 @@ FileUtils* FileUtils::shared() {
 }
 
 void FileUtils::setResourceRoot(const std::string& dir) {
-    root_ = dir;
+    // Kept absolute: a path already joined to a relative root would otherwise be joined again.
+    std::error_code ec;
+    const std::filesystem::path absolute =
+        dir.empty() ? std::filesystem::path() : std::filesystem::absolute(dir, ec);
+    root_ = ec ? dir : absolute.lexically_normal().string();
     if (!root_.empty() && root_.back() != '/') root_ += '/';
 }
 

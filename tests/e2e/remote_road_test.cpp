@@ -1,6 +1,7 @@
 // The whole road of the real program on the real content kit, from a fresh storage folder: the
-// first-start box, the vegetables, the cucumber grown to harvest, the neighbour and home buttons,
-// and out of the app with a double Back. Once by the remote's keys alone, once by touch.
+// first-start box, the vegetables, the cucumber grown to harvest, a character, a tab, the English
+// name and the next plant, home, and out of the app with a double Back. Once by the remote's keys alone, once
+// by touch.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,12 +35,13 @@ const std::vector<Step> kRoad = {
     {"key 23",                "tap 1205 578",       3},    // insecticide
     {"key 23",                "tap 1205 578",       3},    // hand
     {"key 23",                "tap 1205 578",       3.5},  // harvest
-    // down to the next-plant button, left to the English name, right and OK on the next plant
-    {"key 20\nwait 0.1\nkey 21\nwait 0.1\nkey 23\nwait 0.1\nkey 22\nwait 0.1\nkey 23",
-                              "tap 1170 50",        0.5},
-    // left past the previous plant and the first character to the home button
-    {"key 21\nwait 0.1\nkey 21\nwait 0.1\nkey 21\nwait 0.1\nkey 21\nwait 0.1\nkey 23",
-                              "tap 55 680",         3.5},
+    // the first character, the rhyme tab, the English name, then the next plant (the winter melon)
+    {"key 21\nwait 0.1\nkey 23",  "tap 230 580",     2},
+    {"key 20\nwait 0.1\nkey 23",  "tap 230 470",     0.5},
+    {"key 20\nwait 0.1\nkey 22\nwait 0.1\nkey 23", "tap 870 50", 2},
+    {"key 22\nwait 0.1\nkey 23",  "tap 1170 50",     6.5},
+    // on the winter melon: left past its first character to the home button
+    {"key 21\nwait 0.1\nkey 21\nwait 0.1\nkey 23", "tap 55 680", 3.5},
     {"back",                  "back",               0.5},
     {"back",                  "back",               1},
 };
@@ -82,7 +84,10 @@ TEST_P(RemoteRoad, FromAFreshStartToAGrownCucumberAndOutOfTheApp) {
     for (const std::string& line : recordLines(dir_ + "rec/scenes.jsonl"))
         scenes.push_back(jsonField(line, "scene"));
     const std::vector<std::string> expectedScenes = {
-        "ZelkinLayer",  "HomeLayer", "LoadingLayer", "MenuLayer", "LoadingLayer", "MainPlayLayerVegetables1",
+        "ZelkinLayer",  "HomeLayer",
+        "LoadingLayer", "MenuLayer",
+        "LoadingLayer", "MainPlayLayerVegetables1",
+        "LoadingLayer", "MainPlayLayerVegetables1",
         "LoadingLayer", "HomeLayer",
     };
     EXPECT_EQ(scenes, expectedScenes);
@@ -95,19 +100,22 @@ TEST_P(RemoteRoad, FromAFreshStartToAGrownCucumberAndOutOfTheApp) {
     EXPECT_EQ(count("flies to"), 6) << "six tools flew to the plant";
     EXPECT_EQ(count("PlantSprite: stage 6 frames"), 1) << "grown to the end";
     EXPECT_EQ(count("neighbour buttons shown (previous -1, next 1)"), 1);
-    EXPECT_EQ(count("next plant (tag 1)"), 1) << "the next-plant button was pressed";
-
-    std::vector<std::string> calls;
+    EXPECT_EQ(count("to vegetable1 plant 2"), 1) << "the next-plant button led to the winter melon";
+    std::vector<std::string> calls, events;
     for (const std::string& line : recordLines(dir_ + "rec/host.jsonl")) {
         const std::string method = jsonField(line, "method");
         if (method == "showTost" || method == "toExit")
             calls.push_back(method + " " + jsonField(line, "arg"));
+        if (method == "sendUmengEvent") events.push_back(jsonField(line, "arg"));
     }
     EXPECT_EQ(calls, (std::vector<std::string>{"showTost 再按一次退出!", "toExit "}));
+    for (const char* event :
+         {"Chinese_Miaohong", "Chinese_Carers", "English_read", "next_Plant", "Back_Home"})
+        EXPECT_NE(std::find(events.begin(), events.end(), event), events.end()) << event;
 
     // The first-start box was shown once: the flag is stored cleared.
     EXPECT_NE(readFile(dir_ + "storage/settings.xml").find("IsFirstStart"), std::string::npos);
-    EXPECT_EQ(count("==>JNILAYER_H btValue:"), byRemote ? 19 : 0) << "every key came through the entry point";
+    EXPECT_EQ(count("==>JNILAYER_H btValue:"), byRemote ? 21 : 0) << "every key came through the entry point";
 }
 
 INSTANTIATE_TEST_SUITE_P(ByRemoteAndByTouch, RemoteRoad, ::testing::Values(true, false),

@@ -52,6 +52,19 @@ TEST_F(FileUtilsTest, RelativeNamesResolveUnderTheResourcesFolder) {
     EXPECT_FALSE(files->readFile("").has_value());
 }
 
+TEST_F(FileUtilsTest, ARelativeResourcesFolderIsJoinedOnceToWhatIsFoundUnderIt) {
+    write("res/Images/a.plist", "sheet");
+    const fs::path saved = fs::current_path();
+    fs::current_path(dir_);
+    auto* files = engine::FileUtils::shared();
+    files->setResourceRoot("res");
+    // A loader joins a name to the root, then reads what it joined.
+    const std::string joined = files->fullPathForFilename("Images/a.plist");
+    EXPECT_EQ(files->readText(joined).value_or("?"), "sheet") << joined;
+    EXPECT_EQ(files->getResourceRoot(), fs::path(dir_).lexically_normal().string() + "res/");
+    fs::current_path(saved);
+}
+
 TEST_F(FileUtilsTest, AtomicWriteReplacesTheFileAndLeavesNoTemporaryBehind) {
     const std::string path = dir_ + "settings.xml";
     ASSERT_TRUE(engine::FileUtils::writeFileAtomically(path, "old"));

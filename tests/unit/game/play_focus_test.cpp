@@ -3,6 +3,7 @@
 // no tabs in English), OK acting on the control under the hand, and the overlay's hand-back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,20 +43,11 @@ class PlayFocusTest : public PlayTest {
     }
 
   public:
-    // Stand-ins for the two tabs of the encyclopaedia panel, where it has them (Chinese).
-    void giveTabs() {
-        rhymeTab = engine::MenuItemToggle::create({engine::MenuItem::create(), engine::MenuItem::create()});
-        wikiTab = engine::MenuItemToggle::create({engine::MenuItem::create(), engine::MenuItem::create()});
-        play()->rhymeTabItem = rhymeTab.get();
-        play()->wikiTabItem = wikiTab.get();
-    }
     void showPlantButtons() {
         play()->prePlantItem->setVisible(true);
         play()->nextPlantItem->setVisible(true);
     }
     void emptyLowerSlot() { play()->propSprite2->removeFromParent(); }
-
-    engine::RefPtr<engine::MenuItemToggle> rhymeTab, wikiTab;
 };
 
 TEST_F(PlayFocusTest, KeysDoNothingForThreeSecondsThenTheHandStandsByTheUpperTool) {
@@ -81,8 +73,18 @@ TEST_F(PlayFocusTest, EveryVariantOfTheScreenLeadsTheHandToAControlThatCanBeUsed
         t.showPlantButtons();
         t.emptyLowerSlot();
     };
-    const Setup withTabs = [](PlayFocusTest& t) { t.giveTabs(); };
+    struct Plant {
+        const char* name;
+        PlantOption option;
+        int index;
+        int language;  // 1 Chinese (with the tabs), 0 English (without)
+    };
+    const Plant corn{"玉米", kPlantOptionCrops1, 0, 1};
+    const Plant cornInEnglish{"Corn", kPlantOptionCrops1, 0, 0};
+    const Plant pear{"梨", kPlantOptionFruit2, 4, 1};
+    const Plant tomato{"西红柿", kPlantOptionVegetable1, 2, 1};
     struct Row {
+        Plant plant;
         const char* variant;
         Setup setup;
         std::vector<int> path;  // from marker 0
@@ -95,52 +97,67 @@ TEST_F(PlayFocusTest, EveryVariantOfTheScreenLeadsTheHandToAControlThatCanBeUsed
     };
     // clang-format off
     const std::vector<Row> rows = {
-        {"as built",       asBuilt,   {},                       0},
-        {"as built",       asBuilt,   {kUp},                    0},
-        {"as built",       asBuilt,   {kRight},                 0},
-        {"as built",       asBuilt,   {kDown},                  1},
-        {"as built",       asBuilt,   {kDown, kUp},             0},
-        {"as built",       asBuilt,   {kDown, kDown},           3},   // next-plant button hidden
-        {"as built",       asBuilt,   {kDown, kDown, kRight},   1},   // 2 hidden: the lower tool
-        {"as built",       asBuilt,   {kDown, kDown, kUp},      1},
-        {"as built",       asBuilt,   {kDown, kDown, kLeft},    5},   // previous-plant button hidden
-        {"as built",       asBuilt,   {kLeft},                  5},
-        {"as built",       asBuilt,   {kLeft, kRight},          0},   // no second character yet
-        {"as built",       asBuilt,   {kLeft, kDown},           3},   // no tabs
-        {"as built",       asBuilt,   {kLeft, kLeft},           9},
-        {"as built",       asBuilt,   {kLeft, kLeft, kRight},   5},
-        {"as built",       asBuilt,   {kLeft, kLeft, kDown},    10},
-        {"as built",       asBuilt,   {kLeft, kLeft, kDown, kRight}, 5},  // no tabs
-        {"as built",       asBuilt,   {kLeft, kLeft, kDown, kUp}, 9},
-        {"as built",       asBuilt,   toSeasoning,              14},
-        {"as built",       asBuilt,   then(toSeasoning, {kDown}), 3},
-        {"as built",       asBuilt,   then(toSeasoning, {kUp}),   13},
-        {"as built",       asBuilt,   then(toSeasoning, {kLeft}), 14},
-        {"grown",          grown,     {kDown, kDown},           2},
-        {"grown",          grown,     {kDown, kDown, kLeft},    3},
-        {"grown",          grown,     {kDown, kDown, kLeft, kLeft}, 4},
-        {"grown",          grown,     {kDown, kDown, kLeft, kLeft, kRight}, 3},
-        {"grown",          grown,     {kDown, kDown, kLeft, kLeft, kLeft}, 5},
-        {"grown",          grown,     {kDown, kDown, kLeft, kRight}, 2},
-        {"grown",          grown,     {kDown, kDown, kUp},      1},
-        {"emptied",        emptied,   {kDown},                  3},
-        {"emptied",        emptied,   {kDown, kUp},             0},  // the lower slot is passed over
-        {"grown, emptied", grownAndEmptied, {kDown},            2},
-        {"grown, emptied", grownAndEmptied, {kDown, kUp},       0},
-        {"grown, emptied", grownAndEmptied, {kDown, kLeft, kRight}, 2},
-        {"with tabs",      withTabs,  {kLeft, kDown},           7},
-        {"with tabs",      withTabs,  {kLeft, kDown, kRight},   8},
-        {"with tabs",      withTabs,  {kLeft, kDown, kRight, kRight}, 0},
-        {"with tabs",      withTabs,  {kLeft, kDown, kDown},    3},   // 4 hidden: the label
-        {"with tabs",      withTabs,  {kLeft, kDown, kLeft},    10},
-        {"with tabs",      withTabs,  {kLeft, kLeft, kDown, kRight}, 7},
-        {"with tabs",      withTabs,  {kLeft, kDown, kUp},      5},
+        {corn,          "as built", asBuilt,   {},                       0},
+        {corn,          "as built", asBuilt,   {kUp},                    0},
+        {corn,          "as built", asBuilt,   {kRight},                 0},
+        {corn,          "as built", asBuilt,   {kDown},                  1},
+        {corn,          "as built", asBuilt,   {kDown, kUp},             0},
+        {corn,          "as built", asBuilt,   {kDown, kDown},           3},   // next-plant button hidden
+        {corn,          "as built", asBuilt,   {kDown, kDown, kRight},   1},   // 2 hidden: the lower tool
+        {corn,          "as built", asBuilt,   {kDown, kDown, kUp},      1},
+        {corn,          "as built", asBuilt,   {kDown, kDown, kLeft},    5},   // previous-plant button hidden
+        {corn,          "as built", asBuilt,   {kLeft},                  5},
+        {corn,          "as built", asBuilt,   {kLeft, kRight},          6},
+        {corn,          "as built", asBuilt,   {kLeft, kRight, kRight},  0},   // no third character
+        {corn,          "as built", asBuilt,   {kLeft, kRight, kLeft},   5},
+        {corn,          "as built", asBuilt,   {kLeft, kRight, kDown},   8},
+        {corn,          "as built", asBuilt,   {kLeft, kDown},           7},
+        {corn,          "as built", asBuilt,   {kLeft, kDown, kRight},   8},
+        {corn,          "as built", asBuilt,   {kLeft, kDown, kRight, kRight}, 0},
+        {corn,          "as built", asBuilt,   {kLeft, kDown, kRight, kUp}, 6},
+        {corn,          "as built", asBuilt,   {kLeft, kDown, kDown},    3},   // 4 hidden: the label
+        {corn,          "as built", asBuilt,   {kLeft, kDown, kLeft},    10},
+        {corn,          "as built", asBuilt,   {kLeft, kDown, kUp},      5},
+        {corn,          "as built", asBuilt,   {kLeft, kLeft},           9},
+        {corn,          "as built", asBuilt,   {kLeft, kLeft, kRight},   5},
+        {corn,          "as built", asBuilt,   {kLeft, kLeft, kDown},    10},
+        {corn,          "as built", asBuilt,   {kLeft, kLeft, kDown, kRight}, 7},
+        {corn,          "as built", asBuilt,   {kLeft, kLeft, kDown, kUp}, 9},
+        {corn,          "as built", asBuilt,   toSeasoning,              14},
+        {corn,          "as built", asBuilt,   then(toSeasoning, {kDown}), 3},
+        {corn,          "as built", asBuilt,   then(toSeasoning, {kUp}),   13},
+        {corn,          "as built", asBuilt,   then(toSeasoning, {kLeft}), 14},
+        {corn,          "grown",    grown,     {kDown, kDown},           2},
+        {corn,          "grown",    grown,     {kDown, kDown, kLeft},    3},
+        {corn,          "grown",    grown,     {kDown, kDown, kLeft, kLeft}, 4},
+        {corn,          "grown",    grown,     {kDown, kDown, kLeft, kLeft, kRight}, 3},
+        {corn,          "grown",    grown,     {kDown, kDown, kLeft, kLeft, kLeft}, 5},
+        {corn,          "grown",    grown,     {kDown, kDown, kLeft, kRight}, 2},
+        {corn,          "grown",    grown,     {kDown, kDown, kUp},      1},
+        {corn,          "grown",    grown,     {kLeft, kDown, kDown},    4},
+        {corn,          "emptied",  emptied,   {kDown},                  3},
+        {corn,          "emptied",  emptied,   {kDown, kUp},             0},   // the lower slot is passed over
+        {corn,          "grown, emptied", grownAndEmptied, {kDown},      2},
+        {corn,          "grown, emptied", grownAndEmptied, {kDown, kUp}, 0},
+        {corn,          "grown, emptied", grownAndEmptied, {kDown, kLeft, kRight}, 2},
+        {cornInEnglish, "no tabs",  asBuilt,   {kLeft, kDown},           3},
+        {cornInEnglish, "no tabs",  asBuilt,   {kLeft, kRight, kDown},   3},
+        {cornInEnglish, "no tabs",  asBuilt,   {kLeft, kLeft, kDown, kRight}, 5},
+        {cornInEnglish, "no tabs",  asBuilt,   {kLeft, kRight},          6},
+        {pear,          "one character", asBuilt, {kLeft, kRight},       0},
+        {pear,          "one character", asBuilt, {kLeft, kDown},        7},
+        {tomato,        "three characters", asBuilt, {kLeft, kRight},    6},
+        {tomato,        "three characters", asBuilt, {kLeft, kRight, kRight}, 15},
+        {tomato,        "three characters", asBuilt, {kLeft, kRight, kRight, kRight}, 0},
+        {tomato,        "three characters", asBuilt, {kLeft, kRight, kRight, kLeft}, 6},
+        {tomato,        "three characters", asBuilt, {kLeft, kRight, kRight, kDown}, 8},
     };
     // clang-format on
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
-        SCOPED_TRACE(testing::Message() << "row " << i << ", " << row.variant);
-        openWithMarkers();
+        SCOPED_TRACE(testing::Message() << "row " << i << ", " << row.plant.name << ", " << row.variant);
+        DataCenter::shareInstance()->language = row.plant.language;
+        openWithMarkers(row.plant.option, row.plant.index);
         row.setup(*this);
         keys(row.path);
         EXPECT_EQ(focusIndex(), row.to);
@@ -150,25 +167,61 @@ TEST_F(PlayFocusTest, EveryVariantOfTheScreenLeadsTheHandToAControlThatCanBeUsed
 
 TEST_F(PlayFocusTest, TheCharacterMarkersStandByTheCharactersOfOneTwoOrThreeCharacterNames) {
     struct Row {
+        PlantOption option;
+        int index;
         int characters;
         engine::Vec2 first, second;
         bool secondMirrored;
     };
     const std::vector<Row> rows = {
-        {1, {230, 514.33f}, {230, 514.33f}, true},
-        {2, {128, 533.33f}, {491.67f, 533.33f}, false},
-        {3, {128, 533.33f}, {230, 514.33f}, true},
+        {kPlantOptionFruit2, 4, 1, {230, 514.33f}, {230, 514.33f}, true},       // 梨
+        {kPlantOptionCrops1, 0, 2, {128, 533.33f}, {491.67f, 533.33f}, false},  // 玉米
+        {kPlantOptionVegetable1, 2, 3, {128, 533.33f}, {230, 514.33f}, true},   // 西红柿
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.characters);
-        openPlant(kPlantOptionCrops1, 0);
-        play()->characterCount = row.characters;
-        world().advance(3.05);
+        openWithMarkers(row.option, row.index);
+        ASSERT_EQ(play()->characterCount, row.characters);
         EXPECT_EQ(marker(5)->getPosition(), row.first);
         EXPECT_EQ(marker(6)->getPosition(), row.second);
         EXPECT_EQ(marker(6)->isFlipX(), row.secondMirrored);
         EXPECT_EQ(marker(15)->getPosition(), engine::Vec2(535.67f, 514.33f));
         for (int mirrored : {4, 5, 7}) EXPECT_TRUE(marker(mirrored)->isFlipX()) << mirrored;
+    }
+}
+
+TEST_F(PlayFocusTest, OkOnACharacterATabOrTheEnglishNameActsAsATouchOnIt) {
+    struct Row {
+        const char* control;
+        std::vector<int> path;
+        const char* event;
+    };
+    const std::vector<Row> rows = {
+        {"first character", {kLeft}, "Chinese_Miaohong"},
+        {"second character", {kLeft, kRight}, "Chinese_Miaohong"},
+        {"third character", {kLeft, kRight, kRight}, "Chinese_Miaohong"},
+        {"rhyme tab", {kLeft, kDown}, "Chinese_Carers"},
+        {"encyclopaedia tab", {kLeft, kDown, kRight}, "Chinese_rhymes"},
+        {"English name", {kDown, kDown}, "English_read"},
+    };
+    // The tomato's characters with their writing frames, packaged with the app.
+    const PlantWord* tomato = plantWordOf(kPlantOptionVegetable1, 2);
+    ASSERT_NE(tomato, nullptr);
+    for (int k = 0; k < 3; ++k) {
+        const std::string stem = tomato->syllableStems[k];
+        const std::string prefix = world().resources() + "/Images/vegetable1/" +
+                                   DataCenter::replaceStr(stem, "_", "", -1) + "/" + stem;
+        for (int frame = 1; frame <= tomato->frameCounts[k]; ++frame)
+            writeTestPng(prefix + std::to_string(frame) + ".png", 90, 90);
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.control);
+        openWithMarkers(kPlantOptionVegetable1, 2);
+        keys(row.path);
+        world().clearHostCalls();
+        keys({kOk});
+        const std::vector<std::string> events = world().hostCallsNamed("sendUmengEvent");
+        EXPECT_NE(std::find(events.begin(), events.end(), row.event), events.end());
     }
 }
 
