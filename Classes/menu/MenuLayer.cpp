@@ -140,6 +140,7 @@ void MenuLayer::initLayer() {
     addChild(plantLayer, 0, kPlantLayerTag);
 
     shownCategory = getMenuOptinTag(AppPreference::shareInstance()->currentOption);
+    engine::log("MenuLayer: category %d shown", shownCategory);
     initOption();
     initPlantBt();
     normalDelegateCall(nullptr);

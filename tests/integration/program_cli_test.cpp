@@ -114,16 +114,6 @@ TEST(ProgramCommandLine, RecordFolderThatCannotBeMadeExitsWithTwo) {
     fs::remove_all(dir);
 }
 
-// How often the menu started the music: the home screen once, the menu once more on a first start.
-int musicStarts(const std::string& soundRecord) {
-    int n = 0;
-    for (const std::string& line : florimo_test::readLines(soundRecord))
-        if (line.find("\"playBackgroundMusic\"") != std::string::npos &&
-            line.find("common/bg.mp3") != std::string::npos)
-            ++n;
-    return n;
-}
-
 std::string storageAnswer(const std::string& hostRecord) {
     for (const std::string& line : florimo_test::readLines(hostRecord)) {
         if (line.find("\"getSdPath\"") == std::string::npos) continue;
@@ -157,7 +147,11 @@ TEST(ProgramCommandLine, RelativeStorageIsTakenFromTheCurrentFolder) {
             const auto r = runProcess(argv, c.env, dir);
             ASSERT_EQ(r.exitCode, 0) << c.folder << r.err;
             EXPECT_EQ(storageAnswer(dir + "rec/host.jsonl"), dir + c.folder);
-            EXPECT_EQ(musicStarts(dir + "rec/sound.jsonl"), run == 1 ? 2 : 1)
+            // The first run's tap closes the first-start box, which opens the vegetables; the
+            // second run has no box, and the same tap lands on the fruits.
+            const std::string shown =
+                run == 1 ? "MenuLayer: category 10 shown" : "MenuLayer: category 11 shown";
+            EXPECT_NE(florimo_test::readFile(dir + "rec/log.txt").find(shown), std::string::npos)
                 << c.folder << " run " << run << ": the first start is over after the first run";
         }
         EXPECT_TRUE(fs::exists(dir + c.folder + "settings.xml")) << c.folder;
