@@ -1,21 +1,16 @@
 // The plant menu's download side: which packs to queue, and the overlay a screen shows while the
-// pack it needs is fetched. The queue and the transfers belong to DataCenter.
+// pack it needs is fetched. The queue and the transfers belong to DataCenter, the overlay to
+// DownloadLayer.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
-#include "engine/label.h"
-#include "engine/layer.h"
+#include "download/DownloadLayer.h"
 #include "engine/log.h"
-#include "engine/menu.h"
-#include "engine/notification_center.h"
-#include "engine/sprite.h"
 #include "menu/MenuLayer.h"
 #include "menu/PlantCatalogue.h"
-#include "screens/ButtonItem.h"
-#include "screens/PlantInfo.h"
 
 namespace {
 
@@ -34,87 +29,6 @@ PackRequest picturePack(const std::string& probePath, PlantOption series, const 
     return {DataCenter::getDownloadBaseAddress() + "images/" + folder + zip, "Images/" + folder + zip,
             text ? text : ""};
 }
-
-// The overlay while the pack a screen needs is on its way: its name and progress, a back button and
-// the remote's hand on it. It follows DataCenter once a second and closes itself when nothing is
-// being fetched; OK or its button close it too. Closing hands the remote back to the screen.
-class DownloadOverlay final : public engine::Layer {
-  public:
-    static DownloadOverlay* create(NormalDelegate* screen) {
-        DownloadOverlay* overlay = engine::createWithInit<DownloadOverlay>();
-        if (overlay) overlay->delegate = screen;
-        return overlay;
-    }
-    ~DownloadOverlay() override {
-        delegate = nullptr;
-        stopListeningToRemote(this);
-    }
-
-    bool init() override {
-        if (!Layer::init()) return false;
-        engine::Sprite* box = engine::Sprite::create("Images/common/MainMenu/tishikuang.png");
-        box->setAnchorPoint({0, 1});
-        box->setPosition(396, 496);
-        addChild(box);
-        text = engine::Label::create(statusText(), "Thonburi", 48);
-        text->setColor(kTextColor);
-        text->setPosition(640, 360);
-        addChild(text, 10);
-        engine::MenuItem* back =
-            ButtonItem::itemFromNormalImage("Images/common/MainMenu/backdownLoad_1.png", kResourceTypeFile,
-                                            [this](engine::Node*) { close(); });
-        back->setAnchorPoint({0, 1});
-        back->setPosition(546, 279);
-        back->setTag(100);
-        engine::Menu* menu = engine::Menu::create({back});
-        menu->setPosition(0, 0);
-        addChild(menu);
-        if (PlantInfo* hand = PlantInfo::create(-1, -1, -1, -1, kPlantOptionQuelite, PlantType(0))) {
-            hand->setHandPicture("Images/common/home/m_shou.png", "Images/common/home/shou.png");
-            hand->setAnchorPoint({0, 1});
-            hand->setPosition(730, 245);
-            addChild(hand, 10);
-        }
-        schedule([this](float) { onProgress(); }, "onProgress", 1.0f);
-        engine::NotificationCenter::shared()->addObserver(this, kControlNotification,
-                                                          [this](engine::Ref* key) {
-                                                              if (controlKeyOf(key) == kControlKeyConfirm)
-                                                                  close();
-                                                          });
-        return true;
-    }
-
-  private:
-    template <class T, class... Args>
-    friend T* engine::createWithInit(Args&&... args);
-    DownloadOverlay() = default;
-    static constexpr engine::Color3B kTextColor{157, 72, 21};
-
-    static std::string statusText() {
-        DataCenter* data = DataCenter::shareInstance();
-        const std::string name = data->getNameOfLoad();
-        if (data->getPercent() <= 0) return name + "\n准备下载";
-        return name + "\n已经下载：" + std::to_string(data->getPercent()) + "%";
-    }
-    void onProgress() {
-        text->setString(statusText());
-        text->setColor(kTextColor);
-        if (DataCenter::shareInstance()->getIsLoading()) return;
-        unschedule("onProgress");
-        close();
-    }
-    void close() {
-        if (delegate) delegate->normalDelegateCall(nullptr);
-        delegate = nullptr;
-        // Closed from its own key, button or timer: alive until the frame ends.
-        retain();
-        autorelease();
-        removeFromParentAndCleanup(true);
-    }
-
-    engine::Label* text = nullptr;       // a child
-    NormalDelegate* delegate = nullptr;  // the screen underneath, not owned
-};
 
 }  // namespace
 
@@ -160,16 +74,7 @@ void MenuLayer::toOneDownLoad(int index, int) {
 }
 
 engine::Node* MenuLayer::showDownloadOverlay(engine::Node* screen, NormalDelegate* delegate) {
-    if (!screen) return nullptr;
-    screen->removeChildByTag(kDownloadLayerTag);
-    DownloadOverlay* overlay = DownloadOverlay::create(delegate);
-    if (!overlay) {
-        engine::log("MenuLayer: the download overlay could not be built");
-        if (delegate) delegate->normalDelegateCall(nullptr);
-        return nullptr;
-    }
-    screen->addChild(overlay, 10, kDownloadLayerTag);
-    return overlay;
+    return DownloadLayer::showOver(screen, delegate);
 }
 
 bool MenuLayer::closeDownloadOverlay(engine::Node* screen, NormalDelegate* delegate) {

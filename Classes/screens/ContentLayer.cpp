@@ -8,7 +8,6 @@
 #include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/Entity/Props.h"
 #include "commonClasses/Entity/WordSprite.h"
-#include "download/DownloadLayer.h"
 #include "engine/actions.h"
 #include "engine/animation.h"
 #include "engine/director.h"

@@ -104,8 +104,10 @@ TEST_P(RemoteRoad, FromAFreshStartToAGrownCucumberAndOutOfTheApp) {
     std::vector<std::string> calls, events;
     for (const std::string& line : recordLines(dir_ + "rec/host.jsonl")) {
         const std::string method = jsonField(line, "method");
-        if (method == "showTost" || method == "toExit")
-            calls.push_back(method + " " + jsonField(line, "arg"));
+        // (Download toasts come and go with the content server; the exit's are the road's own.)
+        const std::string arg = jsonField(line, "arg");
+        if (method == "toExit" || (method == "showTost" && arg == "再按一次退出!"))
+            calls.push_back(method + " " + arg);
         if (method == "sendUmengEvent") events.push_back(jsonField(line, "arg"));
     }
     EXPECT_EQ(calls, (std::vector<std::string>{"showTost 再按一次退出!", "toExit "}));

@@ -73,6 +73,12 @@ inline void writeMenuKit(const std::string& root) {
 
 class ScreensTest : public GameTest {
   protected:
+    // A server that refuses at once, so a pack asked for fails before the overlay's first poll.
+    WorldOptions worldOptions() const override {
+        WorldOptions options;
+        options.server = "http://127.0.0.1:9";
+        return options;
+    }
     void SetUp() override {
         GameTest::SetUp();
         writeHomeKit(world().resources());

@@ -221,15 +221,19 @@ TEST_F(PlantMenuTest, AMissingPackPutsTheOverlayUpWhichTakesTheRemoteAndGivesItB
         PlantOption entered;
         int k;  // in the category
         bool pictures;
-        std::string queuedLast;  // the request served next
-        int closeKey;            // 23 OK, 0 Back, -1 waits for the overlay to close itself
+        std::string path;     // the request served next (or already started): its place on the device
+        std::string address;  // and below the server's /tv/ploven/
+        int closeKey;         // 23 OK, 0 Back, -1 waits for the overlay to close itself
     };
     const std::vector<Row> rows = {
-        {"carrot, pictures missing", kPlantOptionVegetable1, 3, false, "Images/vegetable1/carrot.zip", kOk},
-        {"pitaya, voices missing", kPlantOptionFruit1, 1, true, "Sound/fruit1/temp.zip", kOk},
-        {"spinach, closed by Back", kPlantOptionVegetable1, 8, false, "Images/vegetable2/spinach.zip", 0},
+        {"carrot, pictures missing", kPlantOptionVegetable1, 3, false, "Images/vegetable1/carrot.zip",
+         "images/vegetable1/carrot.zip", kOk},
+        {"pitaya, voices missing", kPlantOptionFruit1, 1, true, "Sound/fruit1/temp.zip", "sound/fruit1.zip",
+         kOk},
+        {"spinach, closed by Back", kPlantOptionVegetable1, 8, false, "Images/vegetable2/spinach.zip",
+         "images/vegetable2/spinach.zip", 0},
         {"closes by itself when nothing is fetched", kPlantOptionCrops1, 4, false, "Images/crops1/rice.zip",
-         -1},
+         "images/crops1/rice.zip", -1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -245,7 +249,10 @@ TEST_F(PlantMenuTest, AMissingPackPutsTheOverlayUpWhichTakesTheRemoteAndGivesItB
 
         ASSERT_NE(overlay(), nullptr);
         EXPECT_EQ(overlay()->getZOrder(), 10);
-        EXPECT_EQ(DataCenter::shareInstance()->getQueuedPaths().back(), row.queuedLast);
+        DataCenter* data = DataCenter::shareInstance();
+        const bool asked = data->getCurrentAddress() == DataCenter::getDownloadBaseAddress() + row.address ||
+                           (!data->getQueuedPaths().empty() && data->getQueuedPaths().back() == row.path);
+        EXPECT_TRUE(asked) << "fetched now or next";
         EXPECT_TRUE(visibleHands().empty());
         EXPECT_FALSE(isListeningToRemote(menu()));
         keys({kLeft, kDown, kRight, kUp});
