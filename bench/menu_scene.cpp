@@ -31,7 +31,7 @@ double millis(Clock::duration d) {
 MenuLayer* menuLayer() {
     engine::Scene* scene = engine::Director::shared()->getRunningScene();
     if (!scene || scene->getChildren().empty()) return nullptr;
-    return dynamic_cast<MenuLayer*>(scene->getChildren().front());
+    return dynamic_cast<MenuLayer*>(scene->getChildren().front().get());
 }
 
 void openVegetables() {
