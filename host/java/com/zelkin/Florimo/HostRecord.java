@@ -34,14 +34,18 @@ public final class HostRecord {
     // native side has let go of its references, a full collection clears them all.
     private static final List<WeakReference<Object>> crossed = new ArrayList<>();
 
-    private static String hookMethod;
+    private static String hookMethod, hookArgument;
     private static Runnable hook;
 
     private HostRecord() {}
 
-    /** Runs `action` on the calling thread the first time `method` is called, before it answers. */
-    public static synchronized void onFirstCall(String method, Runnable action) {
+    /**
+     * Runs `action` on the calling thread the first time `method` is called with `argument` (any
+     * argument when null), before it answers.
+     */
+    public static synchronized void onFirstCall(String method, String argument, Runnable action) {
         hookMethod = method;
+        hookArgument = argument;
         hook = action;
     }
 
@@ -112,10 +116,11 @@ public final class HostRecord {
         Runnable action = null;
         synchronized (HostRecord.class) {
             calls.add(new Call(method, text, Thread.currentThread().getName()));
-            if (method.equals(hookMethod)) {
+            if (method.equals(hookMethod) && (hookArgument == null || hookArgument.equals(text))) {
                 action = hook;
                 hook = null;
                 hookMethod = null;
+                hookArgument = null;
             }
         }
         if (action != null) action.run();

@@ -17,8 +17,12 @@ import java.util.stream.Stream;
  * throws), long-sd-path (getSdPath over 99 bytes), null-sd-path. Exit code 1 lists every failure.
  */
 public final class RoadCheck {
-    // Arrows only: they move a focus at most, so the road stays the same whatever holds the remote.
-    private static final int KEY_LEFT = 21, KEY_RIGHT = 22;
+    private static final int KEY_DOWN = 20, KEY_LEFT = 21, KEY_RIGHT = 22, KEY_OK = 23;
+    // From the fruits, where the home screen's hand starts: to the vegetables, back, down to the
+    // flowers, OK. Only keys that all arrive, in order, open the flowers' menu (category 12); the
+    // fruits' (11) or none at all tell which were lost.
+    private static final int[] HOME_KEYS = {KEY_RIGHT, KEY_LEFT, KEY_DOWN, KEY_OK};
+    private static final String EXIT_HINT = "再按一次退出!";
     private static final long KEYS_TIMEOUT_MS = 60_000, GAME_TIMEOUT_MS = 240_000;
     // A storage folder under a Chinese name and a character outside the Basic Multilingual Plane.
     private static final String STORAGE_NAME = "下载🌱";
@@ -66,15 +70,14 @@ public final class RoadCheck {
                             storage.toString(), "--script", script, "--record", record.toString()};
         Launcher.Game game = Launcher.start(program);
 
-        // The first exit hint comes on the home screen: while the game waits in showTost, another
-        // thread sends keys, so they arrive off the main thread at a moment the road fixes.
+        // The first exit hint comes on the home screen after the play screen: while the game waits
+        // in showTost, another thread sends keys, so they arrive off the main thread at a moment the
+        // road fixes.
         Thread keys = new Thread(() -> {
             JniTestHelper.setPackageName(PACKAGE_NAME);
-            JniTestHelper.toControl(KEY_LEFT);
-            JniTestHelper.toControl(KEY_RIGHT);
-            JniTestHelper.toControl(KEY_LEFT);
+            for (int key : HOME_KEYS) JniTestHelper.toControl(key);
         }, "remote-keys");
-        HostRecord.onFirstCall("showTost", () -> {
+        HostRecord.onFirstCall("showTost", EXIT_HINT, () -> {
             keys.start();
             try {
                 keys.join(KEYS_TIMEOUT_MS);
@@ -100,13 +103,19 @@ public final class RoadCheck {
         // Java text reaches the game unchanged, whatever the host.
         checkContains(log, "==>JNILAYER_H packageName:" + PACKAGE_NAME, "log.txt");
         // The keys of the other thread: logged as they arrive, then handed to the game's main thread.
-        for (int key : new int[] {KEY_LEFT, KEY_RIGHT}) {
+        for (int key : HOME_KEYS) {
             checkContains(log, "==>JNILAYER_H btValue:" + key, "log.txt");
             checkContains(log, "remote key " + key + " handed over to the main thread", "log.txt");
         }
         int home = scenes.indexOf("HomeLayer"), menu = scenes.indexOf("MenuLayer"), play = scenes.indexOf("MainPlayLayerVegetables1");
         checkThat(home >= 0 && menu > home && play > menu, "scenes: home, then the plant menu, then the play screen: " + scenes);
-        checkThat(scenes.indexOf("HomeLayer", play) > play, "scenes: home again after the play screen");
+        int homeAgain = scenes.indexOf("HomeLayer", play), menuByKeys = scenes.indexOf("MenuLayer", homeAgain);
+        checkThat(homeAgain > play && menuByKeys > homeAgain && scenes.indexOf("HomeLayer", menuByKeys) > menuByKeys,
+                  "scenes: home again after the play screen, the menu the keys open, home: " + scenes);
+        // What the keys did: the hand walked to the flowers and OK opened their menu.
+        int lastKey = log.lastIndexOf("remote key " + KEY_OK + " handed over");
+        checkThat(lastKey >= 0 && log.indexOf("MenuLayer: category 12 shown", lastKey) > lastKey,
+                  "the keys opened the flowers' menu: " + tail(log, lastKey));
         for (HostRecord.Call c : HostRecord.calls()) {
             checkThat(c.thread.equals("florimo-game"), "host called on another thread than the game's: " + c);
         }
@@ -118,7 +127,7 @@ public final class RoadCheck {
                 checkThat(!HostRecord.argumentsOf("getSdPath").isEmpty(), "getSdPath was asked");
                 for (String a : HostRecord.argumentsOf("canUseSdCard")) checkThat(a.equals("测试是否能够下载"), "canUseSdCard with its text: " + a);
                 checkCalls("sendUmengEvent", List.of("Back_Home"));
-                checkThat(HostRecord.argumentsOf("showTost").contains("再按一次退出!"), "the exit hint toast: " + HostRecord.argumentsOf("showTost"));
+                checkThat(HostRecord.argumentsOf("showTost").contains(EXIT_HINT), "the exit hint toast: " + HostRecord.argumentsOf("showTost"));
                 checkCalls("toExit", List.of(""));
                 checkContains(log, "sdPath = " + sdPath + "/", "log.txt");
                 checkContains(read(record.resolve("host.jsonl")), "\"再按一次退出!\"", "host.jsonl");
@@ -160,6 +169,10 @@ public final class RoadCheck {
 
     private void checkThat(boolean ok, String what) {
         if (!ok) failures.add(what);
+    }
+
+    private static String tail(String log, int from) {
+        return from < 0 ? "(no OK key in the log)" : log.substring(from, Math.min(log.length(), from + 400));
     }
 
     private static String read(Path file) throws IOException {
