@@ -1,6 +1,5 @@
 #include "font_library.h"
 
-#include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -19,7 +18,7 @@ constexpr const char* kCjkRegularFile = "/usr/share/fonts/opentype/noto/NotoSans
 constexpr const char* kCjkBoldFile = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
 constexpr int kCjkScIndex = 2;
 
-// Sizes are kept in thirds of a pixel: SDL_ttf takes whole points, so a font is opened at three times
+// Sizes are kept in thirds of a pixel: the renderer takes whole points, so a font is opened at three times
 // the size in points at a third of the usual 72 dots per inch.
 constexpr int kSizeSteps = 3;
 constexpr unsigned kDpi = 72 / kSizeSteps;
@@ -88,9 +87,9 @@ FontLibrary& FontLibrary::shared() {
     return *library;
 }
 
-FontLibrary::FontLibrary() {
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        log("Label: cannot start the font renderer: %s", TTF_GetError());
+FontLibrary::FontLibrary() : renderer_(createSdlFontRenderer()) {
+    if (!renderer_->start()) {
+        log("Label: cannot start the font renderer: %s", renderer_->lastError().c_str());
         return;
     }
     if (!FcInit()) log("Label: fontconfig did not start; only the built-in CJK font path is tried");
@@ -182,16 +181,18 @@ FontFace FontLibrary::resolve(const std::string& fontName, const std::u32string&
     return best;
 }
 
-TTF_Font* FontLibrary::open(const FontFace& face, float pixelSize) {
+SizedFont* FontLibrary::open(const FontFace& face, float pixelSize) {
     if (!ready_ || face.file.empty()) return nullptr;
     int steps = std::max(1, int(std::lround(pixelSize * kSizeSteps)));
     auto key = std::make_tuple(face.file, face.index, steps);
     auto found = fonts_.find(key);
-    if (found != fonts_.end()) return found->second;
-    TTF_Font* font = TTF_OpenFontIndexDPI(face.file.c_str(), steps, face.index, kDpi, kDpi);
-    if (!font) log("Label: cannot open font %s (face %d): %s", face.file.c_str(), face.index, TTF_GetError());
-    fonts_[key] = font;  // a failure is remembered too, so it is logged once
-    return font;
+    if (found != fonts_.end()) return found->second.get();
+    std::unique_ptr<SizedFont> font = renderer_->open(face.file, face.index, steps, kDpi);
+    if (!font)
+        log("Label: cannot open font %s (face %d): %s", face.file.c_str(), face.index,
+            renderer_->lastError().c_str());
+    // A failure is remembered too, so it is logged once.
+    return (fonts_[key] = std::move(font)).get();
 }
 
 std::u32string decodeUtf8(const std::string& text) {

@@ -1,13 +1,14 @@
-// Named system fonts: fontconfig finds a file that covers the text, SDL2_ttf opens it.
+// Named system fonts: fontconfig finds a file that covers the text, the font renderer opens it.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
-struct _TTF_Font;
-typedef struct _TTF_Font TTF_Font;
+#include "font_renderer.h"
+
 struct _FcCharSet;
 typedef struct _FcCharSet FcCharSet;
 struct _FcFontSet;
@@ -32,7 +33,8 @@ class FontLibrary final {
     // closest font that has them all.
     FontFace resolve(const std::string& fontName, const std::u32string& text);
     // Opened once per face and size (pixels, a third of a pixel apart); null (logged) on failure.
-    TTF_Font* open(const FontFace& face, float pixelSize);
+    SizedFont* open(const FontFace& face, float pixelSize);
+    const FontRenderer& renderer() const { return *renderer_; }
     bool isReady() const { return ready_; }
 
   private:
@@ -49,9 +51,10 @@ class FontLibrary final {
     Family& family(const std::string& fontName);
     static bool covers(const FcCharSet* charset, const std::u32string& text);
 
+    std::unique_ptr<FontRenderer> renderer_;
     bool ready_ = false;
     std::map<std::string, Family> families_;
-    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
+    std::map<std::tuple<std::string, int, int>, std::unique_ptr<SizedFont>> fonts_;
 };
 
 // UTF-8 to code points; bad bytes become U+FFFD.

@@ -1,7 +1,5 @@
 #include "engine/label.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -46,15 +44,13 @@ std::u32string trimRight(std::u32string s) {
     return s;
 }
 
-int measure(TTF_Font* font, const std::u32string& text) {
+int measure(const SizedFont* font, const std::u32string& text) {
     if (text.empty()) return 0;
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, encodeUtf8(text).c_str(), &w, &h) != 0) return 0;
-    return w;
+    return font->measure(encodeUtf8(text));
 }
 
 // Greedy wrapping of one paragraph at `maxWidth` pixels (<= 0: no wrapping).
-void wrapParagraph(TTF_Font* font, const std::u32string& text, float maxWidth,
+void wrapParagraph(const SizedFont* font, const std::u32string& text, float maxWidth,
                    std::vector<std::u32string>& lines) {
     if (maxWidth <= 0 || text.empty() || measure(font, trimRight(text)) <= maxWidth) {
         lines.push_back(trimRight(text));
@@ -79,7 +75,7 @@ void wrapParagraph(TTF_Font* font, const std::u32string& text, float maxWidth,
     }
 }
 
-std::vector<std::u32string> layoutLines(TTF_Font* font, const std::u32string& text, float maxWidth) {
+std::vector<std::u32string> layoutLines(const SizedFont* font, const std::u32string& text, float maxWidth) {
     std::vector<std::u32string> lines;
     std::u32string paragraph;
     for (char32_t c : text) {
@@ -95,35 +91,29 @@ std::vector<std::u32string> layoutLines(TTF_Font* font, const std::u32string& te
 }
 
 // Draws white text with its alpha over `image` at (x, y), pixels from the top left.
-void blitLine(TTF_Font* font, const std::u32string& line, int x, int y, Image& image) {
+void blitLine(const SizedFont* font, const std::u32string& line, int x, int y, Image& image) {
     if (line.empty()) return;
-    SDL_Surface* rendered =
-        TTF_RenderUTF8_Blended(font, encodeUtf8(line).c_str(), SDL_Color{255, 255, 255, 255});
-    if (!rendered) {
-        log("Label: cannot draw \"%s\": %s", encodeUtf8(line).c_str(), TTF_GetError());
+    const std::string utf8 = encodeUtf8(line);
+    TextCoverage coverage;
+    if (!font->draw(utf8, coverage)) {
+        log("Label: cannot draw \"%s\": %s", utf8.c_str(),
+            FontLibrary::shared().renderer().lastError().c_str());
         return;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(rendered);
-    if (!rgba) return;
-    SDL_LockSurface(rgba);
-    for (int row = 0; row < rgba->h; ++row) {
+    for (int row = 0; row < coverage.height; ++row) {
         int ty = y + row;
         if (ty < 0 || ty >= image.height) continue;
-        const auto* src =
-            static_cast<const uint8_t*>(rgba->pixels) + std::size_t(row) * std::size_t(rgba->pitch);
-        for (int col = 0; col < rgba->w; ++col) {
+        const uint8_t* src = &coverage.alpha[std::size_t(row) * std::size_t(coverage.width)];
+        for (int col = 0; col < coverage.width; ++col) {
             int tx = x + col;
             if (tx < 0 || tx >= image.width) continue;
-            uint8_t a = src[col * 4 + 3];
+            uint8_t a = src[col];
             if (a == 0) continue;
             uint8_t* dst = &image.rgba[(std::size_t(ty) * std::size_t(image.width) + std::size_t(tx)) * 4];
             dst[0] = dst[1] = dst[2] = 255;
             dst[3] = uint8_t(a + dst[3] * (255 - a) / 255);
         }
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
 }
 
 }  // namespace
@@ -174,7 +164,7 @@ void Label::render() {
     std::u32string text = decodeUtf8(text_);
     FontLibrary& fonts = FontLibrary::shared();
     FontFace face = fonts.resolve(fontName_, text);
-    TTF_Font* font = fontSize_ > 0 ? fonts.open(face, fontSize_) : nullptr;
+    const SizedFont* font = fontSize_ > 0 ? fonts.open(face, fontSize_) : nullptr;
     if (!font) {
         log("Label: no font for \"%s\" (%s, size %.2f); the label stays empty", text_.c_str(),
             fontName_.c_str(), double(fontSize_));
@@ -186,7 +176,7 @@ void Label::render() {
     fontFile_ = face.file;
 
     std::vector<std::u32string> lines = layoutLines(font, text, dimensions_.width);
-    int lineSkip = std::max(TTF_FontLineSkip(font), TTF_FontHeight(font));
+    int lineSkip = std::max(font->lineSkip(), font->height());
     std::vector<int> widths;
     int textWidth = 0;
     for (const auto& line : lines) {

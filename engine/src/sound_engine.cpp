@@ -1,46 +1,21 @@
 #include "engine/sound_engine.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <cstdint>
 #include <filesystem>
 
+#include "audio_device.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 
 namespace engine {
-namespace {
 
-constexpr int kChannels = 16;
-constexpr int kChunkSize = 1024;
-
-Mix_Chunk* asChunk(void* p) {
-    return static_cast<Mix_Chunk*>(p);
-}
-Mix_Music* asMusic(void* p) {
-    return static_cast<Mix_Music*>(p);
-}
-void freeChunk(void* p) {
-    Mix_FreeChunk(asChunk(p));
+void SoundEngine::FreeEffect::operator()(AudioEffect* effect) const {
+    device->freeEffect(effect);
 }
 
-// SDL keeps an error buffer per thread and frees it only for threads it started itself.
-void releaseSdlThreadState() {
-    SDL_TLSCleanup();
-}
-
-bool openDevice() {
-    for (int frequency : {44100, 22050}) {
-        if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) == 0) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-SoundEngine::SoundEngine() : loader_(releaseSdlThreadState) {}
+SoundEngine::SoundEngine()
+    : device_(createSdlAudioDevice()), loader_([device = device_.get()] { device->endWorkerThread(); }) {}
 
 SoundEngine* SoundEngine::shared() {
     static SoundEngine instance;
@@ -49,32 +24,14 @@ SoundEngine* SoundEngine::shared() {
 
 bool SoundEngine::init(bool headless) {
     if (open_) return true;
-    if (headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("SoundEngine: no audio (%s); sounds are recorded, not played", SDL_GetError());
-        return false;
-    }
-    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
-        log("SoundEngine: no MP3 decoder plug-in (%s); using the built-in one", Mix_GetError());
-    }
-    if (!openDevice()) {
-        log("SoundEngine: cannot open the audio device (%s); sounds are recorded, not played",
-            Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    Mix_AllocateChannels(kChannels);
-    open_ = true;
-    return true;
+    open_ = device_->open(headless);
+    return open_;
 }
 
 void SoundEngine::shutdown() {
     freeSounds();
     if (open_) {
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        device_->close();
         open_ = false;
     }
 }
@@ -86,16 +43,16 @@ void SoundEngine::shutdownAtExit() {
 
 void SoundEngine::freeSounds() {
     if (open_) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        device_->halt(-1);
+        device_->haltTrack();
     }
     loader_.stop();  // after the decode in hand; what was not delivered is freed
     pending_.clear();
     waiting_.clear();
-    for (auto& [path, chunk] : effects_) Mix_FreeChunk(asChunk(chunk));
+    for (auto& [path, effect] : effects_) device_->freeEffect(effect);
     effects_.clear();
     channels_.clear();
-    if (music_) Mix_FreeMusic(asMusic(music_));
+    if (music_) device_->freeTrack(music_);
     music_ = nullptr;
     musicPath_.clear();
     musicPaused_ = false;
@@ -128,49 +85,49 @@ bool longEnoughToBeSound(const std::string& full, const char* what) {
     return false;
 }
 
+}  // namespace
+
 // Loads `path` as the current track unless it already is; null (logged) when it cannot.
-Mix_Music* loadMusic(bool open, void*& music, std::string& currentPath, const std::string& path) {
-    if (music && currentPath == path) return asMusic(music);
-    if (music) {
-        Mix_HaltMusic();
-        Mix_FreeMusic(asMusic(music));
-        music = nullptr;
+AudioTrack* SoundEngine::loadMusic(const std::string& path) {
+    if (music_ && musicPath_ == path) return music_;
+    if (music_) {
+        device_->haltTrack();
+        device_->freeTrack(music_);
+        music_ = nullptr;
     }
-    currentPath = path;
-    if (!open) return nullptr;
+    musicPath_ = path;
+    if (!open_) return nullptr;
     const std::string full = FileUtils::shared()->fullPathForFilename(path);
     if (!FileUtils::shared()->isFileReadable(full)) {
         log("SoundEngine: music %s not found", full.c_str());
         return nullptr;
     }
     if (!longEnoughToBeSound(full, "music")) return nullptr;
-    music = Mix_LoadMUS(full.c_str());
-    if (!music) log("SoundEngine: cannot decode music %s (%s)", full.c_str(), Mix_GetError());
-    return asMusic(music);
+    music_ = device_->openTrack(full);
+    if (!music_) log("SoundEngine: cannot decode music %s (%s)", full.c_str(), device_->lastError().c_str());
+    return music_;
 }
-
-}  // namespace
 
 void SoundEngine::preloadBackgroundMusic(const std::string& path) {
     record("preloadBackgroundMusic", path);
-    loadMusic(open_, music_, musicPath_, path);
+    loadMusic(path);
 }
 
 void SoundEngine::playBackgroundMusic(const std::string& path, bool loop) {
     record("playBackgroundMusic", path, 0, loop);
-    Mix_Music* music = loadMusic(open_, music_, musicPath_, path);
+    AudioTrack* music = loadMusic(path);
     musicPaused_ = false;
     if (!music) return;
-    if (Mix_PlayMusic(music, loop ? -1 : 1) != 0)
-        log("SoundEngine: cannot play music %s (%s)", path.c_str(), Mix_GetError());
+    if (!device_->playTrack(music, loop))
+        log("SoundEngine: cannot play music %s (%s)", path.c_str(), device_->lastError().c_str());
 }
 
 void SoundEngine::stopBackgroundMusic(bool releaseData) {
     record("stopBackgroundMusic", "");
-    if (open_) Mix_HaltMusic();
+    if (open_) device_->haltTrack();
     musicPaused_ = false;
     if (releaseData) {
-        if (music_) Mix_FreeMusic(asMusic(music_));
+        if (music_) device_->freeTrack(music_);
         music_ = nullptr;
         musicPath_.clear();
     }
@@ -178,33 +135,28 @@ void SoundEngine::stopBackgroundMusic(bool releaseData) {
 
 void SoundEngine::pauseBackgroundMusic() {
     record("pauseBackgroundMusic", "");
-    if (open_ && music_) Mix_PauseMusic();
+    if (open_ && music_) device_->pauseTrack();
     musicPaused_ = true;
 }
 
 void SoundEngine::resumeBackgroundMusic() {
     record("resumeBackgroundMusic", "");
-    if (open_ && music_) Mix_ResumeMusic();
+    if (open_ && music_) device_->resumeTrack();
     musicPaused_ = false;
 }
 
 bool SoundEngine::isBackgroundMusicPlaying() const {
-    return open_ && music_ && !musicPaused_ && Mix_PlayingMusic() != 0;
+    return open_ && music_ && !musicPaused_ && device_->isTrackPlaying();
 }
 
 // --- effects ---
 
-namespace {
-
-// The channel still playing `handle`'s sound, or -1.
-int liveChannel(const std::map<unsigned, int>& channels, unsigned handle) {
-    auto it = channels.find(handle);
-    if (it == channels.end()) return -1;
+int SoundEngine::liveChannel(unsigned handle) const {
+    auto it = channels_.find(handle);
+    if (it == channels_.end()) return -1;
     const int channel = it->second;
-    return Mix_Playing(channel) && Mix_GetChunk(channel) ? channel : -1;
+    return device_->isPlaying(channel) && device_->effectOn(channel) ? channel : -1;
 }
-
-}  // namespace
 
 // A program that ends without shutdown() still gets its decoded sounds back.
 SoundEngine::~SoundEngine() {
@@ -227,10 +179,11 @@ bool SoundEngine::requestDecode(const std::string& full) {
     pending_[full] = true;
     ++decodesQueued_;
     loader_.request(
-        [full] {
-            Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
-            if (!chunk) log("SoundEngine: cannot decode effect %s (%s)", full.c_str(), Mix_GetError());
-            return Decoded(chunk, freeChunk);
+        [full, device = device_.get()] {
+            AudioEffect* effect = device->decodeEffect(full);
+            if (!effect)
+                log("SoundEngine: cannot decode effect %s (%s)", full.c_str(), device->lastError().c_str());
+            return Decoded(effect, FreeEffect{device});
         },
         [this, full](Decoded& decoded) { deliver(full, decoded); });
     return true;
@@ -246,26 +199,27 @@ void SoundEngine::deliver(const std::string& full, Decoded& decoded) {
     const bool wanted = entry != pending_.end() && entry->second;
     if (entry != pending_.end()) pending_.erase(entry);
     if (!wanted) decoded.reset();
-    void* chunk = decoded.release();
-    if (chunk) effects_[full] = chunk;
+    AudioEffect* effect = decoded.release();
+    if (effect) effects_[full] = effect;
     // In handle order, which is request order.
     for (auto it = waiting_.begin(); it != waiting_.end();) {
         if (it->second.full != full) {
             ++it;
             continue;
         }
-        if (chunk) startEffect(it->first, chunk, it->second.loop, it->second.paused, it->second.full);
+        if (effect) startEffect(it->first, effect, it->second.loop, it->second.paused, it->second.full);
         it = waiting_.erase(it);
     }
 }
 
-void SoundEngine::startEffect(unsigned handle, void* chunk, bool loop, bool paused, const std::string& path) {
-    const int channel = Mix_PlayChannel(-1, asChunk(chunk), loop ? -1 : 0);
+void SoundEngine::startEffect(unsigned handle, AudioEffect* effect, bool loop, bool paused,
+                              const std::string& path) {
+    const int channel = device_->play(effect, loop);
     if (channel < 0) {
-        log("SoundEngine: no free channel for %s (%s)", path.c_str(), Mix_GetError());
+        log("SoundEngine: no free channel for %s (%s)", path.c_str(), device_->lastError().c_str());
         return;
     }
-    if (paused) Mix_Pause(channel);
+    if (paused) device_->pause(channel);
     // The channel now belongs to this handle alone; older handles on it must not stop it.
     std::erase_if(channels_, [channel](const auto& entry) { return entry.second == channel; });
     channels_[handle] = channel;
@@ -288,8 +242,8 @@ void SoundEngine::stopEffect(unsigned handle) {
     record("stopEffect", "", handle);
     if (!open_) return;
     waiting_.erase(handle);
-    const int channel = liveChannel(channels_, handle);
-    if (channel >= 0) Mix_HaltChannel(channel);
+    const int channel = liveChannel(handle);
+    if (channel >= 0) device_->halt(channel);
     channels_.erase(handle);
 }
 
@@ -297,36 +251,36 @@ void SoundEngine::pauseEffect(unsigned handle) {
     record("pauseEffect", "", handle);
     if (!open_) return;
     if (auto it = waiting_.find(handle); it != waiting_.end()) it->second.paused = true;
-    const int channel = liveChannel(channels_, handle);
-    if (channel >= 0) Mix_Pause(channel);
+    const int channel = liveChannel(handle);
+    if (channel >= 0) device_->pause(channel);
 }
 
 void SoundEngine::resumeEffect(unsigned handle) {
     record("resumeEffect", "", handle);
     if (!open_) return;
     if (auto it = waiting_.find(handle); it != waiting_.end()) it->second.paused = false;
-    const int channel = liveChannel(channels_, handle);
-    if (channel >= 0) Mix_Resume(channel);
+    const int channel = liveChannel(handle);
+    if (channel >= 0) device_->resume(channel);
 }
 
 void SoundEngine::pauseAllEffects() {
     record("pauseAllEffects", "");
     if (!open_) return;
     for (auto& [handle, waiting] : waiting_) waiting.paused = true;
-    Mix_Pause(-1);
+    device_->pause(-1);
 }
 
 void SoundEngine::resumeAllEffects() {
     record("resumeAllEffects", "");
     if (!open_) return;
     for (auto& [handle, waiting] : waiting_) waiting.paused = false;
-    Mix_Resume(-1);
+    device_->resume(-1);
 }
 
 void SoundEngine::stopAllEffects() {
     record("stopAllEffects", "");
     waiting_.clear();
-    if (open_) Mix_HaltChannel(-1);
+    if (open_) device_->halt(-1);
     channels_.clear();
 }
 
@@ -345,13 +299,13 @@ void SoundEngine::unloadEffect(const std::string& path) {
     }
     auto it = effects_.find(full);
     if (it == effects_.end()) return;
-    Mix_Chunk* chunk = asChunk(it->second);
+    AudioEffect* effect = it->second;
     if (open_) {
-        for (int channel = 0; channel < kChannels; ++channel) {
-            if (Mix_GetChunk(channel) == chunk) Mix_HaltChannel(channel);
+        for (int channel = 0; channel < AudioDevice::kChannels; ++channel) {
+            if (device_->effectOn(channel) == effect) device_->halt(channel);
         }
     }
-    Mix_FreeChunk(chunk);
+    device_->freeEffect(effect);
     effects_.erase(it);
 }
 
@@ -364,7 +318,7 @@ std::size_t SoundEngine::cachedEffectCount() const {
 }
 
 bool SoundEngine::isEffectPlaying(unsigned handle) const {
-    return open_ && liveChannel(channels_, handle) >= 0;
+    return open_ && liveChannel(handle) >= 0;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
-// One music track and any number of short effects (over SDL2_mixer). Paths relative to the
-// resources folder or absolute. A missing or undecodable file plays nothing (logged); calls never fail.
+// One music track and any number of short effects, played by an audio device (SDL2_mixer's). Paths
+// relative to the resources folder or absolute. A missing or undecodable file plays nothing
+// (logged); calls never fail.
 // Effects not yet cached are decoded on a worker thread and start on the main thread at the first
 // deliverDecoded() after their decode (the director calls it every frame).
 #pragma once
@@ -13,6 +14,10 @@
 #include "engine/background_loader.h"
 
 namespace engine {
+
+class AudioDevice;
+struct AudioEffect;
+struct AudioTrack;
 
 struct SoundCall {
     double time = 0;      // program clock, seconds
@@ -30,10 +35,10 @@ class SoundEngine final {
     SoundEngine(const SoundEngine&) = delete;
     SoundEngine& operator=(const SoundEngine&) = delete;
 
-    // Opens the audio device; headless uses SDL's "dummy" driver. Without a device every call is
+    // Opens the audio device; headless uses its silent ("dummy") driver. Without a device every call is
     // still accepted and recorded, and plays nothing.
     bool init(bool headless);
-    // Stops and frees every sound and closes the device, which first lets the audio drain (SDL's
+    // Stops and frees every sound and closes the device, which first lets the audio drain (the
     // dummy driver sleeps two buffers long, about 65 ms).
     void shutdown();
     // The same for a process about to end: the device is left to the end of the process, so
@@ -82,20 +87,27 @@ class SoundEngine final {
         bool paused = false;
     };
     // A decoded effect; null when the file could not be decoded (logged by the worker). Freed
-    // with its owner when it is dropped on the way.
-    using Decoded = std::unique_ptr<void, void (*)(void*)>;
+    // by its device when it is dropped on the way.
+    struct FreeEffect {
+        AudioDevice* device = nullptr;
+        void operator()(AudioEffect* effect) const;
+    };
+    using Decoded = std::unique_ptr<AudioEffect, FreeEffect>;
     void freeSounds();  // halts and frees every sound; the device stays as it is
     void record(const char* op, const std::string& path, unsigned handle = 0, bool loop = false);
     bool requestDecode(const std::string& full);  // false when there is nothing to wait for
-    void startEffect(unsigned handle, void* chunk, bool loop, bool paused, const std::string& path);
+    void startEffect(unsigned handle, AudioEffect* effect, bool loop, bool paused, const std::string& path);
     void deliver(const std::string& full, Decoded& decoded);
+    AudioTrack* loadMusic(const std::string& path);  // the current track, loaded unless it is already
+    int liveChannel(unsigned handle) const;          // the channel still playing the handle's sound, or -1
+    std::unique_ptr<AudioDevice> device_;
     bool open_ = false;
     std::string musicPath_;
-    void* music_ = nullptr;
+    AudioTrack* music_ = nullptr;
     bool musicPaused_ = false;
     unsigned nextHandle_ = 1;
-    std::map<std::string, void*> effects_;  // full path -> decoded chunk
-    std::map<unsigned, int> channels_;      // handle -> mixer channel
+    std::map<std::string, AudioEffect*> effects_;  // full path -> decoded effect
+    std::map<unsigned, int> channels_;             // handle -> mixer channel
     std::function<void(const SoundCall&)> recorder_;
 
     std::map<std::string, bool> pending_;  // full path queued for decoding -> still wanted
