@@ -19,11 +19,71 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <optional>
 #include <vector>
 
 #include "engine/log.h"
 
 namespace engine {
+
+PixelBuffer& PixelBuffer::operator=(const PixelBuffer& other) {
+    if (this != &other) assign(other.begin(), other.end());
+    return *this;
+}
+
+PixelBuffer& PixelBuffer::operator=(PixelBuffer&& other) noexcept {
+    PixelBuffer taken(std::move(other));
+    swap(taken);
+    return *this;
+}
+
+PixelBuffer::~PixelBuffer() {
+    if (data_) release_(data_);
+}
+
+PixelBuffer PixelBuffer::adopt(uint8_t* data, std::size_t size, void (*release)(void*)) {
+    PixelBuffer buffer;
+    buffer.data_ = data;
+    buffer.size_ = data ? size : 0;
+    buffer.release_ = release;
+    return buffer;
+}
+
+PixelBuffer PixelBuffer::uninitialized(std::size_t size) {
+    PixelBuffer buffer;
+    if (size == 0) return buffer;
+    buffer.data_ = static_cast<uint8_t*>(std::malloc(size));
+    if (!buffer.data_) throw std::bad_alloc();
+    buffer.size_ = size;
+    buffer.release_ = std::free;
+    return buffer;
+}
+
+void PixelBuffer::resize(std::size_t size, uint8_t value) {
+    if (size <= size_) {
+        if (size == 0) clear();
+        size_ = size;  // the block stays as it is
+        return;
+    }
+    PixelBuffer made = uninitialized(size);
+    std::copy(begin(), end(), made.data_);
+    std::fill(made.data_ + size_, made.data_ + size, value);
+    swap(made);
+}
+
+void PixelBuffer::assign(std::size_t size, uint8_t value) {
+    PixelBuffer made = uninitialized(size);
+    std::fill(made.begin(), made.end(), value);
+    swap(made);
+}
+
+void PixelBuffer::swap(PixelBuffer& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(release_, other.release_);
+}
+
 namespace {
 
 struct SpngDeleter {
@@ -36,7 +96,7 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Takes the decoder's pixels (RGBA, 4 channels requested) into `out`.
+// Takes over the decoder's pixels (RGBA, 4 channels requested) as `out`'s.
 bool takePixels(stbi_uc* pixels, int width, int height, const std::string& what, Image& out) {
     if (!pixels) {
         log("Image: cannot decode %s: %s", what.c_str(), stbi_failure_reason());
@@ -44,15 +104,22 @@ bool takePixels(stbi_uc* pixels, int width, int height, const std::string& what,
     }
     out.width = width;
     out.height = height;
-    out.rgba.assign(pixels, pixels + std::size_t(width) * std::size_t(height) * 4);
-    stbi_image_free(pixels);
+    out.rgba = PixelBuffer::adopt(pixels, std::size_t(width) * std::size_t(height) * 4, stbi_image_free);
     return true;
 }
 
-// False with a log line when the header declares more than a texture can hold.
-bool fitsTexture(int width, int height, const std::string& what) {
-    if (width <= kMaxTextureSide && height <= kMaxTextureSide) return true;
-    log("Image: %s declares %d x %d pixels, more than the texture limit of %d; refused", what.c_str(), width,
+uint32_t bigEndian32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// False with a log line when the header chunk (the first, from byte 8; its size from byte 16)
+// declares more than a texture can hold. Read here, not by stb_image's header parser: a second
+// way into the decoder makes the compiler build it measurably slower (bench/decode_compare).
+bool fitsTexture(const uint8_t* data, std::size_t size, const std::string& what) {
+    if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return true;  // the decoder refuses it
+    const uint32_t width = bigEndian32(data + 16), height = bigEndian32(data + 20);
+    if (width <= uint32_t(kMaxTextureSide) && height <= uint32_t(kMaxTextureSide)) return true;
+    log("Image: %s declares %u x %u pixels, more than the texture limit of %d; refused", what.c_str(), width,
         height, kMaxTextureSide);
     return false;
 }
@@ -77,7 +144,7 @@ bool decodeIndexed(const uint8_t* data, std::size_t size, const std::string& wha
     int err = spng_get_ihdr(ctx.get(), &ihdr);
     std::size_t bytes = 0;
     if (err == 0) err = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &bytes);
-    std::vector<uint8_t> rgba;
+    PixelBuffer rgba;
     if (err == 0) {
         rgba.resize(bytes);
         err = spng_decode_image(ctx.get(), rgba.data(), bytes, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
@@ -96,28 +163,45 @@ bool decodeIndexed(const uint8_t* data, std::size_t size, const std::string& wha
     return true;
 }
 
-uint32_t bigEndian32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
+constexpr std::size_t kSignature = 8;
+constexpr std::size_t kFrame = 12;  // length, type and CRC around a chunk's data
 
-// Walks the chunks up to the end chunk. False when one claims more bytes than the file holds:
-// stb_image would make room for them first, gigabytes for a file of a hundred bytes. Empty data
-// chunks (legal, but stb_image copies zero bytes into a buffer it has not made yet) are left out of
-// `cleaned`, which stays empty when there are none.
-bool walkChunks(const uint8_t* data, std::size_t size, std::vector<uint8_t>& cleaned) {
-    constexpr std::size_t kSignature = 8, kFrame = 12;  // length, type and CRC around the data
-    std::size_t at = kSignature, copiedUpTo = 0;
+// Walks the chunks of a file of `size` bytes up to the end chunk, reading each chunk's length and
+// type with `read(at, bytes)`, and calling `onEmptyData(at)` for every data chunk of no bytes
+// (legal, but stb_image copies zero bytes into a buffer it has not made yet). False when a chunk
+// claims more bytes than the file holds: stb_image would make room for them first, gigabytes for
+// a file of a hundred bytes.
+template <class Read, class OnEmptyData>
+bool walkChunks(std::size_t size, Read read, OnEmptyData onEmptyData) {
+    std::size_t at = kSignature;
     while (at + kFrame <= size) {
-        const std::size_t length = bigEndian32(data + at);
+        uint8_t head[8];
+        if (!read(at, head)) return false;
+        const std::size_t length = bigEndian32(head);
         if (length > size - at - kFrame) return false;
-        const uint8_t* type = data + at + 4;
-        if (length == 0 && std::memcmp(type, "IDAT", 4) == 0) {
-            cleaned.insert(cleaned.end(), data + copiedUpTo, data + at);
-            copiedUpTo = at + kFrame;
-        }
+        const uint8_t* type = head + 4;
+        if (length == 0 && std::memcmp(type, "IDAT", 4) == 0) onEmptyData(at);
         at += kFrame + length;
         if (std::memcmp(type, "IEND", 4) == 0) break;
     }
+    return true;
+}
+
+// The walk over bytes in memory; the empty data chunks are left out of `cleaned`, which stays
+// empty when there are none.
+bool walkChunks(const uint8_t* data, std::size_t size, std::vector<uint8_t>& cleaned) {
+    std::size_t copiedUpTo = 0;
+    const bool fits = walkChunks(
+        size,
+        [data](std::size_t at, uint8_t* head) {
+            std::memcpy(head, data + at, 8);
+            return true;
+        },
+        [&](std::size_t at) {
+            cleaned.insert(cleaned.end(), data + copiedUpTo, data + at);
+            copiedUpTo = at + kFrame;
+        });
+    if (!fits) return false;
     if (copiedUpTo != 0) cleaned.insert(cleaned.end(), data + copiedUpTo, data + size);
     return true;
 }
@@ -137,12 +221,38 @@ bool decodeBuffer(const uint8_t* data, std::size_t size, const std::string& what
         data = cleaned.data();
         size = cleaned.size();
     }
+    if (!fitsTexture(data, size, what)) return false;
     int width = 0, height = 0, channels = 0;
-    if (stbi_info_from_memory(data, int(size), &width, &height, &channels) &&
-        !fitsTexture(width, height, what))
-        return false;
     stbi_uc* pixels = stbi_load_from_memory(data, int(size), &width, &height, &channels, 4);
     return takePixels(pixels, width, height, what, out);
+}
+
+// A file decoded by stb_image straight from the stream, as its own file loading does: no copy of
+// the file in memory (beside the pixels, it pushes the heap over the size the allocator keeps, so
+// every picture's memory comes fresh from the system). Only the chunk headers are read first.
+// Nothing when the file must go the way of bytes in memory instead: a palette picture, an empty
+// data chunk, a file too short to tell, a read that fails.
+std::optional<bool> decodeStream(std::FILE* file, std::size_t size, const std::string& path, Image& out) {
+    uint8_t head[26];
+    if (std::fread(head, 1, sizeof head, file) != sizeof head || isIndexed(head, sizeof head)) return {};
+    bool emptyData = false, readFailed = false;
+    const bool fits = walkChunks(
+        size,
+        [&](std::size_t at, uint8_t* frame) {
+            readFailed = std::fseek(file, long(at), SEEK_SET) != 0 || std::fread(frame, 1, 8, file) != 8;
+            return !readFailed;
+        },
+        [&](std::size_t) { emptyData = true; });
+    if (readFailed || emptyData) return {};
+    if (!fits) {
+        log("Image: cannot decode %s: a chunk claims more bytes than there are", path.c_str());
+        return false;
+    }
+    if (!fitsTexture(head, sizeof head, path)) return false;
+    std::rewind(file);
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_file(file, &width, &height, &channels, 4);
+    return takePixels(pixels, width, height, path, out);
 }
 
 }  // namespace
@@ -154,10 +264,22 @@ bool decodePngFile(const std::string& path, Image& out) {
         log("Image: cannot open %s", path.c_str());
         return false;
     }
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;)
-        bytes.insert(bytes.end(), chunk, chunk + n);
+    const long known = std::fseek(file.get(), 0, SEEK_END) == 0 ? std::ftell(file.get()) : -1;
+    std::rewind(file.get());
+    if (known > 0 && known <= INT_MAX) {
+        if (std::optional<bool> decoded = decodeStream(file.get(), std::size_t(known), path, out))
+            return *decoded;
+        std::rewind(file.get());
+    }
+    // Read whole into one buffer, as large as the file (a byte more, so the end is seen without
+    // growing it) or growing when the size cannot be told.
+    std::vector<uint8_t> bytes(known > 0 ? std::size_t(known) + 1 : std::size_t(65536));
+    std::size_t used = 0;
+    for (std::size_t n; (n = std::fread(bytes.data() + used, 1, bytes.size() - used, file.get())) > 0;) {
+        used += n;
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+    }
+    bytes.resize(used);
     if (std::ferror(file.get())) {
         log("Image: cannot read %s", path.c_str());
         return false;
