@@ -184,6 +184,59 @@ TEST_F(ImageCodec, EmptyDataChunksAreSkipped) {
     ASSERT_TRUE(decodePngMemory(reinterpret_cast<const uint8_t*>(trailing.data()), trailing.size(), image));
 }
 
+// A file goes to the decoder straight from the disk unless it needs the whole file in memory first
+// (a palette, an empty data chunk); whichever way it goes, a file and the same bytes in memory give
+// the same pixels, or are refused alike.
+TEST_F(ImageCodec, AFileAndItsBytesInMemoryDecodeAlike) {
+    const std::string rgb = std::string("\0\0\0\x02\0\0\0\x01\x08\x02\0\0\0", 13);      // 2 x 1, RGB
+    const std::string grey = std::string("\0\0\0\x02\0\0\0\x02\x08\x00\0\0\0", 13);     // 2 x 2, grey
+    const std::string indexed = std::string("\0\0\0\x02\0\0\0\x01\x08\x03\0\0\0", 13);  // 2 x 1
+    const std::string row("\0\x0a\x14\x1e\xc8\x64\x32", 7);
+    const std::string packed = deflated(row);
+    struct Case {
+        const char* name;
+        std::string png;
+        std::vector<uint8_t> pixels;  // empty: refused
+    } cases[] = {
+        {"rgb.png",
+         pngOf({{"IHDR", rgb}, {"IDAT", packed}, {"IEND", ""}}),
+         {10, 20, 30, 255, 200, 100, 50, 255}},
+        {"split-data.png",
+         pngOf({{"IHDR", rgb}, {"IDAT", packed.substr(0, 3)}, {"IDAT", packed.substr(3)}, {"IEND", ""}}),
+         {10, 20, 30, 255, 200, 100, 50, 255}},
+        {"empty-data.png",
+         pngOf({{"IHDR", rgb}, {"IDAT", ""}, {"IDAT", packed}, {"IEND", ""}}),
+         {10, 20, 30, 255, 200, 100, 50, 255}},
+        {"grey.png",
+         pngOf({{"IHDR", grey}, {"IDAT", deflated(std::string("\0\x10\x20\0\x30\x40", 6))}, {"IEND", ""}}),
+         {16, 16, 16, 255, 32, 32, 32, 255, 48, 48, 48, 255, 64, 64, 64, 255}},
+        {"palette.png",
+         pngOf({{"IHDR", indexed},
+                {"PLTE", std::string("\x01\x02\x03\x04\x05\x06", 6)},
+                {"IDAT", deflated(std::string("\0\x01\x00", 3))},
+                {"IEND", ""}}),
+         {4, 5, 6, 255, 1, 2, 3, 255}},
+        {"cut-data.png", pngOf({{"IHDR", rgb}, {"IDAT", packed.substr(0, 4)}, {"IEND", ""}}), {}},
+        {"no-header.png", pngOf({{"IDAT", packed}, {"IEND", ""}}), {}},
+        {"signature-only.png", std::string("\x89PNG\r\n\x1a\n"), {}},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(path(c.name), std::ios::binary) << c.png;
+        Image fromFile, fromMemory;
+        LogCapture logs;
+        const bool fileOk = decodePngFile(path(c.name), fromFile);
+        const bool memoryOk =
+            decodePngMemory(reinterpret_cast<const uint8_t*>(c.png.data()), c.png.size(), fromMemory);
+        EXPECT_EQ(fileOk, !c.pixels.empty()) << c.name;
+        EXPECT_EQ(memoryOk, fileOk) << c.name;
+        EXPECT_EQ(fromFile.rgba, c.pixels) << c.name;
+        EXPECT_EQ(fromMemory.rgba, c.pixels) << c.name;
+        EXPECT_EQ(fromFile.width, fromMemory.width) << c.name;
+        EXPECT_EQ(fromFile.height, fromMemory.height) << c.name;
+        EXPECT_EQ(logs.contains(c.name), !fileOk) << c.name;
+    }
+}
+
 // A data chunk that claims a gigabyte in a file of a hundred bytes is refused before any room is
 // made for it.
 TEST_F(ImageCodec, AChunkLongerThanTheFileIsRefused) {
