@@ -31,7 +31,9 @@ namespace {
 // Straight-alpha RGBA bytes, as Image holds them.
 constexpr Uint32 kImageFormat = SDL_PIXELFORMAT_RGBA32;
 // Textures are kept as ARGB8888: SDL's software blitters have fast paths for it onto XRGB8888 and
-// none for RGBA byte order.
+// none for RGBA byte order. Wholly opaque ones are kept in the format of what they are drawn into
+// (XRGB8888 for the memory surface), so that drawing them is a plain copy of rows, not a conversion
+// of every pixel.
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 // Prepared pictures unused for this many frames are dropped (sizes that change every frame, as a
 // swelling button's, leave many behind).
@@ -140,6 +142,7 @@ class SdlRenderer final : public Renderer {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         SDL_RendererInfo info{};
         software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        if (surface_) opaqueFormat_ = surface_->format->format;
         // The window draws into a target picture that is copied to the screen at the end of the
         // frame; the memory surface is such a picture already.
         if (window_ && SDL_RenderTargetSupported(renderer)) {
@@ -543,12 +546,13 @@ class SdlRenderer final : public Renderer {
         if (pixels->empty()) {
             log("Renderer: texture %s has no pixels to draw", describe(*texture).c_str());
         } else {
+            const Uint32 format = texture->isOpaque() ? opaqueFormat_ : kTextureFormat;
             int pitch = pixels->width * 4;
             std::vector<uint8_t> converted(pixels->rgba.size());
             bool ok = SDL_ConvertPixels(pixels->width, pixels->height, kImageFormat, pixels->rgba.data(),
-                                        pitch, kTextureFormat, converted.data(), pitch) == 0;
-            sdl = ok ? SDL_CreateTexture(state_->renderer, kTextureFormat, SDL_TEXTUREACCESS_STATIC,
-                                         pixels->width, pixels->height)
+                                        pitch, format, converted.data(), pitch) == 0;
+            sdl = ok ? SDL_CreateTexture(state_->renderer, format, SDL_TEXTUREACCESS_STATIC, pixels->width,
+                                         pixels->height)
                      : nullptr;
             if (!sdl || SDL_UpdateTexture(sdl, nullptr, converted.data(), pitch) != 0) {
                 log("Renderer: cannot upload texture %s (%dx%d): %s", describe(*texture).c_str(),
@@ -580,6 +584,7 @@ class SdlRenderer final : public Renderer {
     std::vector<SDL_Rect> clips_;
     bool clipEmpty_ = false;
     bool software_ = false;
+    Uint32 opaqueFormat_ = kTextureFormat;  // the format wholly opaque textures are kept in
     unsigned long frame_ = 0;
     bool blitFailed_ = false;
     bool clearPending_ = false;
