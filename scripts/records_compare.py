@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Plays every plant's growth road headless with two builds of the program and compares what they
 recorded: sound.jsonl, host.jsonl and scenes.jsonl byte for byte, log.txt line for line, and with
 --shots a screenshot after every stage, pixel for pixel.
@@ -57,22 +57,27 @@ def fill_storage(content, plant, storage):
         unpack(os.path.join(server, "sound", plant.series + ".zip"), os.path.join(storage, "Sound", plant.series))
 
 
-def run(program, content, plant, work, record, shots):
-    """One run in a fresh storage folder at the same path, so both builds see the same paths."""
-    storage = os.path.join(work, "storage")
-    shutil.rmtree(storage, ignore_errors=True)
+def run(program, content, plant, work, keep, shots, size):
+    """One run with a fresh storage folder and its records at the same paths for both builds (the
+    log names them), then its records moved to `keep`."""
+    storage, record = os.path.join(work, "storage"), os.path.join(work, "record")
+    for folder in (storage, record):
+        shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(storage)
     fill_storage(content, plant, storage)
     script = os.path.join(work, "script.txt")
     with open(script, "w") as f:
         f.write(script_for(plant, shots))
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
-    done = subprocess.run([program, "--headless", "--size", "640x360", "--resources",
+    done = subprocess.run([program, "--headless", "--size", size, "--resources",
                            os.path.join(content, "packaged"), "--storage", storage, "--script", script,
                            "--record", record, "--open", plant.series, str(plant.index)],
                           env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=300)
     if done.returncode != 0:
         sys.exit("%s failed on %s %d: %s" % (program, plant.series, plant.index, done.stderr.decode()))
+    shutil.rmtree(keep, ignore_errors=True)
+    os.makedirs(os.path.dirname(keep), exist_ok=True)
+    shutil.move(record, keep)
 
 
 def pixels_equal(a, b):
@@ -111,9 +116,11 @@ def main():
     parser.add_argument("--new", required=True, help="the program built after it")
     parser.add_argument("--content", required=True, help="the content kit (build/content)")
     parser.add_argument("--shots", action="store_true", help="also compare a screenshot after each stage")
+    parser.add_argument("--size", default="640x360", help="the surface size (the e2e test's by default)")
     parser.add_argument("--only", help="one series, or SERIES:INDEX")
     parser.add_argument("--keep", help="keep the records in this folder")
     args = parser.parse_args()
+    args.old, args.new, args.content = (os.path.abspath(p) for p in (args.old, args.new, args.content))
 
     plants = catalogue.PLANTS
     if args.only:
@@ -125,8 +132,8 @@ def main():
     for plant in plants:
         name = "%s_%d" % (plant.series, plant.index + 1)
         old_dir, new_dir = os.path.join(keep, name, "old"), os.path.join(keep, name, "new")
-        run(args.old, args.content, plant, work, old_dir, args.shots)
-        run(args.new, args.content, plant, work, new_dir, args.shots)
+        run(args.old, args.content, plant, work, old_dir, args.shots, args.size)
+        run(args.new, args.content, plant, work, new_dir, args.shots, args.size)
         found = compare(old_dir, new_dir, args.shots)
         print("%-14s %s" % (name, "same" if not found else "DIFFERENT"))
         for line in found:
