@@ -2,21 +2,12 @@
 // Uses the cucumber's stage pictures of the content kit when it is there, otherwise 15 generated
 // pictures of the same size. Each decoder produces straight RGBA, as the engine needs it.
 //
-// stb_image is built here as the engine builds it (engine/src/image.cpp: PNG only, private to the
-// file), so the engine's row beside it shows what decodePngFile adds to the call it wraps.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_MAX_DIMENSIONS 16384
+// stb_image is built here from the engine's own configuration (engine/src/stb_png.h), so the
+// engine's row beside it shows what decodePngFile adds to the call it wraps.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <spng.h>
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +17,7 @@
 #include <vector>
 
 #include "engine/image.h"
+#include "stb_png.h"
 
 namespace {
 
