@@ -16,6 +16,10 @@ void endGame() {
     endFlorimoGame();
 }
 
+bool gameDownloading() {
+    return florimoDownloading();
+}
+
 std::string builtInRoad() {
     return "# The demo road: welcome, home, the vegetables, the cucumber grown to harvest, home.\n"
            "wait 1\n"

@@ -11,6 +11,8 @@ namespace app {
 void launchGame(const Options& options);
 // Ends what the game keeps running between frames (downloads), before the host goes.
 void endGame();
+// A content pack is being fetched or unpacked.
+bool gameDownloading();
 // The road played headless when no script is given (script format of --script).
 std::string builtInRoad();
 

@@ -95,6 +95,8 @@ std::string helpText() {
            "  back                      the Back key\n"
            "  shot FILE.png             save a screenshot (relative to --record DIR, else the current "
            "folder)\n"
+           "  downloads SECONDS         wait until no content pack is being fetched, at most SECONDS\n"
+           "                            of real time (the transfers do not run on the virtual clock)\n"
            "  quit                      end the program\n"
            "\n"
            "In a window: the mouse is touch, arrow keys and Enter are the remote's keys, Escape and\n"

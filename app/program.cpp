@@ -194,6 +194,10 @@ void Program::screenshot(const std::string& file) {
     }
 }
 
+bool Program::downloading() const {
+    return gameDownloading();
+}
+
 void Program::runHeadless() {
     engine::Director* director = engine::Director::shared();
     const auto dt = static_cast<float>(kFrameSeconds);

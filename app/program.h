@@ -36,6 +36,7 @@ class Program final : public ScriptTarget {
     void remoteKey(int code) override { input_.remoteKey(code); }
     void back() override { input_.back(); }
     void screenshot(const std::string& file) override;
+    bool downloading() const override;
 
   private:
     bool loadInput(std::string& error);  // the --script file, read before anything opens

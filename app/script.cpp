@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/file_utils.h"
+#include "engine/log.h"
 
 namespace app {
 namespace {
@@ -34,6 +35,7 @@ const std::map<std::string, Syntax>& commandTable() {
         {"key", {ScriptCommand::Kind::Key, 1, "key CODE"}},
         {"back", {ScriptCommand::Kind::Back, 0, "back"}},
         {"shot", {ScriptCommand::Kind::Shot, 0, "shot FILE.png"}},
+        {"downloads", {ScriptCommand::Kind::Downloads, 1, "downloads SECONDS"}},
         {"quit", {ScriptCommand::Kind::Quit, 0, "quit"}},
     };
     return table;
@@ -87,6 +89,7 @@ std::string parseCommand(const std::vector<std::string>& words, ScriptCommand& c
     switch (syntax.kind) {
         case ScriptCommand::Kind::Wait:
         case ScriptCommand::Kind::Drag:
+        case ScriptCommand::Kind::Downloads:
             if (command.numbers.back() < 0) return "a duration cannot be negative";
             if (command.numbers.back() > kMaxSeconds) return "a duration is at most 3600 seconds";
             break;
@@ -172,6 +175,7 @@ bool ScriptRunner::step(const ScriptCommand& c, double now) {
     if (first) {
         started_ = true;
         startedAt_ = now;
+        startedAtReal_ = std::chrono::steady_clock::now();
     }
     switch (c.kind) {
         case Kind::Wait:
@@ -211,6 +215,13 @@ bool ScriptRunner::step(const ScriptCommand& c, double now) {
         case Kind::Shot:
             target_.screenshot(c.file);
             return true;
+        case Kind::Downloads: {
+            if (!target_.downloading()) return true;
+            const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - startedAtReal_;
+            if (waited.count() < c.numbers[0]) return false;
+            engine::log("script:%d: packs still downloading after %g s; going on", c.line, c.numbers[0]);
+            return true;
+        }
         case Kind::Quit:
             state_ = State::Quit;
             return false;

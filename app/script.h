@@ -1,6 +1,7 @@
 // Timed input scripts: parsed whole before the program starts, then played one frame at a time.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,10 +11,11 @@
 namespace app {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Drag, Key, Back, Shot, Quit };
+    enum class Kind { Wait, Tap, Drag, Key, Back, Shot, Downloads, Quit };
     Kind kind = Kind::Quit;
-    std::vector<double> numbers;  // wait: seconds; tap: x y; drag: x1 y1 x2 y2 seconds; key: code
-    std::string file;             // shot
+    // wait: seconds; tap: x y; drag: x1 y1 x2 y2 seconds; key: code; downloads: real seconds at most
+    std::vector<double> numbers;
+    std::string file;  // shot
     int line = 0;
 };
 
@@ -37,6 +39,8 @@ class ScriptTarget {
     virtual void remoteKey(int code) = 0;
     virtual void back() = 0;
     virtual void screenshot(const std::string& file) = 0;
+    // A pack is being fetched or unpacked (the downloads run in real time, not on the script clock).
+    virtual bool downloading() const { return false; }
 };
 
 // Plays a script. advance() is called once between every two frames with the script clock.
@@ -62,6 +66,7 @@ class ScriptRunner final {
     std::size_t index_ = 0;
     bool started_ = false;  // the current command has begun (wait, tap, drag)
     double startedAt_ = 0;
+    std::chrono::steady_clock::time_point startedAtReal_;  // downloads
     State state_ = State::Running;
 };
 

@@ -44,6 +44,8 @@ TEST(ScriptParser, BadLinesAreNamedByFileAndLine) {
         {"key 22.5\n", "s.txt:1: a key code is a whole number"},
         {"shot picture.jpg\n", "s.txt:1: screenshot file 'picture.jpg' must end in .png"},
         {"quit now\n", "s.txt:1: expected 'quit'"},
+        {"downloads\n", "s.txt:1: expected 'downloads SECONDS'"},
+        {"downloads 4000\n", "s.txt:1: a duration is at most 3600 seconds"},
         {"wait nan\n", "s.txt:1: bad number 'nan'"},
         {"wait 0x10\n", "s.txt:1: bad number '0x10'"},
         {"tap 0x1p4 5\n", "s.txt:1: bad number '0x1p4'"},
@@ -85,6 +87,7 @@ class Recording final : public app::ScriptTarget {
     void remoteKey(int code) override { events.push_back({frame, "key " + std::to_string(code), {}}); }
     void back() override { events.push_back({frame, "back", {}}); }
     void screenshot(const std::string& f) override { events.push_back({frame, "shot " + f, {}}); }
+    bool downloading() const override { return frame < downloadsUntilFrame; }
     struct Event {
         int frame;
         std::string what;
@@ -92,6 +95,7 @@ class Recording final : public app::ScriptTarget {
     };
     std::vector<Event> events;
     int frame = 0;
+    int downloadsUntilFrame = 0;  // a pack is fetched before this frame
 
   private:
     void add(const char* what, const engine::Vec2& p) { events.push_back({frame, what, p}); }
@@ -163,6 +167,26 @@ TEST(ScriptRunner, DragMovesInAStraightLineEveryFrameAndEndsOnTime) {
         EXPECT_EQ(r.events[i].at.y, 1080);
         lastX = r.events[i].at.x;
     }
+}
+
+// Downloads run in real time: the script waits for them frame by frame, and a limit in real
+// seconds keeps a stalled download from holding the road for good.
+TEST(ScriptRunner, DownloadsWaitsForTheFetchToEndOrForItsLimit) {
+    Recording r;
+    r.downloadsUntilFrame = 42;
+    play("downloads 600\nkey 23\n", r, app::ScriptRunner::State::Finished);
+    ASSERT_EQ(r.events.size(), 1u);
+    EXPECT_EQ(r.events[0].frame, 42);
+
+    Recording idle;
+    play("downloads 600\nkey 23\n", idle, app::ScriptRunner::State::Finished);
+    ASSERT_EQ(idle.events.size(), 1u);
+    EXPECT_EQ(idle.events[0].frame, 0) << "nothing fetched: no wait";
+
+    Recording stalled;
+    stalled.downloadsUntilFrame = 1 << 30;
+    play("downloads 0.05\nkey 23\n", stalled, app::ScriptRunner::State::Finished, 1 << 29);
+    EXPECT_EQ(stalled.events.size(), 1u) << "the road goes on after the limit";
 }
 
 // A scripted tap reaches a real menu through the director's touch dispatch on a window larger than

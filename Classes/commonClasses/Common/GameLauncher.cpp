@@ -43,6 +43,10 @@ void resetFlorimoGameForTesting() {
     DataCenter::setServerBase("http://127.0.0.1:8765");
 }
 
+bool florimoDownloading() {
+    return application && DataCenter::shareInstance()->getIsLoading();
+}
+
 int florimoSeriesPlantCount(const std::string& seriesName) {
     const int option = seriesNamed(seriesName);
     return option < 0 ? -1 : plantCountOfSeries(PlantOption(option));

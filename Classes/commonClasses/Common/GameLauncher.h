@@ -18,6 +18,9 @@ void endFlorimoGame();
 // Tests: endFlorimoGame, and the server base back to its default, so the next test starts clean.
 void resetFlorimoGameForTesting();
 
+// A content pack is being fetched or unpacked (the download queue is not idle).
+bool florimoDownloading();
+
 // The plant count of a series named as AppPreference::getOptionName gives it; -1 for no such series.
 int florimoSeriesPlantCount(const std::string& seriesName);
 // The language of the game, "zh" or "en", as the home screen's language button sets it; false
