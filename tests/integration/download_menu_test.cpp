@@ -1,0 +1,210 @@
+// The plant menu with the real downloader. Against the real content server from an empty storage
+// folder: entering the menu fetches every missing pack in the background, a picked plant's pack
+// comes next, the badges go in place as the packs arrive, and the plant then opens. Against a
+// server of our own that trickles the picked pack: the overlay names it with a rising percentage
+// and closes by itself once nothing is fetched, handing the remote back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <typeinfo>
+#include <vector>
+
+#include "commonClasses/Common/AppManager.h"
+#include "commonClasses/Common/AppPreference.h"
+#include "commonClasses/Common/DataCenter.h"
+#include "download/DownloadLayer.h"
+#include "engine/label.h"
+#include "menu/MenuLayer.h"
+#include "play/MainPlayLayers.h"
+#include "screens/ControlDelegate.h"
+#include "support/content_server.h"
+#include "support/game_fixture.h"
+#include "support/http_test_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DownloadMenuTest : public florimo_test::GameTest {
+  protected:
+    florimo_test::WorldOptions worldOptions() const override {
+        florimo_test::WorldOptions options(1280, 720, florimo_test::realContentDir());
+        options.server = serverBase;
+        return options;
+    }
+    // Starts the world against `base`, past the welcome screen.
+    void start(const std::string& base) {
+        serverBase = base;
+        GameTest::SetUp();
+        world().launch();
+        world().advance(2.5);
+    }
+    void SetUp() override {
+        if (!florimo_test::hasRealContent() || !florimo_test::hasGeneratedPacks())
+            GTEST_SKIP() << "the content kit and its packs are not built";
+    }
+    // Frames in real time (the transfers run on their threads) until `done` or the limit.
+    template <class Done>
+    bool runUntil(Done done, double realSeconds = 120) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            world().frame();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return true;
+    }
+    MenuLayer* openMenu(PlantOption series) {
+        AppPreference::shareInstance()->currentOption = series;
+        AppManager::shareInstance()->runSceneWithId(kSceneTypeMainMenu);
+        world().frame();
+        return world().layerAs<MenuLayer>();
+    }
+    bool present(const std::string& probe) const { return fs::exists(world_->storage() + probe); }
+    static engine::Node* plantLayer(MenuLayer* menu) {
+        return menu->getChildByTag(MenuLayer::kPlantLayerTag);
+    }
+    static engine::Node* plantButton(MenuLayer* menu, int k) {
+        engine::Node* plants = plantLayer(menu);
+        engine::Node* buttons = plants ? plants->getChildByTag(MenuLayer::kPlantMenuTag) : nullptr;
+        return buttons ? buttons->getChildByTag(MenuLayer::kPlantButtonTagBase + k) : nullptr;
+    }
+    static engine::Node* badge(MenuLayer* menu, int k) {
+        return plantLayer(menu)->getChildByTag(MenuLayer::kBadgeTagBase + k);
+    }
+    static DownloadLayer* overlay(MenuLayer* menu) {
+        return dynamic_cast<DownloadLayer*>(menu->getChildByTag(DownloadLayer::kTag));
+    }
+    bool opened(const std::type_info& layer) { return world().layer() && typeid(*world().layer()) == layer; }
+
+    std::string serverBase;
+};
+
+TEST_F(DownloadMenuTest, AFreshInstallFetchesEveryPackThePickedOneNextAndTheBadgesGoInPlace) {
+    florimo_test::ContentServer server;
+    ASSERT_TRUE(server.running()) << server.error();
+    start(server.base());
+    MenuLayer* menu = openMenu(kPlantOptionVegetable1);
+    ASSERT_NE(menu, nullptr);
+    DataCenter* data = DataCenter::shareInstance();
+    const std::string base = DataCenter::getDownloadBaseAddress();
+    EXPECT_EQ(data->getCurrentAddress(), base + "sound/fruit1.zip");
+    EXPECT_EQ(data->getQueuedAddresses().size(), 70u);
+
+    engine::Node* layer = plantLayer(menu);
+    std::vector<engine::Node*> badges;
+    for (int k = 0; k < 16; ++k) badges.push_back(badge(menu, k));
+    for (int k = 3; k < 16; ++k) EXPECT_TRUE(badges[k]->isVisible()) << k;
+
+    // The spinach (plant 8, vegetable2), queued behind the first vegetables, is picked.
+    menu->plantClickHandler(plantButton(menu, 8));
+    ASSERT_NE(overlay(menu), nullptr);
+    EXPECT_EQ(data->getQueuedAddresses().back(), base + "images/vegetable2/spinach.zip");
+    EXPECT_EQ(data->getQueuedPaths().back(), "Images/vegetable2/spinach.zip");
+    const std::string inProgress = data->getCurrentAddress();
+    ASSERT_TRUE(runUntil([&] { return data->getCurrentAddress() != inProgress; }));
+    EXPECT_EQ(data->getCurrentAddress(), base + "images/vegetable2/spinach.zip") << "right after";
+    EXPECT_EQ(data->getNameOfLoad(), "菠菜");
+    ASSERT_TRUE(runUntil([&] { return !badges[8]->isVisible(); })) << "its badge goes when it arrives";
+    EXPECT_TRUE(present("Images/vegetable2/spinach/spinach_15.png"));
+    EXPECT_TRUE(badges[3]->isVisible()) << "the carrot is still on its way";
+
+    // The rest in the background; the overlay closes by itself once nothing is fetched.
+    ASSERT_TRUE(runUntil([&] { return !data->getIsLoading(); }));
+    world().advance(1.1);
+    EXPECT_EQ(overlay(menu), nullptr);
+    EXPECT_EQ(plantLayer(menu), layer) << "the grid was not rebuilt";
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_EQ(badge(menu, k), badges[k]) << k;
+        EXPECT_FALSE(badges[k]->isVisible()) << k;
+    }
+    for (int tag = 10; tag <= 14; ++tag)
+        for (int k = 0; k < MenuLayer::getCountOfPlant(tag); ++k)
+            EXPECT_TRUE(MenuLayer::checkIsExitPlantImage(tag, k, MenuLayer::getTypeOfPlant(tag, 0)))
+                << tag << " " << k;
+    for (const char* series :
+         {"vegetable2", "fruit1", "fruit2", "flower1", "flower2", "crops1", "crops2", "quelite"})
+        EXPECT_TRUE(present(std::string("Sound/") + series + "/guo.mp3")) << series;
+    for (const auto& item : fs::recursive_directory_iterator(world().storage())) {
+        const std::string name = item.path().filename().string();
+        EXPECT_FALSE(name.ends_with(".zip") || name.ends_with(".part") || name.starts_with(".unpack-"))
+            << item.path();
+    }
+    EXPECT_FALSE(world().logged("解压ZIP文件失败"));
+
+    // Everything present: entering the menu again asks for nothing, and the spinach opens.
+    menu = openMenu(kPlantOptionVegetable1);
+    EXPECT_TRUE(data->getQueuedAddresses().empty());
+    EXPECT_FALSE(data->getIsLoading());
+    menu->plantClickHandler(plantButton(menu, 8));
+    EXPECT_EQ(overlay(menu), nullptr);
+    world().advance(3.5);
+    EXPECT_TRUE(opened(typeid(MainPlayLayerVegetable2)));
+}
+
+TEST_F(DownloadMenuTest, TheOverlayNamesThePickedPackWithItsPercentAndClosesByItself) {
+    florimo_test::HttpTestServer server;
+    florimo_test::HttpReply carrot;
+    std::ifstream zip(florimo_test::generatedServerTree() + "images/vegetable1/carrot.zip", std::ios::binary);
+    carrot.body.assign(std::istreambuf_iterator<char>(zip), {});
+    ASSERT_GT(carrot.body.size(), 100000u);
+    carrot.trickleBytes = carrot.body.size() / 40;  // about two seconds
+    carrot.trickleMillis = 50;
+    server.route("/tv/ploven/images/vegetable1/carrot.zip", carrot);
+    start(server.base());  // every other pack is a 404 page: it fails at unpacking
+
+    MenuLayer* menu = openMenu(kPlantOptionVegetable1);
+    DataCenter* data = DataCenter::shareInstance();
+    ASSERT_TRUE(runUntil([&] { return !data->getIsLoading(); })) << "the first voices fail";
+    EXPECT_TRUE(world().logged("toast: 解压失败!"));
+
+    engine::Node* carrotBadge = badge(menu, 3);
+    ASSERT_TRUE(carrotBadge->isVisible());
+    for (int key : {kControlKeyDown, kControlKeyRight, kControlKeyRight, kControlKeyRight})
+        world().remoteKey(key);
+    ASSERT_EQ(menu->getFocusItem()->getTag(), MenuLayer::kPlantFocusTagBase + 3);
+    world().remoteKey(kControlKeyConfirm);
+    DownloadLayer* shown = overlay(menu);
+    ASSERT_NE(shown, nullptr);
+    engine::RefPtr<DownloadLayer> keep(shown);  // read after it left the menu
+    EXPECT_EQ(shown->getTextLabel()->getString(), "胡萝卜\n准备下载");
+
+    // Every text the overlay showed, until it closed itself.
+    std::vector<std::string> texts{shown->getTextLabel()->getString()};
+    ASSERT_TRUE(runUntil([&] {
+        const std::string text = shown->getTextLabel()->getString();
+        if (text != texts.back()) texts.push_back(text);
+        return overlay(menu) == nullptr;
+    }));
+    // The carrot's texts first; after it the queue moves on (to a 404 page that fails).
+    std::vector<int> percents;
+    const std::string prefix = "胡萝卜\n已经下载：";
+    for (std::size_t i = 1; i < texts.size() && texts[i].starts_with("胡萝卜\n"); ++i) {
+        ASSERT_TRUE(texts[i].starts_with(prefix) && texts[i].ends_with("%")) << texts[i];
+        percents.push_back(std::stoi(texts[i].substr(prefix.size())));
+    }
+    ASSERT_GE(percents.size(), 2u) << "the percentage followed the transfer";
+    for (std::size_t i = 1; i < percents.size(); ++i) EXPECT_GT(percents[i], percents[i - 1]);
+    EXPECT_GT(percents.front(), 0);
+    EXPECT_LE(percents.back(), 100);
+
+    EXPECT_TRUE(world().logged("toast: 胡萝卜下载完成!"));
+    EXPECT_FALSE(carrotBadge->isVisible());
+    EXPECT_EQ(badge(menu, 3), carrotBadge);
+    EXPECT_TRUE(badge(menu, 4)->isVisible());
+    EXPECT_TRUE(menu->getFocusItem()->isVisible()) << "the hand is back on the carrot";
+    EXPECT_EQ(menu->getFocusItem()->getTag(), MenuLayer::kPlantFocusTagBase + 3);
+
+    world().remoteKey(kControlKeyConfirm);  // the carrot, now on the device
+    EXPECT_EQ(overlay(menu), nullptr);
+    world().advance(3.5);
+    EXPECT_TRUE(opened(typeid(MainPlayLayerVegetables1)));
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// What the plant menu asks the download queue for: on entry every missing pack, voices of the
+// first seasons, then every plant's pictures category by category in menu order, then the second
+// seasons' voices; again on a second entry; a picked plant's pack next; nothing when nothing is
+// missing. The first fetch stalls on a server of our own, so the queue holds still while it is read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/http_test_server.h"
+#include "support/screens_fixture.h"
+
+namespace florimo_test {
+namespace {
+
+struct SeriesPictures {
+    const char* series;
+    std::vector<const char*> zips;  // in menu order
+};
+
+// clang-format off
+const std::vector<SeriesPictures> kPictures = {
+    {"vegetable1", {"carrot", "broccoli", "Chinesecabbage", "eggplant", "potato"}},  // the first three ship
+    {"vegetable2", {"spinach", "bellpepper", "ternip", "celery", "onion", "cabbage", "pumpkin", "lettuce"}},
+    {"fruit1",     {"apple", "pitaya", "orange", "cherry", "kiwifruit", "pineapple", "pomegranate", "Hamimelon"}},
+    {"fruit2",     {"pawpaw", "waxberry", "Litchichinensis", "carambola", "pear", "peach", "mango", "muskmelon"}},
+    {"flower1",    {"rose", "cottonrosehibiscus", "Pharbitisnil", "narcissus", "Lotusflower"}},
+    {"flower2",    {"Bushlily", "treepeony", "cactus", "chrysanthemum", "lavender", "tulip", "wintersweet", "Lily"}},
+    {"crops1",     {"corn", "soybean", "peanut", "wheat", "rice"}},
+    {"crops2",     {"broomcorn", "ormosia", "sesame", "buckwheat", "cotton", "millet", "sweetpotato", "cole"}},
+    {"quelite",    {"pepper", "caraway", "Matrimonyvine", "fennel", "scallion", "pimiento", "garlic", "ginger"}},
+};
+const std::vector<const char*> kFirstVoices = {"fruit1", "flower1", "crops1", "quelite"};
+const std::vector<const char*> kSecondVoices = {"vegetable2", "fruit2", "flower2", "crops2"};
+// clang-format on
+
+class MenuPackScanTest : public ScreensTest {
+  protected:
+    WorldOptions worldOptions() const override {
+        WorldOptions options;
+        options.server = server.base();
+        return options;
+    }
+    void SetUp() override {
+        HttpReply stall;
+        stall.stallBeforeHeaders = true;
+        server.route("/tv/ploven/sound/fruit1.zip", stall);
+        ScreensTest::SetUp();
+        base = server.base() + "/tv/ploven/";
+    }
+    std::string voices(const char* series) const { return base + "sound/" + series + ".zip"; }
+    std::vector<std::string> pictures() const {
+        std::vector<std::string> all;
+        for (const SeriesPictures& s : kPictures)
+            for (const char* zip : s.zips) all.push_back(base + "images/" + s.series + "/" + zip + ".zip");
+        return all;
+    }
+    // The queue as it will be served: the end first.
+    static std::vector<std::string> servingOrder() {
+        const std::vector<std::string>& queued = DataCenter::shareInstance()->getQueuedAddresses();
+        return {queued.rbegin(), queued.rend()};
+    }
+
+    HttpTestServer server;
+    std::string base;
+};
+
+TEST_F(MenuPackScanTest, AFreshInstallAsksForEveryMissingPackInItsOrder) {
+    openMenu(kPlantOptionVegetable1);
+    DataCenter* data = DataCenter::shareInstance();
+    EXPECT_TRUE(data->getIsLoading());
+    EXPECT_EQ(data->getCurrentAddress(), voices("fruit1"));
+    EXPECT_EQ(data->getNameOfLoad(), "水果第1季配音");
+
+    std::vector<std::string> expected;
+    for (const char* s : kFirstVoices) expected.push_back(voices(s));
+    for (const std::string& p : pictures()) expected.push_back(p);
+    for (const char* s : kSecondVoices) expected.push_back(voices(s));
+    std::vector<std::string> served = servingOrder();
+    served.insert(served.begin(), data->getCurrentAddress());
+    EXPECT_EQ(served, expected);
+
+    // Where the packs land, and what the overlay calls them.
+    const auto& addresses = data->getQueuedAddresses();
+    auto entry = [&](const std::string& address) {
+        return std::size_t(std::find(addresses.begin(), addresses.end(), address) - addresses.begin());
+    };
+    const struct {
+        std::string address, path, text;
+    } rows[] = {
+        {base + "images/vegetable1/carrot.zip", "Images/vegetable1/carrot.zip", "胡萝卜"},
+        {base + "images/fruit1/Hamimelon.zip", "Images/fruit1/Hamimelon.zip", "哈密瓜"},
+        {base + "images/vegetable2/bellpepper.zip", "Images/vegetable2/bellpepper.zip", "灯笼椒"},
+        {voices("quelite"), "Sound/quelite/temp.zip", "调味品配音"},
+        {voices("crops2"), "Sound/crops2/temp.zip", "庄稼第2季配音"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.address);
+        const std::size_t i = entry(row.address);
+        ASSERT_LT(i, addresses.size());
+        EXPECT_EQ(data->getQueuedPaths()[i], row.path);
+        EXPECT_EQ(data->getQueuedTexts()[i], row.text);
+    }
+    for (const std::string& address : addresses) {
+        EXPECT_EQ(address.find("tomato"), std::string::npos);
+        EXPECT_EQ(address.find("sound/vegetable1"), std::string::npos) << "the first vegetables' voices ship";
+        EXPECT_EQ(address.find("sound/quelite1"), std::string::npos) << "the seasonings have one pack";
+    }
+}
+
+// A second entry before anything arrived: each picture pack once (moved to the end again), each
+// voice pack of the scan once more, the one in progress among them, as the scan appends voices
+// without looking at the queue.
+TEST_F(MenuPackScanTest, EnteringTheMenuTwiceQueuesEachPictureOnceAndTheVoicesAgain) {
+    openMenu(kPlantOptionVegetable1);
+    const std::vector<std::string> first = servingOrder();
+    openMenu(kPlantOptionFruit1);
+    DataCenter* data = DataCenter::shareInstance();
+    EXPECT_EQ(data->getCurrentAddress(), voices("fruit1")) << "still the first fetch";
+
+    std::vector<std::string> expected;
+    for (const char* s : kFirstVoices) expected.push_back(voices(s));
+    for (const std::string& p : pictures()) expected.push_back(p);
+    for (const char* s : kSecondVoices) expected.push_back(voices(s));
+    // Behind them, what is left of the first scan's voices.
+    for (const char* s : kFirstVoices)
+        if (std::string(s) != "fruit1") expected.push_back(voices(s));
+    for (const char* s : kSecondVoices) expected.push_back(voices(s));
+    EXPECT_EQ(servingOrder(), expected);
+    EXPECT_EQ(first.size(), 70u);
+    EXPECT_EQ(servingOrder().size(), 70u + 8u);
+}
+
+TEST_F(MenuPackScanTest, APickedPlantsPackIsServedNextWithoutASecondRequest) {
+    MenuLayer* menu = openMenu(kPlantOptionFruit1);
+    const std::size_t queued = DataCenter::shareInstance()->getQueuedAddresses().size();
+    keys({kDown, kDown, kOk});  // from the fruits' point to plant 7, the Hami melon
+    DataCenter* data = DataCenter::shareInstance();
+    EXPECT_EQ(servingOrder().front(), base + "images/fruit1/Hamimelon.zip");
+    EXPECT_EQ(data->getQueuedPaths().back(), "Images/fruit1/Hamimelon.zip");
+    EXPECT_EQ(data->getQueuedTexts().back(), "哈密瓜");
+    EXPECT_EQ(data->getQueuedAddresses().size(), queued) << "moved, not added";
+    EXPECT_EQ(data->getCurrentAddress(), voices("fruit1")) << "the fetch in progress goes on";
+    EXPECT_NE(menu->getChildByTag(MenuLayer::kDownloadLayerTag), nullptr);
+}
+
+TEST_F(MenuPackScanTest, WithEveryPackOnTheDeviceTheMenuAsksForNothing) {
+    launchOnce();
+    for (int tag = 10; tag <= 14; ++tag)
+        for (int k = 0; k < MenuLayer::getCountOfPlant(tag); ++k)
+            writeTestPng(
+                world().storage() + MenuLayer::getLoadImageName(tag, k, MenuLayer::getTypeOfPlant(tag, 0)), 4,
+                4);
+    for (const char* s :
+         {"vegetable2", "fruit1", "fruit2", "flower1", "flower2", "crops1", "crops2", "quelite"})
+        writeTextFile(world().storage() + "Sound/" + s + "/guo.mp3", "voice");
+    openMenu(kPlantOptionQuelite);
+    DataCenter* data = DataCenter::shareInstance();
+    EXPECT_TRUE(data->getQueuedAddresses().empty());
+    EXPECT_FALSE(data->getIsLoading());
+    world().advance(0.5);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+}  // namespace
+}  // namespace florimo_test
