@@ -21,7 +21,8 @@ bool gameDownloading() {
 }
 
 std::string builtInRoad() {
-    return "# The demo road: welcome, home, the vegetables, the cucumber grown to harvest, home.\n"
+    return "# The demo road: welcome, home, the vegetables and every pack fetched, the cucumber grown to\n"
+           "# harvest, home.\n"
            "wait 1\n"
            "shot road_01_welcome.png\n"
            "wait 2\n"
@@ -32,10 +33,14 @@ std::string builtInRoad() {
            "shot road_03_loading.png\n"
            "wait 3\n"
            "shot road_04_menu.png\n"
+           "# the menu fetches every missing pack in the background; their badges go one by one\n"
+           "downloads 300\n"
+           "wait 1\n"
+           "shot road_05_menu_fetched.png\n"
            "# the cucumber, first plant of the vegetables\n"
            "tap 210 557\n"
            "wait 3.5\n"
-           "shot road_05_play.png\n"
+           "shot road_06_play.png\n"
            "wait 2\n"
            "# the upper tool, once a stage: fertilizer three times, insecticide, hand, harvest tool\n"
            "tap 1205 578\n"
@@ -44,17 +49,17 @@ std::string builtInRoad() {
            "wait 3\n"
            "tap 1205 578\n"
            "wait 3\n"
-           "shot road_06_pest.png\n"
+           "shot road_07_pest.png\n"
            "tap 1205 578\n"
            "wait 3\n"
            "tap 1205 578\n"
            "wait 3\n"
            "tap 1205 578\n"
            "wait 3.5\n"
-           "shot road_07_grown.png\n"
+           "shot road_08_grown.png\n"
            "back\n"
            "wait 3.5\n"
-           "shot road_08_home_again.png\n"
+           "shot road_09_home_again.png\n"
            "quit\n";
 }
 
