@@ -19,6 +19,7 @@
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
 #include "download/DownloadLayer.h"
+#include "download/ImgZipGetter.h"
 #include "engine/label.h"
 #include "menu/MenuLayer.h"
 #include "play/MainPlayLayers.h"
@@ -30,6 +31,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string generatedPack(const std::string& relative) {
+    std::ifstream zip(florimo_test::generatedServerTree() + relative, std::ios::binary);
+    return {std::istreambuf_iterator<char>(zip), {}};
+}
 
 class DownloadMenuTest : public florimo_test::GameTest {
   protected:
@@ -151,8 +157,7 @@ TEST_F(DownloadMenuTest, AFreshInstallFetchesEveryPackThePickedOneNextAndTheBadg
 TEST_F(DownloadMenuTest, TheOverlayNamesThePickedPackWithItsPercentAndClosesByItself) {
     florimo_test::HttpTestServer server;
     florimo_test::HttpReply carrot;
-    std::ifstream zip(florimo_test::generatedServerTree() + "images/vegetable1/carrot.zip", std::ios::binary);
-    carrot.body.assign(std::istreambuf_iterator<char>(zip), {});
+    carrot.body = generatedPack("images/vegetable1/carrot.zip");
     ASSERT_GT(carrot.body.size(), 100000u);
     carrot.trickleBytes = carrot.body.size() / 40;  // about two seconds
     carrot.trickleMillis = 50;
@@ -205,6 +210,129 @@ TEST_F(DownloadMenuTest, TheOverlayNamesThePickedPackWithItsPercentAndClosesByIt
     EXPECT_EQ(overlay(menu), nullptr);
     world().advance(3.5);
     EXPECT_TRUE(opened(typeid(MainPlayLayerVegetables1)));
+}
+
+// The server or the disk fails the carrot while its overlay is up: the fault's toast, the planner
+// idle, the rest of the queue untouched, the overlay gone at its next poll with the hand back on
+// the carrot, nothing under the carrot's real names; the next start fetches it.
+TEST_F(DownloadMenuTest, AFaultUnderTheOverlayEndsWithItsToastAndTheNextStartFetchesThePack) {
+    const std::string pack = generatedPack("images/vegetable1/carrot.zip");
+    const std::string network = "文件下载错误，请检查网络!", unpacking = "解压失败!",
+                      done = "胡萝卜下载完成!";
+    struct Case {
+        const char* name;
+        florimo_test::HttpReply reply;
+        std::string toast;
+        bool refused = false, diskFull = false;
+    };
+    auto reply = [&](auto change) {
+        florimo_test::HttpReply r;
+        r.body = pack;
+        change(r);
+        return r;
+    };
+    const std::vector<Case> cases = {
+        {"connection refused", reply([](auto&) {}), network, true},
+        {"no Content-Length", reply([](auto& r) { r.sendLength = false; }), network},
+        {"a 404 page", reply([](auto& r) {
+             r.status = 404;
+             r.body = "<html><body>404 Not Found</body></html>";
+         }),
+         unpacking},
+        {"a truncated zip", reply([&](auto& r) { r.body = pack.substr(0, pack.size() / 2); }), unpacking},
+        {"cut short", reply([&](auto& r) { r.closeAfter = pack.size() / 2; }), network},
+        {"stalls in the middle", reply([&](auto& r) { r.stallAfter = pack.size() / 3; }), network},
+        {"a full disk", reply([](auto&) {}), network, false, true},
+        {"a slow trickle that keeps moving", reply([&](auto& r) {
+             r.trickleBytes = pack.size() / 8;
+             r.trickleMillis = 100;
+         }),
+         done},
+    };
+    florimo_test::HttpTestServer server;
+    florimo_test::RefusingPort refusing;
+    florimo_test::HttpReply broccoli;
+    broccoli.body = generatedPack("images/vegetable1/broccoli.zip");
+    server.route("/tv/ploven/images/vegetable1/broccoli.zip", broccoli);
+    // A stall ends within a second; the limits go back whatever happens below.
+    struct FastLimits {
+        ImgZipGetter::Limits saved = ImgZipGetter::getLimits();
+        FastLimits() { ImgZipGetter::setLimits({2, 1000, 1}); }
+        ~FastLimits() { ImgZipGetter::setLimits(saved); }
+    } fastLimits;
+    start(server.base());
+    // Everything is on the device but the carrot's and the broccoli's pictures.
+    const std::string storage = world().storage();
+    for (int tag = 10; tag <= 14; ++tag)
+        for (int k = 0; k < MenuLayer::getCountOfPlant(tag); ++k)
+            if (tag != 10 || (k != 3 && k != 4))
+                florimo_test::writeTestPng(
+                    storage + MenuLayer::getLoadImageName(tag, k, MenuLayer::getTypeOfPlant(tag, 0)), 4, 4);
+    for (const char* s :
+         {"vegetable2", "fruit1", "fruit2", "flower1", "flower2", "crops1", "crops2", "quelite"})
+        florimo_test::writeTextFile(storage + "Sound/" + s + "/guo.mp3", "voice");
+    const std::string pictures = storage + "Images/vegetable1/";
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world().restartProgram();
+        world().launch();
+        fs::remove_all(pictures + "carrot");
+        fs::remove_all(pictures + "broccoli");
+        fs::remove(pictures + "carrot.zip");
+        server.route("/tv/ploven/images/vegetable1/carrot.zip", c.reply);
+        if (c.refused) DataCenter::setServerBase(refusing.base());
+        if (c.diskFull) fs::create_symlink("/dev/full", pictures + "carrot.zip.part");
+
+        // The scan queues the broccoli, then the carrot, which is fetched first; OK on the carrot.
+        MenuLayer* menu = openMenu(kPlantOptionVegetable1);
+        DataCenter* data = DataCenter::shareInstance();
+        const std::string base = DataCenter::getDownloadBaseAddress();
+        ASSERT_EQ(data->getCurrentAddress(), base + "images/vegetable1/carrot.zip");
+        const std::vector<std::string> rest{base + "images/vegetable1/broccoli.zip"};
+        ASSERT_EQ(data->getQueuedAddresses(), rest);
+        for (int key : {kControlKeyDown, kControlKeyRight, kControlKeyRight, kControlKeyRight})
+            world().remoteKey(key);
+        world().remoteKey(kControlKeyConfirm);
+        ASSERT_NE(overlay(menu), nullptr);
+        EXPECT_EQ(data->getQueuedAddresses(), rest) << "the carrot in progress is not queued again";
+        world().clearHostCalls();
+
+        ASSERT_TRUE(runUntil([&] { return overlay(menu) == nullptr; }, 30)) << "closed by itself";
+        // A good transfer moves the queue on to the broccoli; a fault stops it.
+        const bool fetched = c.toast == done;
+        const std::vector<std::string> toasts =
+            fetched ? std::vector<std::string>{done, "西兰花下载完成!"} : std::vector<std::string>{c.toast};
+        const std::vector<std::string> waiting = fetched ? std::vector<std::string>{} : rest;
+        EXPECT_EQ(world().hostCallsNamed("showTost"), toasts);
+        EXPECT_FALSE(data->getIsLoading());
+        EXPECT_TRUE(data->getCurrentAddress().empty());
+        EXPECT_EQ(data->getQueuedAddresses(), waiting) << "the rest waits for the next start";
+        PlantInfo* hand = menu->getFocusItem();
+        ASSERT_NE(hand, nullptr);
+        EXPECT_EQ(hand->getTag(), MenuLayer::kPlantFocusTagBase + 3);
+        EXPECT_TRUE(hand->isVisible());
+        world().remoteKey(kControlKeyRight);
+        EXPECT_EQ(menu->getFocusItem()->getTag(), MenuLayer::kPlantFocusTagBase + 4) << "the keys are back";
+        EXPECT_EQ(fs::exists(pictures + "carrot/carrot_15.png"), fetched);
+        EXPECT_EQ(fs::exists(pictures + "carrot"), fetched) << "whole or not at all";
+        EXPECT_EQ(!badge(menu, 3)->isVisible(), fetched);
+        for (const auto& item : fs::directory_iterator(pictures)) {
+            const std::string name = item.path().filename().string();
+            EXPECT_FALSE(name.starts_with(".unpack-") || name.starts_with(".replaced-")) << name;
+        }
+
+        // The next start, the server and the disk well again: the carrot arrives, then the broccoli.
+        fs::remove(pictures + "carrot.zip.part");
+        DataCenter::setServerBase(server.base());
+        server.route("/tv/ploven/images/vegetable1/carrot.zip", reply([](auto&) {}));
+        menu = openMenu(kPlantOptionVegetable1);
+        ASSERT_TRUE(runUntil([&] { return !data->getIsLoading(); }, 30));
+        EXPECT_TRUE(fs::exists(pictures + "carrot/carrot_15.png"));
+        EXPECT_TRUE(fs::exists(pictures + "broccoli/broccoli_15.png"));
+        EXPECT_FALSE(badge(menu, 3)->isVisible());
+        EXPECT_FALSE(badge(menu, 4)->isVisible());
+    }
 }
 
 }  // namespace

@@ -236,9 +236,9 @@ class GameWorld {
     }
 
     ~GameWorld() {
-        resetFlorimoGameForTesting();
         engine::Director* director = engine::Director::shared();
         director->reset();
+        resetFlorimoGameForTesting();
         host::Bridge& bridge = host::Bridge::shared();
         host_.reset();
         bridge.unregisterAll();
@@ -279,8 +279,10 @@ class GameWorld {
     // A new run of the program on the same storage: the game forgets everything it held, the
     // settings are read again from their file.
     void restartProgram() {
-        resetFlorimoGameForTesting();
+        // Scenes first, as the program ends: a screen going away may still ask the game's
+        // singletons, which would otherwise come back to life outside the new scheduler.
         engine::Director::shared()->reset();
+        resetFlorimoGameForTesting();
         installHost();
         engine::Settings::shared()->reload();
     }
