@@ -1,5 +1,6 @@
 #include "menu/MenuLayer.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "commonClasses/Common/AppManager.h"
@@ -248,7 +249,11 @@ void MenuLayer::addPlant(int k) {
     if (width > kNameWidth) label->setScale(kNameWidth / width);
     label->setAnchorPoint({0.5f, 1});
     const engine::Vec2 topLeft = inCell(kNameTopLeft, cell);
-    label->setPosition(topLeft.x + kNameWidth / 2, topLeft.y);
+    // The system font's line is taller than its size: the leading beyond it goes above the name's
+    // box, so the glyphs fill the box under the button rather than sink onto the flower strip.
+    const float leading =
+        std::max(0.0f, label->getContentSize().height - label->getFontSize()) * label->getScaleY() / 2;
+    label->setPosition(topLeft.x + kNameWidth / 2, topLeft.y + leading);
     plantLayer->addChild(label);
 
     engine::Sprite* badge = engine::Sprite::createWithSpriteFrameName("c_download.png");

@@ -22,14 +22,14 @@ categories() {  # from the category point of the vegetables, every category in t
 {
     echo "wait 2.6"
     echo "shot home_1_first_start_box.png"
-    key 23; echo "wait 3.3"
+    key 23; echo "wait 5.5"  # the menu, once the toast of its failed background fetch is gone
     categories zh
     for i in 1 2 3 4 5; do key 21; done  # to the home button
     key 23; echo "wait 3.5"
     echo "shot home_2_zh_hand_on_fruits.png"
     key 19; key 23
     echo "shot home_3_en_hand_on_language.png"
-    key 22; key 22; key 23; echo "wait 3.3"
+    key 22; key 22; key 23; echo "wait 5.5"
     categories en
     echo "quit"
 } > "$WORK/menus.txt"
