@@ -40,6 +40,31 @@ echo "== $(date -u +%FT%TZ), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadav
 echo "== download throughput: pack_fetch (A) vs curl -o (B), 256 MB from nginx on loopback"
 farm-bench -n 7 --timeout 300 --vs "curl -s -o $work/b/big.zip $base/tv/ploven/big.zip" -- \
   "$build/pack_fetch" fetch "$base/tv/ploven/big.zip" "$work/a/big.zip"
+echo "== download throughput, the files removed before each run (untimed), 7 runs each in turn"
+python3 - "$build/pack_fetch" "$base/tv/ploven/big.zip" "$work" <<'PY'
+import os, statistics, subprocess, sys, time
+program, url, work = sys.argv[1:]
+runs = {k: [] for k in ("ours", "ours_transfer", "ours_result", "curl", "curl_transfer")}
+def run(command):
+    start = time.perf_counter()
+    out = subprocess.run(command, check=True, capture_output=True, text=True).stdout.split()
+    return [time.perf_counter() - start] + [float(v) for v in out]
+for _ in range(7):
+    for f in ("a/big.zip", "b/big.zip"):
+        if os.path.exists(f"{work}/{f}"):
+            os.remove(f"{work}/{f}")
+    whole, transfer, result = run([program, "fetch", url, work + "/a/big.zip"])
+    runs["ours"].append(whole); runs["ours_transfer"].append(transfer); runs["ours_result"].append(result)
+    whole, transfer = run(["curl", "-s", "-o", work + "/b/big.zip", "-w", "%{time_total}", url])
+    runs["curl"].append(whole); runs["curl_transfer"].append(transfer)
+m = {k: statistics.median(v) for k, v in runs.items()}
+mib = lambda s: 256 / s
+print(f"transfer (request to its end; curl's time_total): pack_fetch {m['ours_transfer']:.3f} s "
+      f"({mib(m['ours_transfer']):.0f} MiB/s), curl {m['curl_transfer']:.3f} s ({mib(m['curl_transfer']):.0f} MiB/s): "
+      f"throughput {m['curl_transfer'] / m['ours_transfer']:.3f} x curl's")
+print(f"to the result on the main thread: {m['ours_result']:.3f} s; whole processes: pack_fetch "
+      f"{m['ours']:.3f} s, curl {m['curl']:.3f} s ({m['curl'] / m['ours']:.3f} x)")
+PY
 echo "== unpacking: pack_fetch (A) vs unzip -q -o (B), $(du -h "$work/all.zip" | cut -f1) into an empty folder"
 farm-bench -n 7 --timeout 300 --vs "sh -c 'rm -rf $work/ub && exec unzip -q -o $work/all.zip -d $work/ub'" -- \
   sh -c "rm -rf $work/ua && exec $build/pack_fetch unzip $work/all.zip $work/ua"

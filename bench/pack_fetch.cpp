@@ -2,7 +2,9 @@
 // the workers' messages). Modes, each a whole process so it can be timed beside its yardstick by
 // bench/pack_compare.sh:
 //
-//   pack_fetch fetch URL FILE        one transfer into FILE (no unpacking)      vs  curl -s -o FILE URL
+//   pack_fetch fetch URL FILE        one transfer into FILE (no unpacking)      vs  curl -s -o FILE URL;
+//                                    prints its seconds from the request to the transfer's end
+//                                    and to the result on the main thread
 //   pack_fetch unzip ZIP FOLDER      unpacking ZIP into FOLDER (the zip kept)  vs  unzip -q -o ZIP -d FOLDER
 //   pack_fetch frames SERVER         the worst main-thread frame on the home screen while the voice
 //                                    packs download and unpack (prints its figures); frames-system-toasts
@@ -12,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -66,9 +69,21 @@ int fetch(const std::string& url, const std::string& file) {
     Outcome outcome;
     engine::RefPtr<ImgZipGetter> getter(ImgZipGetter::create());
     getter->setDelegate(&outcome);
+    // Timed from the request, without the start-up of a process that links the whole game: to the
+    // end of the transfer on its worker (its "CURLE_OK" line), and to the result on the main thread,
+    // which the pump hands over a frame at a time.
+    const Clock::time_point start = Clock::now();
+    std::atomic<double> transferred{0};
+    const int sink = engine::addLogSink([&](const std::string& line) {
+        if (line == "CURLE_OK") transferred = std::chrono::duration<double>(Clock::now() - start).count();
+    });
     getter->download(url, fs::path(file).filename().string(), false);
     runFrames([&] { return outcome.done; }, 600);
-    return outcome.done && !outcome.failed ? 0 : 1;
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    engine::removeLogSink(sink);
+    if (!outcome.done || outcome.failed) return 1;
+    std::printf("%.4f %.4f\n", transferred.load(), seconds);
+    return 0;
 }
 
 int unzip(const std::string& zip, const std::string& folder) {
