@@ -21,6 +21,10 @@ constexpr float kToastFontSize = 36;
 constexpr float kToastPadding = 24;
 constexpr float kToastRadius = 18;
 constexpr engine::Color4B kToastBackground{32, 32, 32, 215};
+// Packs arriving back to back toast faster than 2 s each: the toasts stack upwards, never over each
+// other, and beyond three the oldest makes way.
+constexpr std::size_t kMostToastsShown = 3;
+constexpr float kToastGap = 12;
 
 // A filled rectangle with rounded corners, drawn as rows so any renderer can fill it.
 class RoundedBox final : public engine::Node {
@@ -161,6 +165,8 @@ void DesktopHost::showToast(const std::string& text) {
         director->setOverlayNode(layer);
     }
 
+    if (shown_.size() >= kMostToastsShown) hideToast(shown_.front().box);
+
     const engine::Size win = director->getWinSize();
     engine::Label* label = createToastLabel(text, win.width * 0.8f);
     const engine::Size textSize = label ? label->getContentSize() : engine::Size();
@@ -169,8 +175,7 @@ void DesktopHost::showToast(const std::string& text) {
                                std::ceil(textSize.height + kToastPadding));
     RoundedBox* box = RoundedBox::create(boxSize, kToastRadius, kToastBackground);
     box->setAnchorPoint({0.5f, 0.0f});
-    box->setPosition(std::round((win.width - boxSize.width) / 2) + boxSize.width / 2,
-                     std::round(win.height * 0.12f));
+    box->setPosition(std::round((win.width - boxSize.width) / 2) + boxSize.width / 2, 0);
     if (label) {
         label->setColor({255, 255, 255});
         label->setPosition(boxSize.width / 2, boxSize.height / 2);
@@ -178,6 +183,7 @@ void DesktopHost::showToast(const std::string& text) {
     }
     layer->addChild(box);
     shown_.push_back(Toast{text, box});
+    stackToasts();
     box->scheduleOnce([this, box](float) { hideToast(box); }, "hideToast", kToastSeconds);
 }
 
@@ -186,6 +192,16 @@ void DesktopHost::hideToast(engine::Node* box) {
     // Called from the box's own timer: keep it alive until the frame ends.
     box->holdUntilFrameEnd();
     box->removeFromParent();
+    stackToasts();
+}
+
+void DesktopHost::stackToasts() {
+    // The oldest lowest, in whole pixels so the boxes' edges stay sharp.
+    float y = std::round(engine::Director::shared()->getWinSize().height * 0.12f);
+    for (const Toast& t : shown_) {
+        t.box->setPosition(t.box->getPosition().x, y);
+        y += t.box->getContentSize().height + kToastGap;
+    }
 }
 
 std::vector<std::string> DesktopHost::visibleToasts() const {

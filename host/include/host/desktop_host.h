@@ -32,7 +32,8 @@ class DesktopHost final {
     // The storage folder with a trailing "/".
     const std::string& storagePath() const { return storage_; }
 
-    // Toasts: each shown for 2 s on the program clock (newest on top), and logged.
+    // Toasts: each shown for 2 s on the program clock (stacked upwards, newest on top, three at
+    // most), and logged.
     void showToast(const std::string& text);
     const std::vector<std::string>& toastHistory() const { return history_; }
     std::vector<std::string> visibleToasts() const;  // oldest first
@@ -46,6 +47,7 @@ class DesktopHost final {
     int canUseStorage() const;
     void appendEvent(const std::string& name) const;
     void hideToast(engine::Node* box);
+    void stackToasts();
 
     Options options_;
     std::string storage_;

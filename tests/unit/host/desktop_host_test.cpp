@@ -167,4 +167,38 @@ TEST_F(DesktopHostTest, ToastsAreDrawnAndLoggedForTwoSecondsThenGone) {
     EXPECT_EQ(host_->toastHistory(), (std::vector<std::string>{"再按一次退出!", "下载完成"}));
 }
 
+TEST_F(DesktopHostTest, ToastsArrivingTogetherStackWithoutOverlapAndTheOldestMakesWayAfterThree) {
+    renderer_ = engine::createHeadlessRenderer(640, 360);
+    ASSERT_NE(renderer_, nullptr);
+    engine::Director* director = engine::Director::shared();
+    director->setRenderer(renderer_.get());
+    director->setWinSize(renderer_->pixelSize());
+    director->runWithScene(engine::Scene::create());
+    makeHost(dir_ + "storage");
+    director->drawFrame(1.0f / 60);
+
+    // As when packs finish one after another.
+    for (const char* text : {"黄瓜下载完成!", "南瓜下载完成!", "菠菜下载完成!", "胡萝卜下载完成!"}) {
+        callInt("showTost", text);
+        director->drawFrame(1.0f / 60);
+    }
+    EXPECT_EQ(host_->visibleToasts(),
+              (std::vector<std::string>{"南瓜下载完成!", "菠菜下载完成!", "胡萝卜下载完成!"}));
+    const auto& boxes = host_->overlay()->getChildren();
+    ASSERT_EQ(boxes.size(), 3u) << "the oldest toast's box left the screen";
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const engine::Rect box = boxes[i]->boundingBox();
+        EXPECT_GE(box.origin.y, 0.0f);
+        EXPECT_LE(box.origin.y + box.size.height, 360.0f) << "toast " << i << " off the top";
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(box.intersectsRect(boxes[j]->boundingBox()))
+                << "toasts " << i << " and " << j << " overlap";
+    }
+
+    runFor(2.0);
+    EXPECT_TRUE(host_->visibleToasts().empty());
+    EXPECT_EQ(host_->overlay()->getChildrenCount(), 0u);
+    EXPECT_EQ(host_->toastHistory().size(), 4u);
+}
+
 }  // namespace
