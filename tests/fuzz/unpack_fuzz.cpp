@@ -1,5 +1,6 @@
 // A downloaded pack unpacked into its folder: whatever the zip holds, nothing is written outside the
 // folder, and the pack appears whole or not at all.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -49,14 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     args.targetFolder = target.string() + "/";
     const bool unpacked = ImgZipGetter::uncompress(args);
 
-    const std::string prefix = fs::path("store/Image/x").string();
-    for (const std::string& path : listTree(root)) {
+    const std::set<std::string> after = listTree(root);
+    for (const std::string& path : after) {
         if (before.count(path)) continue;
-        if (path.rfind(prefix + "/", 0) != 0) fail("written outside the pack's folder", path);
+        if (path.rfind("store/Image/x/", 0) != 0) fail("written outside the pack's folder", path);
         if (!unpacked) fail("a refused pack left a file behind", path);
     }
-    if (listTree(root).count("outside.txt") == 0)
-        fail("a file outside the pack's folder went", "outside.txt");
+    if (after.count("outside.txt") == 0) fail("a file outside the pack's folder went", "outside.txt");
     fs::remove_all(root, ec);
     return 0;
 }
