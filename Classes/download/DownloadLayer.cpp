@@ -7,7 +7,6 @@
 #include "engine/menu.h"
 #include "engine/notification_center.h"
 #include "engine/sprite.h"
-#include "engine/sprite_frame_cache.h"
 #include "screens/ButtonItem.h"
 #include "screens/ControlDelegate.h"
 #include "screens/PlantInfo.h"
@@ -65,18 +64,8 @@ bool DownloadLayer::init() {
 }
 
 void DownloadLayer::addHand() {
-    PlantInfo* hand = PlantInfo::create(-1, -1, -1, -1, kPlantOptionQuelite, PlantType(0));
-    if (!hand) return;
-    if (engine::SpriteFrame* frame = engine::SpriteFrameCache::shared()->spriteFrameByName(kHandFrame)) {
-        hand->setSpriteFrame(frame);
-    } else {
-        engine::Sprite* picture = engine::Sprite::create(kHandFile);
-        hand->setSpriteFrame(picture->getSpriteFrame());
-    }
-    hand->setAnchorPoint({0, 1});
-    hand->setPosition(730, 245);
-    hand->setVisible(true);
-    addChild(hand, 10);
+    const FocusPoint point{engine::kNodeTagInvalid, {730, 245}, -1, -1, -1, -1};
+    if (PlantInfo* hand = addFocusPoint(this, point, kHandFrame, kHandFile)) hand->setVisible(true);
 }
 
 std::string DownloadLayer::statusText() {

@@ -27,7 +27,6 @@ class DownloadLayer final : public engine::Layer, public LoadDelegateProtocol {
 
     // The screen underneath, told when the overlay closes; not owned.
     void setDelegate(NormalDelegate* screen) { delegate = screen; }
-    NormalDelegate* getDelegate() const { return delegate; }
 
     // The once-a-second step: the status text again, and closing when the planner is idle.
     void onProgress(int percent) override;

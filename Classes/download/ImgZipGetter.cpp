@@ -4,7 +4,6 @@
 
 #include <curl/curl.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <utility>
 
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "host/bridge.h"
 
@@ -331,16 +331,7 @@ std::string ImgZipGetter::getDownloadParentPath(const std::string& tail) {
 }
 
 bool ImgZipGetter::createDirectory(const std::string& path) {
-    if (path.empty()) return false;
-    std::string folder = path;
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    const std::size_t last = folder.rfind('/');
-    if (last != std::string::npos && last != folder.find('/') && !createDirectory(folder.substr(0, last)))
-        return false;
-    // The process's file-creation mask applies: changing it here would race with other threads.
-    if (::mkdir(folder.c_str(), 0777) == 0) return true;
-    struct stat info {};
-    return errno == EEXIST && ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return engine::FileUtils::createDirectories(path);
 }
 
 void ImgZipGetter::finishWorker(std::optional<_Message> outcome) {
@@ -352,7 +343,7 @@ void ImgZipGetter::finishWorker(std::optional<_Message> outcome) {
 std::optional<ImgZipGetter::_Message> ImgZipGetter::DownloadThreadRunnable(const std::string& url,
                                                                            const std::string& destination) {
     const _Message failed{kMessageError, kErrorCodeNetwork};
-    const std::string folder = destination.substr(0, destination.rfind('/') + 1);
+    const std::string folder = engine::FileUtils::directoryOf(destination);
     engine::log("director = %s", folder.c_str());
     if (!createDirectory(folder)) {
         engine::log("ImgZipGetter: can not create folder %s", folder.c_str());
@@ -412,7 +403,7 @@ void ImgZipGetter::toUnZip() {
     engine::log("==>toUnZip isLoadComplent = %d", 1);
     UnzipArgs args;
     args.zipPath = storagePath;
-    args.targetFolder = storagePath.substr(0, storagePath.rfind('/') + 1);
+    args.targetFolder = engine::FileUtils::directoryOf(storagePath);
     args.cancelled = &cancelled;
     engine::log("savePath = %s", args.targetFolder.c_str());
     if (unzipThread.joinable()) unzipThread.join();

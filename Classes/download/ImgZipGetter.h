@@ -87,7 +87,6 @@ class ImgZipGetter final : public engine::Ref {
 
     // The host's storage folder (refreshed from the host), followed by `tail`.
     std::string getDownloadParentPath(const std::string& tail);
-    const std::string& getStoragePath() const { return storagePath; }
     Helper* getHelper() const { return helper.get(); }
 
     // Asks the host for its storage folder ("getSdPath"); `previous` when the host lacks the method,

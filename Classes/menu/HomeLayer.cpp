@@ -1,7 +1,5 @@
 #include "menu/HomeLayer.h"
 
-#include <vector>
-
 #include "commonClasses/Common/AppManager.h"
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
@@ -18,6 +16,7 @@
 #include "engine/texture_cache.h"
 #include "host/bridge.h"
 #include "screens/ButtonItem.h"
+#include "screens/DesignSpace.h"
 
 namespace {
 constexpr const char* kFont = "Thonburi";
@@ -102,12 +101,6 @@ constexpr engine::Vec2 kLanguageToggleTopLeft{1022.67f, 720.0f};
 
 const LanguagePictures& picturesOf(int language) {
     return language == 1 ? kChinesePictures : kEnglishPictures;
-}
-
-void addTopLeft(engine::Node* parent, engine::Node* node, engine::Vec2 topLeft, int z, int tag) {
-    node->setAnchorPoint({0, 1});
-    node->setPosition(topLeft);
-    parent->addChild(node, z, tag);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
 #include "screens/ButtonItem.h"
+#include "screens/DesignSpace.h"
 
 namespace {
 constexpr const char* kFont = "Thonburi";
@@ -29,6 +30,9 @@ constexpr int kFirstCategoryTag = 10;
 constexpr int kCategoryCount = 5;
 constexpr int kColumns = 6;
 constexpr int kMaxPlants = 18;
+// A category toggle's or a plant button's tag to that of its focus point, and back.
+constexpr int kCategoryToFocusTag = MenuLayer::kCategoryFocusTagBase - kFirstCategoryTag;
+constexpr int kPlantButtonToFocusTag = MenuLayer::kPlantFocusTagBase - MenuLayer::kPlantButtonTagBase;
 constexpr int kNone = -1;
 
 struct CategoryToggle {
@@ -69,13 +73,6 @@ constexpr engine::Vec2 kHomeHandTopLeft{91.33f, 648};
 
 engine::Vec2 inCell(engine::Vec2 point, const GridCell& cell) {
     return {point.x + cell.dx, point.y - cell.dy};
-}
-
-void addTopLeft(engine::Node* parent, engine::Node* node, engine::Vec2 topLeft, int z = 0,
-                int tag = engine::kNodeTagInvalid) {
-    node->setAnchorPoint({0, 1});
-    node->setPosition(topLeft);
-    parent->addChild(node, z, tag);
 }
 
 // The map of the categories and the plants, computed from the row a point stands in.
@@ -204,12 +201,12 @@ void MenuLayer::initOption() {
         addFocusPoint(this, categoryFocusPoint(i), kHandFrame, nullptr);
     }
     focusItem = nullptr;
-    moveFocusTo(this, focusItem, shownCategory + 290);
+    moveFocusTo(this, focusItem, shownCategory + kCategoryToFocusTag);
 }
 
 void MenuLayer::initPlantBt() {
     plantLayer->removeAllChildren();
-    for (int tag = kPlantFocusTagBase; tag < kPlantFocusTagBase + kMaxPlants - 1; ++tag) {
+    for (int tag = kPlantFocusTagBase; tag < kPlantFocusTagBase + kMaxPlants; ++tag) {
         if (focusItem && focusItem->getTag() == tag) focusItem = nullptr;
         removeChildByTag(tag);
     }
@@ -288,7 +285,7 @@ void MenuLayer::optionClickHandler(engine::Node* toggle) {
     if (focusItem) focusItem->setVisible(false);
     initPlantBt();
     focusItem = nullptr;
-    moveFocusTo(this, focusItem, tag + 290);
+    moveFocusTo(this, focusItem, tag + kCategoryToFocusTag);
     // Under the download overlay the hand stays hidden until the remote comes back.
     if (focusItem && !isListeningToRemote(this)) focusItem->setVisible(false);
 }
@@ -324,13 +321,7 @@ void MenuLayer::plantClickHandler(engine::Node* item) {
     DataCenter* data = DataCenter::shareInstance();
     data->downLoadSound(tag - 10, 3);
     data->startDownLoad();
-    openDownloadOverlay();
-}
-
-void MenuLayer::openDownloadOverlay() {
-    stopListeningToRemote(this);
-    if (focusItem) focusItem->setVisible(false);
-    showDownloadOverlay(this, this);
+    showDownloadOverlay(this, this, focusItem);
 }
 
 void MenuLayer::updateDownLoadBt(bool) {
@@ -368,9 +359,9 @@ void MenuLayer::toConfirm() {
     if (t == kHomeFocusTag) {
         homeBtClickHandler(nullptr);
     } else if (t < kPlantFocusTagBase) {
-        optionClickHandler(categoryToggle(t - 290));
+        optionClickHandler(categoryToggle(t - kCategoryToFocusTag));
     } else {
         engine::Node* menu = plantLayer ? plantLayer->getChildByTag(kPlantMenuTag) : nullptr;
-        if (menu) plantClickHandler(menu->getChildByTag(t - 205));
+        if (menu) plantClickHandler(menu->getChildByTag(t - kPlantButtonToFocusTag));
     }
 }

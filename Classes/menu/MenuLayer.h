@@ -6,6 +6,7 @@
 #pragma once
 
 #include "commonClasses/Common/GameTypes.h"
+#include "download/DownloadLayer.h"
 #include "screens/ControlDelegate.h"
 #include "screens/MessageBoxLayer.h"
 #include "screens/PlantInfo.h"
@@ -29,7 +30,7 @@ class MenuLayer final : public SceneScaleLayer,
     static constexpr int kCategoryFocusTagBase = 300;
     static constexpr int kPlantFocusTagBase = 305;
     static constexpr int kHomeFocusTag = 400;
-    static constexpr int kDownloadLayerTag = 1009;
+    static constexpr int kDownloadLayerTag = DownloadLayer::kTag;
 
     // Catalogue look-ups (category tags 10..14; returned text lives in the frame's pool or the tables).
     static int getMenuOptinTag(PlantOption option);  // 10 for a value outside 0..8
@@ -68,8 +69,9 @@ class MenuLayer final : public SceneScaleLayer,
     // Queues one plant's picture pack to be fetched next, starts the queue and shows the overlay.
     void toOneDownLoad(int index, int category);
     // The download overlay (tag 1009, z-order 10) over `screen`, handing the remote back to
-    // `delegate` when it closes. The screen lets go of the remote and hides its hand first.
-    static engine::Node* showDownloadOverlay(engine::Node* screen, NormalDelegate* delegate);
+    // `delegate` when it closes. The screen lets go of the remote and its `hand` (may be null) is
+    // hidden first.
+    static engine::Node* showDownloadOverlay(engine::Node* screen, NormalDelegate* delegate, PlantInfo* hand);
     // The Back key's first job: closes the overlay over `screen`, if any, and hands the remote back
     // to `delegate`. False when no overlay was up.
     static bool closeDownloadOverlay(engine::Node* screen, NormalDelegate* delegate);
@@ -89,7 +91,6 @@ class MenuLayer final : public SceneScaleLayer,
     void addPlant(int k);
     void moveFocus(FocusDirection direction) override;
     // Lets go of the remote, hides the hand and puts the download overlay up.
-    void openDownloadOverlay();
     engine::MenuItemToggle* categoryToggle(int tag) const;
 
     engine::Layer* optionLayer = nullptr;  // a child

@@ -1,7 +1,6 @@
 // The plant menu's download side: which packs to queue, and the overlay a screen shows while the
 // pack it needs is fetched. The queue and the transfers belong to DataCenter, the overlay to
 // DownloadLayer.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -54,7 +53,7 @@ void MenuLayer::toDownLoad(int tag, PlantOption firstSeries) {
     std::vector<PackRequest> missing;
     for (int k = 0; k < category->count; ++k) {
         if (checkIsExitPlantImage(tag, k, firstSeries)) continue;
-        const PlantOption series = k < category->firstSeriesCount ? firstSeries : category->secondSeries;
+        const PlantOption series = getTypeOfPlant(tag, k);
         missing.push_back(
             picturePack(savePath + getLoadImageName(tag, k, firstSeries), series, getPlantName(tag, k)));
     }
@@ -70,15 +69,18 @@ void MenuLayer::toOneDownLoad(int index, int) {
                                          series, getPlantName(shownCategory, index));
     data->download(pack.address, pack.path, true, pack.text.c_str());
     data->startDownLoad();
-    openDownloadOverlay();
+    showDownloadOverlay(this, this, focusItem);
 }
 
-engine::Node* MenuLayer::showDownloadOverlay(engine::Node* screen, NormalDelegate* delegate) {
+engine::Node* MenuLayer::showDownloadOverlay(engine::Node* screen, NormalDelegate* delegate,
+                                             PlantInfo* hand) {
+    stopListeningToRemote(screen);
+    if (hand) hand->setVisible(false);
     return DownloadLayer::showOver(screen, delegate);
 }
 
 bool MenuLayer::closeDownloadOverlay(engine::Node* screen, NormalDelegate* delegate) {
-    engine::Node* overlay = screen ? screen->getChildByTag(kDownloadLayerTag) : nullptr;
+    engine::Node* overlay = screen ? screen->getChildByTag(DownloadLayer::kTag) : nullptr;
     if (!overlay) return false;
     screen->removeChild(overlay, true);
     if (delegate) delegate->normalDelegateCall(nullptr);

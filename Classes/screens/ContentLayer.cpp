@@ -256,9 +256,7 @@ bool ContentLayer::checkExitImage(const char* stem, const char* displayName, int
     data->download(address, "Images/" + series + "/" + packName, true, displayName ? displayName : "");
     data->startDownLoad();
     // The overlay takes the remote until it closes.
-    stopListeningToRemote(this);
-    if (focusItem) focusItem->setVisible(false);
-    MenuLayer::showDownloadOverlay(this, this);
+    MenuLayer::showDownloadOverlay(this, this, focusItem);
     return false;
 }
 

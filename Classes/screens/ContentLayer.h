@@ -5,6 +5,7 @@
 #pragma once
 
 #include "commonClasses/Common/GameTypes.h"
+#include "download/DownloadLayer.h"
 #include "engine/ref.h"
 #include "screens/ControlDelegate.h"
 #include "screens/PlantInfo.h"
@@ -24,7 +25,7 @@ class WordSprite;
 class ContentLayer : public SceneScaleLayer, public FocusControlDelegate, public NormalDelegate {
   public:
     static constexpr int kSwitchMenuTag = 1008;
-    static constexpr int kDownloadLayerTag = 1009;
+    static constexpr int kDownloadLayerTag = DownloadLayer::kTag;
     static constexpr int kFocusTagBase = 1500;
     static constexpr int kFocusCount = 16;
 

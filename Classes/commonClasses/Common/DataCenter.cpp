@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "commonClasses/Common/GameServices.h"
+#include "download/ImgZipGetter.h"
 #include "engine/log.h"
 #include "engine/notification_center.h"
 #include "host/bridge.h"

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "download/ImgZipGetter.h"
 #include "download/LoadDelegateProtocol.h"
 #include "engine/ref.h"
+
+class ImgZipGetter;
 
 class DataCenter : public LoadDelegateProtocol {
   public:
@@ -53,7 +54,6 @@ class DataCenter : public LoadDelegateProtocol {
     const std::vector<std::string>& getQueuedPaths() const { return downloadPaths; }
     const std::vector<std::string>& getQueuedTexts() const { return downloadTexts; }
     const std::string& getCurrentAddress() const { return currentAddress; }
-    ImgZipGetter* getDownloader() const { return downloader.get(); }
 
     // The downloader's results: the toasts, "downloadComplement", and the queue moving on.
     void onError(LoadErrorCode code) override;
