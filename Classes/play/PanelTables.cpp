@@ -23,6 +23,5 @@ static_assert(rowsInEnumOrder(kPanelSeries, &PanelSeriesRow::option),
 }  // namespace
 
 const PanelSeriesRow& panelSeriesRow(PlantOption option) {
-    const int i = int(option);
-    return kPanelSeries[i >= 0 && i < kPlantOptionCount ? i : int(kPlantOptionQuelite)];
+    return kPanelSeries[isSeries(option) ? int(option) : int(kPlantOptionQuelite)];
 }

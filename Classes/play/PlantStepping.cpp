@@ -14,11 +14,6 @@ namespace {
 constexpr int kFolderOfThisSeries = 0;
 constexpr int kFolderOfSecondSeries = 1;  // the series name with "1" made "2"
 constexpr int kFolderOfFirstSeries = 2;   // the series name with "2" made "1"
-
-// Plants 1 to 3 of vegetable1 come with the app.
-bool isPackaged(PlantOption series, int index) {
-    return series == kPlantOptionVegetable1 && index >= 0 && index <= 2;
-}
 }  // namespace
 
 PlayLayer::StepTarget PlayLayer::stepTarget(int tag, bool next) const {

@@ -140,15 +140,26 @@ void PlayLayer::enterFinished(engine::Node* node) {
     createControlBt();
 }
 
+bool PlayLayer::isPackaged(PlantOption series, int index) {
+    return series == kPlantOptionVegetable1 && index >= 0 && index <= 2;
+}
+
+std::string PlayLayer::plantFolder() const {
+    const std::string seriesFolder = std::string("Images/") + AppPreference::getOptionName(option_) + "/";
+    return isPackaged(option_, int(plantType)) ? seriesFolder
+                                               : DataCenter::shareInstance()->getSavePath() + seriesFolder;
+}
+
+std::string PlayLayer::picturePrefix(const std::string& stem) const {
+    return plantFolder() + withoutUnderscores(stem) + "/" + stem;
+}
+
 void PlayLayer::createGrowUps() {
     const PlantEntry* entry = findPlantOfSeries(option_, plantType);
     const std::string stem = entry ? entry->pictureStem : "";
     if (!entry) engine::log("%s: plant %d is not in the catalogue", series().layerClass, plantNumber());
-    const std::string seriesFolder = std::string("Images/") + AppPreference::getOptionName(option_) + "/";
-    const bool packaged = option_ == kPlantOptionVegetable1 && int(plantType) <= 2;
-    const std::string base =
-        packaged ? seriesFolder : DataCenter::shareInstance()->getSavePath() + seriesFolder;
-    const std::string imagePrefix = base + withoutUnderscores(stem) + "/" + stem;
+    const std::string base = plantFolder();
+    const std::string imagePrefix = picturePrefix(stem);
 
     const PlantException* area = exception(kExceptionToolArea);
     const engine::Vec2 toolArea = area ? area->point : kToolAreaOrigin;
@@ -571,8 +582,8 @@ void PlayLayer::growupFinish() {
 }
 
 void PlayLayer::formatPrompt(char (&name)[30], int k) const {
-    const PlantWord* word = plantWordOf(option_, int(plantType));
-    std::snprintf(name, sizeof name, "p_%d_%d_%s.mp3", k, word ? word->promptVariant : 1,
+    const PlantWord* plantWord = word();
+    std::snprintf(name, sizeof name, "p_%d_%d_%s.mp3", k, plantWord ? plantWord->promptVariant : 1,
                   DataCenter::shareInstance()->getLangStr());
 }
 

@@ -120,6 +120,12 @@ class PlayLayer : public ContentLayer,
     int plantNumber() const { return int(plantType) + 1; }
     void formatPrompt(char (&name)[30], int k) const;
     const PlantWord* word() const;
+    // Plants 1 to 3 of vegetable1 come with the app; every other plant's pictures are downloaded.
+    static bool isPackaged(PlantOption series, int index);
+    // Where this plant's pictures are: the series folder, in the app or in the storage folder.
+    std::string plantFolder() const;
+    // The path of a picture set before its number, "<folder><stem without _>/<stem>".
+    std::string picturePrefix(const std::string& stem) const;
 
     // The panels' own steps (WordPanel.cpp, WikiPanel.cpp, PlantStepping.cpp).
     void createWordLabels(engine::Menu* menu);

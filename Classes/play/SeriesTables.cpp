@@ -175,10 +175,6 @@ constexpr PlantException kPlantExceptions[] = {
 };
 // clang-format on
 
-bool isSeries(PlantOption option) {
-    return option >= 0 && option < kPlantOptionCount;
-}
-
 }  // namespace
 
 const SeriesInfo& seriesInfo(PlantOption option) {

@@ -34,7 +34,6 @@ void WikiLayer::initLayer(const std::string& text, int alignment) {
     label->setContentSize({kWindowWidth, height});
     label->setAnchorPoint({0, 0});
     label->setColor(kTextColour);
-    label->setHorizontalAlignment(align);
 
     engine::Layer* container = engine::Layer::create();
     container->setAnchorPoint({0, 0});

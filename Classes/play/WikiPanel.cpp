@@ -111,8 +111,7 @@ void PlayLayer::touchedWikiCall(int tag) {
         rhymesClickHandler(nullptr);
     } else if (tag == kRhymeTag) {
         const PlantWord* plantWord = word();
-        std::string song = plantWord ? plantWord->englishName : "";
-        if (const auto blank = song.find(' '); blank != std::string::npos) song[blank] = '_';
+        const std::string song = DataCenter::replaceStr(plantWord ? plantWord->englishName : "", " ", "_", 1);
         WiKiClick((song + "_song.mp3").c_str());
     }
 }

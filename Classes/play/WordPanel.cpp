@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/Entity/WordSprite.h"
 #include "commonClasses/lumoBaseLib/AudioManager.h"
@@ -43,7 +42,6 @@ constexpr float kPulseScale = 1.1f;
 constexpr float kPulseSeconds = 0.1f;
 
 using SoundName = char[30];
-using PicturePath = char[300];
 
 int countOf(const char* const (&texts)[3]) {
     if (!texts[1] || !*texts[1]) return 1;
@@ -69,21 +67,15 @@ void PlayLayer::createHanzi() {
         engine::log("%s: no word row for plant %d, no characters", series().layerClass, plantNumber());
         return;
     }
-    const std::string seriesFolder = std::string("Images/") + AppPreference::getOptionName(option_) + "/";
-    const bool packaged = option_ == kPlantOptionVegetable1 && int(plantType) <= 2;
-    const std::string base =
-        packaged ? seriesFolder : DataCenter::shareInstance()->getSavePath() + seriesFolder;
-
     characterCount = countOf(plantWord->syllableStems);
     WordSprite** slots[3] = {&wordSprite1, &wordSprite2, &wordSprite3};
     for (int k = 0; k < characterCount; ++k) {
         const char* stem = plantWord->syllableStems[k];
-        PicturePath prefix;
-        std::snprintf(prefix, sizeof prefix, "%s%s%s%s", base.c_str(),
-                      DataCenter::replaceStr(stem, "_", "", -1).c_str(), "/", stem);
+        const std::string prefix = picturePrefix(stem);
         SoundName sound;
         std::snprintf(sound, sizeof sound, "w_%d_%d.mp3", plantNumber(), k + 1);
-        WordSprite* character = WordSprite::nodeWithFontPrefix(prefix, plantWord->frameCounts[k], sound);
+        WordSprite* character =
+            WordSprite::nodeWithFontPrefix(prefix.c_str(), plantWord->frameCounts[k], sound);
         character->setAnchorPoint({0, 1});
         character->setPosition(kCharacterTopLeft[characterCount - 1][k]);
         character->delegate = this;

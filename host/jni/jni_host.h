@@ -25,7 +25,6 @@ class ScopedEnv final {
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
     JNIEnv* get() const { return env_; }  // null when the VM refused
-    bool attachedHere() const { return attached_; }
 
   private:
     JavaVM* vm_;

@@ -30,8 +30,8 @@ bool isLowSurrogate(char16_t u) {
     return u >= 0xDC00 && u <= 0xDFFF;
 }
 
-}  // namespace
-
+// Length of the valid UTF-8 sequence at text[i] (its code point in `code`), or 0 when the bytes
+// there are not one: a stray continuation, an overlong form, a surrogate, beyond U+10FFFF, cut short.
 std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& code) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     if (i >= text.size()) return 0;
@@ -63,6 +63,8 @@ std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& code) {
     code = value;
     return length;
 }
+
+}  // namespace
 
 std::u16string utf8ToUtf16(std::string_view text) {
     std::u16string out;

@@ -25,6 +25,11 @@ enum PlantOption : int {
 
 constexpr int kPlantOptionCount = 9;
 
+// A value that names one of the nine series (tables indexed by series check it first).
+constexpr bool isSeries(PlantOption option) {
+    return option >= 0 && option < kPlantOptionCount;
+}
+
 // The index of a plant within its series, 0 to 7; file numbers are this index plus 1.
 enum PlantType : int {};
 

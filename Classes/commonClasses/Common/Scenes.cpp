@@ -53,7 +53,7 @@ static_assert(std::size(kPlayLayers) == kPlantOptionCount, "one row a series");
 static_assert(rowsInEnumOrder(kPlayLayers, &PlayLayerRow::option), "rows in PlantOption order");
 
 engine::Node* createPlayLayerOfSeries(PlantOption option, PlantType plant) {
-    if (option >= 0 && option < kPlantOptionCount) return kPlayLayers[option].make(plant);
+    if (isSeries(option)) return kPlayLayers[option].make(plant);
     engine::log("MainPlayScene: no play layer for series %d", int(option));
     return nullptr;
 }

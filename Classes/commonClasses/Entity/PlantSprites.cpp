@@ -34,10 +34,6 @@ constexpr PlantSeriesRow kPlantSeries[] = {
 // clang-format on
 static_assert(std::size(kPlantSeries) == kPlantOptionCount, "one row a series");
 static_assert(rowsInEnumOrder(kPlantSeries, &PlantSeriesRow::option), "rows in PlantOption order");
-
-bool isSeries(PlantOption option) {
-    return option >= 0 && option < kPlantOptionCount;
-}
 }  // namespace
 
 const PlantStages& plantStagesOf(PlantOption option) {

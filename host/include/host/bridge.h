@@ -61,7 +61,6 @@ class Bridge {
     // Set before the game starts (the JNI bridge does it when the library is loaded); null goes
     // back to the registered methods.
     void setSource(std::shared_ptr<StaticMethodSource> source) { source_ = std::move(source); }
-    StaticMethodSource* source() const { return source_.get(); }
 
   private:
     std::map<std::tuple<std::string, std::string, std::string>, Method> methods_;

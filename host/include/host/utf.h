@@ -9,9 +9,6 @@
 
 namespace host {
 
-// Length of the valid UTF-8 sequence at text[i] (its code point in `code`), or 0 when the bytes
-// there are not one: a stray continuation, an overlong form, a surrogate, beyond U+10FFFF, cut short.
-std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& code);
 // Every invalid byte becomes U+FFFD.
 std::u16string utf8ToUtf16(std::string_view text);
 // An unpaired surrogate becomes U+FFFD.
