@@ -129,8 +129,8 @@ CallFunc* CallFunc::create(std::function<void(Node* target)> callback) {
 }
 
 float CallFunc::advance(float dt) {
-    if (done_ || !getTarget()) return dt;
     Node* target = getTarget();
+    if (done_ || !target) return dt;
     done_ = true;
     // A copy: the callback may stop or release this action while it runs.
     if (auto callback = callback_) callback(target);

@@ -117,7 +117,6 @@ void Director::runOnMainThread(std::function<void()> task) {
 void Director::switchScene() {
     RefPtr<Scene> old = running_;
     RefPtr<Scene> incoming = std::move(next_);
-    next_.reset();
     if (old == incoming) return;  // replaced by itself: nothing to switch
     if (old) {
         exitStage(old);
@@ -167,9 +166,7 @@ void Director::releaseScenes() {
     RefPtr<Node> running = std::move(running_);
     RefPtr<Scene> next = std::move(next_);
     RefPtr<Node> overlay = std::move(overlay_);
-    running_.reset();
-    next_.reset();
-    overlay_.reset();
+    running_.reset();  // a RefPtr<Node> made from a RefPtr<Scene> copies it rather than moving
     for (Node* node : {running.get(), overlay.get()}) {
         if (!node) continue;
         exitStage(node);

@@ -69,16 +69,18 @@ class BackgroundLoader {
     }
     // Joins the worker after the work in hand; every request not yet delivered is dropped.
     void stop() {
+        bool running = false;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (!thread_.joinable()) {
-                items_.clear();
-                return;
-            }
-            stopping_ = true;
+            running = thread_.joinable();
+            stopping_ = running;
         }
-        wake_.notify_all();
-        thread_.join();
+        if (running) {
+            wake_.notify_all();
+            thread_.join();
+        }
+        // Dropped after the lock: a delivery may hold the last reference to something that asks the
+        // loader again as it goes.
         std::deque<Item> dropped;
         {
             std::lock_guard<std::mutex> lock(mutex_);

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <compare>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
