@@ -78,11 +78,7 @@ class DownloadGetterTest : public florimo_test::GameTest {
 
     // Frames on the main thread until the getter reports an end (the workers run in real time).
     void runUntilEnded(double realSeconds = 20) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-        while (!delegate.ended() && std::chrono::steady_clock::now() < deadline) {
-            world().frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        world().framesInRealTime([this] { return delegate.ended(); }, realSeconds);
         // Whatever else is queued (nothing should be).
         for (int i = 0; i < 10; ++i) world().frame();
     }
@@ -314,8 +310,12 @@ TEST_F(DownloadGetterTest, RepeatedUnzipRequestsUnpackOnce) {
     reply.body = goodPack();
     server.route(kPackPath, reply);
     getter->download(server.base() + kPackPath, kPackRelative, true);
-    // Two more completion messages as a lying progress callback would send them.
-    while (!world().logged("下载完成")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Two more completion messages as a lying progress callback would send them. No frames while
+    // waiting: the first completion must still be queued when the extra two go in.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!world().logged("下载完成") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(world().logged("下载完成")) << "the transfer never finished";
     getter->getHelper()->sendMessage({ImgZipGetter::kMessageUnzip, 0});
     getter->getHelper()->sendMessage({ImgZipGetter::kMessageUnzip, 0});
     runUntilEnded();
@@ -352,11 +352,7 @@ TEST_F(DownloadGetterTest, EndingTheGetterDuringATransferOrAnUnpackingIsClean) {
     getter = ImgZipGetter::create();
     getter->setDelegate(&delegate);
     getter->download(server.base() + "/tv/ploven/images/crops1/big.zip", "Images/crops1/big.zip", true);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!world().logged("toUnZip storagePath") && std::chrono::steady_clock::now() < deadline) {
-        world().frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    world().framesInRealTime([this] { return world().logged("toUnZip storagePath"); }, 20);
     getter.reset();
     world().advance(0.2);
     EXPECT_FALSE(delegate.ended());

@@ -8,10 +8,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -56,15 +56,8 @@ class DownloadMenuTest : public florimo_test::GameTest {
             GTEST_SKIP() << "the content kit and its packs are not built";
     }
     // Frames in real time (the transfers run on their threads) until `done` or the limit.
-    template <class Done>
-    bool runUntil(Done done, double realSeconds = 120) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            world().frame();
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return true;
+    bool runUntil(const std::function<bool()>& done, double realSeconds = 120) {
+        return world().framesInRealTime(done, realSeconds, std::chrono::microseconds(500));
     }
     MenuLayer* openMenu(PlantOption series) {
         AppPreference::shareInstance()->currentOption = series;

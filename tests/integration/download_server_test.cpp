@@ -3,10 +3,8 @@
 // a missing pack's error page fails at unpacking and the queue waits for the next start.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "commonClasses/Common/DataCenter.h"
@@ -44,11 +42,7 @@ class DownloadServerTest : public florimo_test::GameTest {
 
     // Frames until the planner is idle (real time: the transfers run on their threads).
     void runUntilIdle(double realSeconds = 60) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-        while (data->getIsLoading() && std::chrono::steady_clock::now() < deadline) {
-            world().frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        world().framesInRealTime([this] { return !data->getIsLoading(); }, realSeconds);
     }
     bool present(const std::string& probe) const { return fs::exists(world_->storage() + probe); }
     std::vector<std::string> toasts() const { return world_->hostCallsNamed("showTost"); }

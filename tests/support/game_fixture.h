@@ -11,13 +11,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -292,6 +295,18 @@ class GameWorld {
     void advance(double seconds) {
         const long frames = std::lround(seconds * 60.0);
         for (long i = 0; i < frames; ++i) frame();
+    }
+    // Frames with a pause between them until `done`, for work on other threads that runs in real
+    // time (transfers, unpacking); false when `realSeconds` pass first.
+    bool framesInRealTime(const std::function<bool()>& done, double realSeconds,
+                          std::chrono::microseconds pause = std::chrono::milliseconds(1)) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            frame();
+            std::this_thread::sleep_for(pause);
+        }
+        return true;
     }
 
     // A finger in design coordinates (1280 x 720, origin bottom left): began, one frame, ended.
