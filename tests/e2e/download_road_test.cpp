@@ -41,12 +41,6 @@ constexpr const char* kRoad =
     "shot grown.png\n"
     "quit\n";
 
-std::vector<std::string> fieldsOf(const std::string& file, const char* name) {
-    std::vector<std::string> values;
-    for (const std::string& line : recordLines(file)) values.push_back(jsonField(line, name));
-    return values;
-}
-
 TEST(DownloadRoad, AFreshInstallFetchesEverythingAndThePickedPlantComesNextThenGrows) {
     const std::string kit = std::string(FLORIMO_CONTENT_DIR) + "/packaged";
     if (!fs::exists(kit + "/Images/common/home/shouye_01.png") || !hasGeneratedPacks())
@@ -106,14 +100,10 @@ TEST(DownloadRoad, AFreshInstallFetchesEverythingAndThePickedPlantComesNextThenG
     }
 
     // The melon grew to the end with its downloaded pictures and voices.
-    auto logged = [&](const std::string& fragment) {
-        return std::count_if(log.begin(), log.end(),
-                             [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
-    };
-    EXPECT_EQ(logged("flies to"), 6) << "six tools flew to the melon";
-    EXPECT_EQ(logged("PlantSprite: stage 6 frames"), 1) << "grown to the end";
-    EXPECT_EQ(logged("can not"), 0);
-    EXPECT_EQ(logged("missing"), 0) << "every picture and voice of the melon was found";
+    EXPECT_EQ(linesContaining(log, "flies to"), 6) << "six tools flew to the melon";
+    EXPECT_EQ(linesContaining(log, "PlantSprite: stage 6 frames"), 1) << "grown to the end";
+    EXPECT_EQ(linesContaining(log, "can not"), 0);
+    EXPECT_EQ(linesContaining(log, "missing"), 0) << "every picture and voice of the melon was found";
     int voices = 0;
     for (const std::string& line : recordLines(dir + "rec/sound.jsonl"))
         if (jsonField(line, "op") == "playEffect" &&

@@ -181,12 +181,7 @@ TEST_P(GrowthAllPlants, GrowsFromPlantingToHarvestAndStartsAgain) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     // Sounds: the name, prompt 1 as music, each tool and the prompt after it, prompt 1 on replay.
-    std::vector<std::string> sounds;
-    for (const std::string& line : recordLines(dir_ + "rec/sound.jsonl")) {
-        const std::string op = jsonField(line, "op");
-        if (op == "playEffect" || op == "playBackgroundMusic")
-            sounds.push_back(op + " " + baseName(jsonField(line, "path")));
-    }
+    const std::vector<std::string> sounds = startedSounds(dir_ + "rec/sound.jsonl");
     auto prompt = [&](int k) { return "p_" + std::to_string(k) + "_" + variant + "_zh.mp3"; };
     std::vector<std::string> expectedSounds = {"playEffect w_" + std::to_string(p.index + 1) + ".mp3",
                                                "playBackgroundMusic " + prompt(1)};

@@ -173,9 +173,7 @@ class LearningAllPlants : public ::testing::TestWithParam<Plant> {
         EXPECT_EQ(started(), std::vector<std::string>{"playBackgroundMusic " + song + "_song.mp3"});
         world_->clearSounds();
         tap(layer->wikiTabItem);
-        std::vector<std::string> ops;
-        for (const auto& call : world_->sounds()) ops.push_back(call.op);
-        EXPECT_EQ(ops, (std::vector<std::string>{"stopAllEffects", "stopBackgroundMusic"}));
+        EXPECT_EQ(world_->soundOps(), (std::vector<std::string>{"stopAllEffects", "stopBackgroundMusic"}));
     }
 
     std::unique_ptr<GameWorld> world_;
@@ -222,13 +220,7 @@ TEST(LearningProgram, StartsInTheLanguageItIsGiven) {
         const ProcessResult run =
             runProcess(args, {{"SDL_AUDIODRIVER", "dummy"}, {"SDL_VIDEODRIVER", "dummy"}}, "", 60);
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        std::vector<std::string> sounds;
-        for (const std::string& line : recordLines(dir + "rec/sound.jsonl")) {
-            const std::string op = jsonField(line, "op");
-            if (op == "playEffect" || op == "playBackgroundMusic")
-                sounds.push_back(op + " " + baseName(jsonField(line, "path")));
-        }
-        EXPECT_EQ(sounds, row.sounds);
+        EXPECT_EQ(startedSounds(dir + "rec/sound.jsonl"), row.sounds);
         fs::remove_all(dir);
     }
 }

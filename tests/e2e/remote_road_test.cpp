@@ -80,9 +80,6 @@ TEST_P(RemoteRoad, FromAFreshStartToAGrownCucumberAndOutOfTheApp) {
                    {{"SDL_AUDIODRIVER", "dummy"}, {"SDL_VIDEODRIVER", "dummy"}}, "", 300);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
-    std::vector<std::string> scenes;
-    for (const std::string& line : recordLines(dir_ + "rec/scenes.jsonl"))
-        scenes.push_back(jsonField(line, "scene"));
     const std::vector<std::string> expectedScenes = {
         "ZelkinLayer",  "HomeLayer",
         "LoadingLayer", "MenuLayer",
@@ -90,17 +87,14 @@ TEST_P(RemoteRoad, FromAFreshStartToAGrownCucumberAndOutOfTheApp) {
         "LoadingLayer", "MainPlayLayerVegetables1",
         "LoadingLayer", "HomeLayer",
     };
-    EXPECT_EQ(scenes, expectedScenes);
+    EXPECT_EQ(fieldsOf(dir_ + "rec/scenes.jsonl", "scene"), expectedScenes);
 
     const std::vector<std::string> log = recordLines(dir_ + "rec/log.txt");
-    auto count = [&](const std::string& fragment) {
-        return std::count_if(log.begin(), log.end(),
-                             [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
-    };
-    EXPECT_EQ(count("flies to"), 6) << "six tools flew to the plant";
-    EXPECT_EQ(count("PlantSprite: stage 6 frames"), 1) << "grown to the end";
-    EXPECT_EQ(count("neighbour buttons shown (previous -1, next 1)"), 1);
-    EXPECT_EQ(count("to vegetable1 plant 2"), 1) << "the next-plant button led to the winter melon";
+    EXPECT_EQ(linesContaining(log, "flies to"), 6) << "six tools flew to the plant";
+    EXPECT_EQ(linesContaining(log, "PlantSprite: stage 6 frames"), 1) << "grown to the end";
+    EXPECT_EQ(linesContaining(log, "neighbour buttons shown (previous -1, next 1)"), 1);
+    EXPECT_EQ(linesContaining(log, "to vegetable1 plant 2"), 1)
+        << "the next-plant button led to the winter melon";
     std::vector<std::string> calls, events;
     for (const std::string& line : recordLines(dir_ + "rec/host.jsonl")) {
         const std::string method = jsonField(line, "method");
@@ -117,7 +111,8 @@ TEST_P(RemoteRoad, FromAFreshStartToAGrownCucumberAndOutOfTheApp) {
 
     // The first-start box was shown once: the flag is stored cleared.
     EXPECT_NE(readFile(dir_ + "storage/settings.xml").find("IsFirstStart"), std::string::npos);
-    EXPECT_EQ(count("==>JNILAYER_H btValue:"), byRemote ? 21 : 0) << "every key came through the entry point";
+    EXPECT_EQ(linesContaining(log, "==>JNILAYER_H btValue:"), byRemote ? 21 : 0)
+        << "every key came through the entry point";
 }
 
 INSTANTIATE_TEST_SUITE_P(ByRemoteAndByTouch, RemoteRoad, ::testing::Values(true, false),

@@ -347,6 +347,12 @@ class GameWorld {
         for (const auto& c : sounds_) out.push_back(c.path.empty() ? c.op : c.op + " " + c.path);
         return out;
     }
+    // The operations alone ("stopAllEffects").
+    std::vector<std::string> soundOps() const {
+        std::vector<std::string> out;
+        for (const auto& c : sounds_) out.push_back(c.op);
+        return out;
+    }
 
     std::vector<std::string> logLines() const {
         std::lock_guard<std::mutex> lock(logMutex_);

@@ -2,6 +2,7 @@
 // device does, and the program's records read back (sound calls, log lines, scenes).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -66,8 +67,32 @@ inline std::string jsonField(const std::string& line, const std::string& field) 
     return it != record.end() && it->is_string() ? it->get<std::string>() : "";
 }
 
+// One field of every record of a JSON-lines file, in order.
+inline std::vector<std::string> fieldsOf(const std::string& file, const std::string& field) {
+    std::vector<std::string> values;
+    for (const std::string& line : recordLines(file)) values.push_back(jsonField(line, field));
+    return values;
+}
+
+// How many of `lines` contain `fragment`.
+inline int linesContaining(const std::vector<std::string>& lines, const std::string& fragment) {
+    return int(std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
+}
+
 inline std::string baseName(const std::string& path) {
     return path.substr(path.rfind('/') + 1);
+}
+
+// The sounds a program's sound record started, in order, by file name ("playEffect w_1.mp3").
+inline std::vector<std::string> startedSounds(const std::string& soundRecord) {
+    std::vector<std::string> sounds;
+    for (const std::string& line : recordLines(soundRecord)) {
+        const std::string op = jsonField(line, "op");
+        if (op == "playEffect" || op == "playBackgroundMusic")
+            sounds.push_back(op + " " + baseName(jsonField(line, "path")));
+    }
+    return sounds;
 }
 
 }  // namespace florimo_test

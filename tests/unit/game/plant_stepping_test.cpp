@@ -171,11 +171,9 @@ TEST_F(PlantSteppingTest, SomeSeriesStopTheMusicOnNextAndFruitLeavesWithoutSilen
             play()->nextPlantClickHandler(play()->nextPlantItem);
         else
             play()->prePlantClickHandler(play()->prePlantItem);
-        std::vector<std::string> ops;
-        for (const auto& call : world().sounds()) ops.push_back(call.op);
         std::vector<std::string> expected = row.soundOps;
         expected.push_back("stopBackgroundMusic");  // the loading screen's own, as it is built
-        EXPECT_EQ(ops, expected);
+        EXPECT_EQ(world().soundOps(), expected);
         world().advance(3.3);
         EXPECT_EQ(int(play()->plantType), row.next ? 2 : 0);
     }

@@ -36,11 +36,6 @@ class WikiPanelTest : public LearningTest {
         return text;
     }
     static float offsetY(const WikiLayer* layer) { return layer->getScrollView()->getContentOffset().y; }
-    std::vector<std::string> soundOps() const {
-        std::vector<std::string> ops;
-        for (const auto& call : world_->sounds()) ops.push_back(call.op);
-        return ops;
-    }
 };
 
 TEST_F(WikiPanelTest, ChineseOpensOnTheRhymeTabWithItsLoudspeakerAndNoSong) {
@@ -96,7 +91,7 @@ TEST_F(WikiPanelTest, TheRhymeTabPlaysTheSongAndTheEncyclopaediaTabSilencesEvery
 
         world().clearSounds();
         tapNode(layer->wikiTabItem);
-        EXPECT_EQ(soundOps(), (std::vector<std::string>{"stopAllEffects", "stopBackgroundMusic"}));
+        EXPECT_EQ(world().soundOps(), (std::vector<std::string>{"stopAllEffects", "stopBackgroundMusic"}));
         EXPECT_TRUE(sent("Chinese_rhymes"));
         EXPECT_EQ(layer->wikiTabItem->getSelectedIndex(), 0u);
         EXPECT_EQ(layer->rhymeTabItem->getSelectedIndex(), 1u);
@@ -107,7 +102,7 @@ TEST_F(WikiPanelTest, TheRhymeTabPlaysTheSongAndTheEncyclopaediaTabSilencesEvery
         world().clearSounds();
         tapNode(layer->wikiTabItem);  // the tab already shown: the same steps again
         EXPECT_EQ(layer->wikiTabItem->getSelectedIndex(), 0u);
-        EXPECT_EQ(soundOps(), (std::vector<std::string>{"stopAllEffects", "stopBackgroundMusic"}));
+        EXPECT_EQ(world().soundOps(), (std::vector<std::string>{"stopAllEffects", "stopBackgroundMusic"}));
     }
 }
 
@@ -125,7 +120,7 @@ TEST_F(WikiPanelTest, TouchingTheTextsReplaysTheSongOrSilencesTheEncyclopaedia) 
     world().clearSounds();
     world().clearHostCalls();
     tapWindow(layer->wikiTextLayer);
-    EXPECT_EQ(soundOps(), (std::vector<std::string>{"stopAllEffects", "stopBackgroundMusic"}));
+    EXPECT_EQ(world().soundOps(), (std::vector<std::string>{"stopAllEffects", "stopBackgroundMusic"}));
     EXPECT_EQ(events(), (std::vector<std::string>{"Chinese_Wiki", "English_WIKI"}));
 }
 
