@@ -26,6 +26,7 @@
 #include "play/SeriesTables.h"
 #include "play/WikiLayer.h"
 #include "support/game_fixture.h"
+#include "support/play_fixture.h"
 #include "support/play_records.h"
 #include "support/program_process.h"
 
@@ -48,16 +49,6 @@ std::vector<Plant> allPlants() {
     for (int s = 0; s < kPlantOptionCount; ++s)
         for (int i = 0; i < plantCountOfSeries(PlantOption(s)); ++i) plants.push_back({PlantOption(s), i});
     return plants;
-}
-
-// The frame number a texture key stands for ("/x/mi2_4.png" -> 4), or 0.
-int frameNumberOf(const engine::Sprite* sprite) {
-    const engine::SpriteFrame* frame = sprite ? sprite->getSpriteFrame() : nullptr;
-    if (!frame || !frame->getTexture()) return 0;
-    const std::string& key = frame->getTexture()->getKey();
-    const auto underscore = key.rfind('_'), dot = key.rfind(".png");
-    if (underscore == std::string::npos || dot == std::string::npos || dot < underscore) return 0;
-    return std::atoi(key.substr(underscore + 1, dot - underscore - 1).c_str());
 }
 
 class LearningAllPlants : public ::testing::TestWithParam<Plant> {
@@ -138,12 +129,12 @@ class LearningAllPlants : public ::testing::TestWithParam<Plant> {
             std::vector<int> shown, expected;
             world_->advance(0.125 - 2.0 / 60);
             for (int f = 1; f <= c->getFrameCount(); ++f) {
-                shown.push_back(frameNumberOf(c));
+                shown.push_back(shownPictureNumber(c));
                 expected.push_back(f);
                 world_->advance(0.25);
             }
             EXPECT_EQ(shown, expected);
-            EXPECT_EQ(frameNumberOf(c), 1);
+            EXPECT_EQ(shownPictureNumber(c), 1);
             EXPECT_FALSE(c->isWriting());
             EXPECT_EQ(world_->sounds().back().op, "stopEffect");
         }

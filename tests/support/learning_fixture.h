@@ -59,10 +59,7 @@ class LearningTest : public PlayTest {
         return k >= 1 && k <= 3 ? all[k - 1] : nullptr;
     }
     // The frame number a character shows (0 for none).
-    static int shownFrame(const WordSprite* sprite) {
-        const engine::SpriteFrame* frame = sprite ? sprite->getSpriteFrame() : nullptr;
-        return frame && frame->getTexture() ? pictureNumberOf(frame->getTexture()->getKey()) : 0;
-    }
+    static int shownFrame(const WordSprite* sprite) { return shownPictureNumber(sprite); }
     // How many frames of this character the texture cache holds.
     int cachedFrames(const WordSprite* sprite) const {
         int count = 0;

@@ -20,6 +20,7 @@
 #include "commonClasses/Entity/Props.h"
 #include "commonClasses/Entity/Tools.h"
 #include "engine/menu.h"
+#include "engine/sprite.h"
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
 #include "menu/PlantCatalogue.h"
@@ -124,6 +125,12 @@ inline int pictureNumberOf(const std::string& key) {
     } catch (...) {
         return 0;
     }
+}
+
+// The picture number a sprite shows now (0 when it shows none).
+inline int shownPictureNumber(const engine::Sprite* sprite) {
+    const engine::SpriteFrame* frame = sprite ? sprite->getSpriteFrame() : nullptr;
+    return frame && frame->getTexture() ? pictureNumberOf(frame->getTexture()->getKey()) : 0;
 }
 
 class PlayTest : public GameTest {
@@ -236,10 +243,7 @@ class PlayTest : public GameTest {
     }
 
     // The picture number the plant shows now (0 when it shows none).
-    int shownPicture() const {
-        const engine::SpriteFrame* frame = plant() ? plant()->getSpriteFrame() : nullptr;
-        return frame && frame->getTexture() ? pictureNumberOf(frame->getTexture()->getKey()) : 0;
-    }
+    int shownPicture() const { return shownPictureNumber(plant()); }
 
   private:
     bool launched_ = false;

@@ -41,10 +41,7 @@ class PlantGrowthTest : public PlayTest {
         stage_->addChild(plant);
         return plant;
     }
-    int shown(const PlantSprite* plant) const {
-        const engine::SpriteFrame* frame = plant->getSpriteFrame();
-        return frame && frame->getTexture() ? pictureNumberOf(frame->getTexture()->getKey()) : 0;
-    }
+    int shown(const PlantSprite* plant) const { return shownPictureNumber(plant); }
     // Grows one stage and returns the pictures shown, in order, until the plant reports its end.
     std::vector<int> growOnce(PlantSprite* plant, float d = 0.4f) {
         const std::size_t calls = log_.stages.size();
