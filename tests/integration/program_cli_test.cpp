@@ -6,6 +6,7 @@
 #include <string>
 
 #include "options.h"
+#include "support/play_records.h"
 #include "support/program_process.h"
 
 namespace fs = std::filesystem;
@@ -115,13 +116,9 @@ TEST(ProgramCommandLine, RecordFolderThatCannotBeMadeExitsWithTwo) {
 }
 
 std::string storageAnswer(const std::string& hostRecord) {
-    for (const std::string& line : florimo_test::readLines(hostRecord)) {
-        if (line.find("\"getSdPath\"") == std::string::npos) continue;
-        const std::string key = "\"result\":\"";
-        const std::size_t at = line.find(key);
-        if (at == std::string::npos) continue;
-        return line.substr(at + key.size(), line.find('"', at + key.size()) - at - key.size());
-    }
+    for (const std::string& line : florimo_test::recordLines(hostRecord))
+        if (florimo_test::jsonField(line, "method") == "getSdPath")
+            return florimo_test::jsonField(line, "result");
     return "";
 }
 
