@@ -146,7 +146,7 @@ class GrowthAllPlants : public ::testing::TestWithParam<Plant> {
         if (!fs::exists(kit_ + "/packaged/Images/common/MainPlay/mainplay.plist") ||
             !fs::exists(kit_ + "/server/tv/ploven/sound"))
             GTEST_SKIP() << "the content kit is not built at " << kit_;
-        dir_ = makeTempDir("florimo-growth") + "/";
+        dir_ = makeTempDir("florimo-growth");
         storage_ = dir_ + "storage/";
         fs::create_directories(storage_);
     }

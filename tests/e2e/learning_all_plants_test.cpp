@@ -201,7 +201,7 @@ TEST(LearningProgram, StartsInTheLanguageItIsGiven) {
         {{"--lang", "en"}, {"playEffect word_1_en.mp3", "playBackgroundMusic p_1_3_en.mp3"}},
     };
     for (const Row& row : rows) {
-        const std::string dir = makeTempDir("florimo-lang") + "/";
+        const std::string dir = makeTempDir("florimo-lang");
         ASSERT_TRUE(writeTextFile(dir + "script.txt", "wait 6\nquit\n"));
         std::vector<std::string> args = {FLORIMO_PROGRAM, "--headless",       "--size",    "320x180",
                                          "--resources",   realContentDir(),   "--storage", dir + "storage/",

@@ -63,7 +63,7 @@ class RemoteRoad : public ::testing::TestWithParam<bool> {
         kit_ = std::string(FLORIMO_CONTENT_DIR) + "/packaged";
         if (!fs::exists(kit_ + "/Images/common/home/shouye_01.png"))
             GTEST_SKIP() << "the content kit is not built at " << kit_;
-        dir_ = makeTempDir("florimo-road") + "/";
+        dir_ = makeTempDir("florimo-road");
     }
     void TearDown() override {
         if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
