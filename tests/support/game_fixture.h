@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "commonClasses/Common/GameLauncher.h"
+#include "commonClasses/Common/GameTypes.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/image.h"
@@ -43,6 +44,10 @@
 namespace florimo_test {
 
 inline constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+// The remote's keys, short for tables of key paths.
+inline constexpr int kUp = kControlKeyUp, kDown = kControlKeyDown, kLeft = kControlKeyLeft,
+                     kRight = kControlKeyRight, kOk = kControlKeyConfirm;
 
 // ---- Small files for fixture kits -------------------------------------------------------------
 
@@ -414,6 +419,10 @@ class GameTest : public ::testing::Test {
     void SetUp() override { world_ = std::make_unique<GameWorld>(worldOptions()); }
     void TearDown() override { world_.reset(); }
     GameWorld& world() { return *world_; }
+    // Remote keys in order, each through the native entry point.
+    void keys(const std::vector<int>& codes) {
+        for (int code : codes) world().remoteKey(code);
+    }
 
     std::unique_ptr<GameWorld> world_;
 };

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -23,9 +22,6 @@
 #include "support/game_fixture.h"
 
 namespace florimo_test {
-
-inline constexpr int kUp = kControlKeyUp, kDown = kControlKeyDown, kLeft = kControlKeyLeft,
-                     kRight = kControlKeyRight, kOk = kControlKeyConfirm;
 
 // Pictures of the home screen: the Chinese ones 30 wide, the English ones 40 wide.
 inline void writeHomeKit(const std::string& root) {
@@ -109,12 +105,6 @@ class ScreensTest : public GameTest {
     HomeLayer* home() const { return world_->layerAs<HomeLayer>(); }
     MenuLayer* menu() const { return world_->layerAs<MenuLayer>(); }
 
-    void keys(std::initializer_list<int> codes) {
-        for (int code : codes) world().remoteKey(code);
-    }
-    void keys(const std::vector<int>& codes) {
-        for (int code : codes) world().remoteKey(code);
-    }
     // The marker that holds the focus on the running screen, -1 when none.
     int focusTag() const {
         PlantInfo* focus = nullptr;

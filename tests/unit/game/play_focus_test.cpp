@@ -15,9 +15,6 @@
 namespace florimo_test {
 namespace {
 
-constexpr int kUp = kControlKeyUp, kDown = kControlKeyDown, kLeft = kControlKeyLeft,
-              kRight = kControlKeyRight, kOk = kControlKeyConfirm;
-
 class PlayFocusTest : public PlayTest {
   protected:
     // A plant's play screen with its markers built.
@@ -37,9 +34,6 @@ class PlayFocusTest : public PlayTest {
         for (int i = 0; i < ContentLayer::kFocusCount; ++i)
             if (marker(i) && marker(i)->isVisible()) shown.push_back(i);
         return shown;
-    }
-    void keys(const std::vector<int>& codes) {
-        for (int code : codes) world().remoteKey(code);
     }
 
   public:
