@@ -14,15 +14,6 @@ namespace {
 
 class WikiPanelTest : public LearningTest {
   protected:
-    // The centre of a text window, in design coordinates.
-    static engine::Vec2 windowCentre(const WikiLayer* layer) {
-        const engine::Rect box = layer->getScrollView()->boundingBox();
-        return {box.midX(), box.midY()};
-    }
-    void tapWindow(const WikiLayer* layer) {
-        const engine::Vec2 c = windowCentre(layer);
-        world().tap(c.x, c.y);
-    }
     // A window of its own on the play screen, as the panel builds one.
     WikiLayer* addWindow(const std::string& text) {
         WikiLayer* layer = WikiLayer::create();
@@ -112,14 +103,14 @@ TEST_F(WikiPanelTest, TouchingTheTextsReplaysTheSongOrSilencesTheEncyclopaedia) 
     PlayLayer* layer = play();
     world().clearSounds();
     world().clearHostCalls();
-    tapWindow(layer->rhymeTextLayer);
+    tapNode(layer->rhymeTextLayer->getScrollView());
     EXPECT_EQ(musicPlayed(), std::vector<std::string>{"Pumpkin_song.mp3"});
     EXPECT_TRUE(sent("Chinese_Wiki"));
 
     tapNode(layer->wikiTabItem);
     world().clearSounds();
     world().clearHostCalls();
-    tapWindow(layer->wikiTextLayer);
+    tapNode(layer->wikiTextLayer->getScrollView());
     EXPECT_EQ(world().soundOps(), (std::vector<std::string>{"stopAllEffects", "stopBackgroundMusic"}));
     EXPECT_EQ(events(), (std::vector<std::string>{"Chinese_Wiki", "English_WIKI"}));
 }
@@ -155,7 +146,7 @@ TEST_F(WikiPanelTest, EnglishShowsATitleOverTheEnglishTextAndNoTabs) {
     world().advance(2.5);
     world().clearSounds();
     world().clearHostCalls();
-    tapWindow(layer->englishWikiLayer);
+    tapNode(layer->englishWikiLayer->getScrollView());
     EXPECT_EQ(events(), std::vector<std::string>{"Chinese_Wiki"});
     EXPECT_TRUE(world().sounds().empty());
 }
@@ -170,7 +161,7 @@ TEST_F(WikiPanelTest, AMissingTextLeavesItsWindowEmpty) {
     ASSERT_NE(rhyme, nullptr);
     EXPECT_EQ(rhyme->getString(), "");
     EXPECT_TRUE(world().logged("no text for guid_content1"));
-    tapWindow(play()->rhymeTextLayer);  // still answers with the song
+    tapNode(play()->rhymeTextLayer->getScrollView());  // still answers with the song
     EXPECT_EQ(musicPlayed().back(), "Corn_song.mp3");
 }
 
@@ -213,7 +204,7 @@ TEST_F(WikiPanelTest, AShortTextNeverMovesAndAHiddenWindowEndsItsCycle) {
     EXPECT_FALSE(world().logged("offset y = "));
     EXPECT_FLOAT_EQ(offsetY(shortText), start);
     world().clearHostCalls();
-    const engine::Vec2 c = windowCentre(hidden);
+    const engine::Vec2 c = centreOf(hidden->getScrollView());
     engine::RefPtr<engine::Touch> touch(
         engine::Touch::create(-1, {c.x * world().ratioX(), c.y * world().ratioY()}));
     EXPECT_FALSE(hidden->touchBegan(touch.get())) << "a hidden window takes no touch";
@@ -225,7 +216,7 @@ TEST_F(WikiPanelTest, DraggingMovesTheText) {
     openPlant(kPlantOptionCrops1, 0);
     WikiLayer* window = addWindow(lines(40));
     const float range = window->getScrollRange();
-    const engine::Vec2 c = windowCentre(window);
+    const engine::Vec2 c = centreOf(window->getScrollView());
     engine::TouchDispatcher* touches = engine::Director::shared()->getTouchDispatcher();
     engine::RefPtr<engine::Touch> touch = world().makeTouch(c.x, c.y);
     touches->dispatch(touch.get(), engine::TouchDispatcher::Phase::Began);
