@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <thread>
@@ -15,6 +14,7 @@
 #include "download/ImgZipGetter.h"
 #include "support/game_fixture.h"
 #include "support/http_test_server.h"
+#include "support/program_process.h"
 #include "support/zip_writer.h"
 
 namespace {
@@ -107,8 +107,7 @@ TEST_F(DownloadGetterTest, AGoodPackArrivesWholeWithRisingProgressAndOneSuccess)
     EXPECT_TRUE(delegate.errors.empty());
     EXPECT_EQ(treeOf(packFolder()), (std::set<std::string>{"ARPHICPL.TXT", "corn", "corn/corn_1.png",
                                                            "corn/corn_2.png", "yu4", "yu4/yu4_1.png"}));
-    std::ifstream probe(packFolder() + "corn/corn_1.png");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(probe), {}), std::string(3000, 'a'));
+    EXPECT_EQ(florimo_test::readFile(packFolder() + "corn/corn_1.png"), std::string(3000, 'a'));
     ASSERT_FALSE(delegate.percents.empty());
     for (std::size_t i = 0; i < delegate.percents.size(); ++i) {
         EXPECT_GT(delegate.percents[i], i == 0 ? 0 : delegate.percents[i - 1]);

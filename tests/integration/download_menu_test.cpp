@@ -7,9 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -27,14 +25,14 @@
 #include "support/content_server.h"
 #include "support/game_fixture.h"
 #include "support/http_test_server.h"
+#include "support/program_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 std::string generatedPack(const std::string& relative) {
-    std::ifstream zip(florimo_test::generatedServerTree() + relative, std::ios::binary);
-    return {std::istreambuf_iterator<char>(zip), {}};
+    return florimo_test::readFile(florimo_test::generatedServerTree() + relative);
 }
 
 class DownloadMenuTest : public florimo_test::GameTest {

@@ -6,8 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "support/game_fixture.h"
@@ -53,8 +51,7 @@ class ContentServer {
         ProcessResult result;
         const int status = std::system(line.c_str());
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream log(out);
-        result.out.assign(std::istreambuf_iterator<char>(log), {});
+        result.out = readFile(out);
         return result;
     }
 
