@@ -36,7 +36,9 @@ class DownloadLayerTest : public florimo_test::GameTest {
         engine::Director::shared()->runWithScene(scene);
         world().frame();
     }
-    DownloadLayer* overlay() const { return dynamic_cast<DownloadLayer*>(screen->getChildByTag(1009)); }
+    DownloadLayer* overlay() const {
+        return dynamic_cast<DownloadLayer*>(screen->getChildByTag(DownloadLayer::kTag));
+    }
     DownloadLayer* show() {
         DownloadLayer* shown = DownloadLayer::showOver(screen, screen);
         world().frame();
@@ -131,7 +133,7 @@ TEST_F(DownloadLayerTest, ANewOverlayReplacesTheOldOne) {
     show();
     show();
     int overlays = 0;
-    for (engine::Node* child : screen->getChildren()) overlays += child->getTag() == 1009;
+    for (engine::Node* child : screen->getChildren()) overlays += child->getTag() == DownloadLayer::kTag;
     EXPECT_EQ(overlays, 1);
 }
 
