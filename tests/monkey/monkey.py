@@ -250,7 +250,6 @@ def run_one(seed, args, counts, packs):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--program", required=True, help="the florimo program (best: the sanitizer build's)")
     p.add_argument("--content", help="the content kit (its server/ packs fill the storage); none: empty storage")
@@ -288,6 +287,8 @@ def main():
                     os.path.relpath(__file__), args.program, seed, events, events)
                 if args.content:
                     again += " --content " + args.content
+                if args.resources:
+                    again += " --resources " + args.resources
                 print("     kept in %s; again: %s" % (work, again))
             sys.stdout.flush()
     print("monkey: %d runs, %d events, %d failed" % (runs, total, failures))
