@@ -3,6 +3,7 @@
 // launched on its welcome screen.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,6 +24,11 @@
 #include "support/play_records.h"
 
 namespace bench {
+
+// A measured span in milliseconds.
+inline double millis(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 class BenchWorld final {
   public:

@@ -32,9 +32,7 @@ constexpr auto kFrameBudget = std::chrono::microseconds(16667);
 constexpr PlantOption kSeries = kPlantOptionFlower2;
 constexpr int kPlant = 4;  // lavender
 
-double millis(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+using bench::millis;
 
 class World {
   public:

@@ -24,9 +24,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60;
 
-double millis(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+using bench::millis;
 
 MenuLayer* menuLayer() {
     engine::Scene* scene = engine::Director::shared()->getRunningScene();

@@ -79,9 +79,7 @@ class World {
     bench::BenchWorld world_;
 };
 
-double millis(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+using bench::millis;
 
 void BM_BuildPlayScene(benchmark::State& state) {
     World world;
