@@ -60,7 +60,38 @@ void Input::handle(const engine::InputEvent& event) {
         case Type::Restored:
             enterForeground();
             break;
+        case Type::ControllerKey:
+            controllerKey(event);
+            break;
+        case Type::ControllerRemoved:
+            repeat_.releaseAll();  // its held direction goes with it
+            break;
+        case Type::ControllerAdded:
+        case Type::WindowChanged:
+            break;
     }
+}
+
+// Arrows and A as the remote's keys (held arrows repeat), B and Back as Back, on their press.
+void Input::controllerKey(const engine::InputEvent& event) {
+    using Key = engine::InputEvent::Key;
+    const int code = remoteCode(event.key);
+    const bool arrow = code != 0 && event.key != Key::Enter;
+    if (!event.pressed) {
+        if (arrow) repeat_.release(code);
+        return;
+    }
+    if (event.key == Key::Backspace) {
+        back();
+    } else if (code != 0) {
+        remoteKey(code);
+        if (arrow) repeat_.press(code, now_);
+    }
+}
+
+void Input::update(double now) {
+    now_ = now;
+    if (const int code = repeat_.due(now)) remoteKey(code);
 }
 
 void Input::touchBegan(const engine::Vec2& view) {

@@ -5,6 +5,7 @@
 #include "engine/input.h"
 #include "engine/ref.h"
 #include "engine/touch.h"
+#include "key_repeat.h"
 
 namespace app {
 
@@ -17,8 +18,10 @@ class Input final {
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
 
-    // A window event: mouse as touch id 0, keys, focus and minimising.
+    // A window event: mouse as touch id 0, keys, focus and minimising, game controllers.
     void handle(const engine::InputEvent& event);
+    // The clock of held controller directions (seconds, any start): sends the repeats due.
+    void update(double now);
     bool quitRequested() const { return quit_; }
 
     // Window pixels, origin top left.
@@ -33,12 +36,15 @@ class Input final {
     void enterForeground();
 
   private:
+    void controllerKey(const engine::InputEvent& event);
     void dispatch(engine::TouchDispatcher::Phase phase, const engine::Vec2& view);
 
     engine::RefPtr<engine::Touch> touch_;  // the touch in progress (main thread only)
     bool mouseDown_ = false;
     bool background_ = false;
     bool quit_ = false;
+    KeyRepeat repeat_;
+    double now_ = 0;
 };
 
 }  // namespace app

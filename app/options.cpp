@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -63,16 +64,19 @@ bool parseOpen(int argc, const char* const* argv, int& i, Options& options, std:
 }  // namespace
 
 std::string helpText() {
-    return "Usage: florimo [--headless] [--size WxH] [--resources DIR] [--storage DIR] [--server URL]\n"
-           "               [--script FILE] [--record DIR] [--seed N] [--open SERIES INDEX] [--lang zh|en]\n"
+    return "Usage: florimo [--headless] [--fullscreen] [--size WxH] [--resources DIR] [--storage DIR]\n"
+           "               [--server URL] [--script FILE] [--record DIR] [--seed N] [--open SERIES INDEX]\n"
+           "               [--lang zh|en]\n"
            "\n"
            "Plays Florimo in a window, or headless on a virtual clock.\n"
            "\n"
            "Options:\n"
            "  --headless        draw into memory with a software renderer and no sound device;\n"
            "                    time runs on the virtual clock (1/60 s a frame, no waiting)\n"
+           "  --fullscreen      start full screen at the desktop's size (F11 switches in a window)\n"
            "  --size WxH        window or surface size in pixels (default 1280x720)\n"
-           "  --resources DIR   packaged resources folder (default: the build's content folder)\n"
+           "  --resources DIR   packaged resources folder (default: share/florimo beside the installed\n"
+           "                    program's bin/, else the build's content folder)\n"
            "  --storage DIR     folder of downloaded content and settings\n"
            "                    (default: $XDG_DATA_HOME/florimo or ~/.local/share/florimo)\n"
            "  --server URL      content server: scheme, host and port (default http://127.0.0.1:8765)\n"
@@ -100,7 +104,8 @@ std::string helpText() {
            "  quit                      end the program\n"
            "\n"
            "In a window: the mouse is touch, arrow keys and Enter are the remote's keys, Escape and\n"
-           "Backspace are Back.\n";
+           "Backspace are Back, F11 switches full screen. A game controller is the remote: D-pad or\n"
+           "left stick are the arrows (held, they repeat), A is OK, B and Back are Back.\n";
 }
 
 ParseResult parseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
@@ -153,6 +158,10 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& options, st
             options.headless = true;
             continue;
         }
+        if (arg == "--fullscreen") {
+            options.fullscreen = true;
+            continue;
+        }
         if (arg == "--open") {
             if (!parseOpen(argc, argv, i, options, error)) return ParseResult::Error;
             continue;
@@ -184,7 +193,26 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& options, st
     return ParseResult::Run;
 }
 
+std::string installedResourcesDir(const std::string& executable) {
+#ifdef FLORIMO_INSTALLED_RESOURCES
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder =
+        (fs::path(executable).parent_path() / FLORIMO_INSTALLED_RESOURCES).lexically_normal();
+    // The welcome picture marks a resources folder; a stray share/florimo without it is not one.
+    if (fs::is_regular_file(folder / "Images/common/welcome/welcome.png", ec)) return folder.string();
+#endif
+    return "";
+}
+
 std::string defaultResourcesDir() {
+    // Installed under any prefix (or unpacked anywhere), the program finds its share/florimo from
+    // its own place; /proc/self/exe has every symbolic link on the way resolved.
+    std::error_code ec;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (!ec) {
+        if (std::string installed = installedResourcesDir(self); !installed.empty()) return installed;
+    }
 #ifdef FLORIMO_DEFAULT_RESOURCES
     return FLORIMO_DEFAULT_RESOURCES;
 #else

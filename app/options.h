@@ -9,6 +9,7 @@ namespace app {
 
 struct Options {
     bool headless = false;
+    bool fullscreen = false;  // --fullscreen: the window starts full screen (F11 toggles)
     int width = 1280;
     int height = 720;
     std::string resources;  // packaged resources folder
@@ -30,6 +31,9 @@ std::string helpText();
 
 // The folders used when the options leave them out.
 std::string defaultResourcesDir();
+// The resources folder of a program installed at `executable` (PREFIX/bin/florimo gives
+// PREFIX/share/florimo), or "" when there is none there.
+std::string installedResourcesDir(const std::string& executable);
 std::string defaultStorageDir();
 
 }  // namespace app

@@ -149,10 +149,13 @@ void Program::setUpFiles() {
 
 void Program::setUpRenderer() {
     if (!options_.headless) {
-        renderer_ = engine::createWindowRenderer("Florimo", options_.width, options_.height);
+        renderer_ =
+            engine::createWindowRenderer("Florimo", options_.width, options_.height, options_.fullscreen);
         if (!renderer_) {
             engine::log("florimo: no display, running headless");
             options_.headless = true;
+        } else {
+            engine::enableControllers();
         }
     }
     if (!renderer_) renderer_ = engine::createHeadlessRenderer(options_.width, options_.height);
@@ -221,10 +224,11 @@ void Program::runWindow() {
     for (;;) {
         events.clear();
         engine::pollInputEvents(events);
-        for (const engine::InputEvent& e : events) input_.handle(e);
+        for (const engine::InputEvent& e : events) windowEvent(e);
         if (input_.quitRequested() || stopRequested()) break;
 
         const Clock::time_point now = Clock::now();
+        input_.update(std::chrono::duration<double>(now - start).count());
         const double dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
         last = now;
         ScriptRunner::State state = ScriptRunner::State::Finished;
@@ -235,6 +239,22 @@ void Program::runWindow() {
         if (state == ScriptRunner::State::Quit || director->hasEnded() || exitRequested_) break;
         std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(interval));
     }
+}
+
+// What belongs to the window is handled here; the rest is the game's input.
+void Program::windowEvent(engine::InputEvent e) {
+    using Type = engine::InputEvent::Type;
+    if (e.type == Type::Key && e.key == engine::InputEvent::Key::Fullscreen) {
+        const bool on = !renderer_->isFullscreen();
+        if (renderer_->setFullscreen(on)) engine::log("florimo: full screen %s", on ? "on" : "off");
+        engine::Director::shared()->redrawWhole();
+        return;
+    }
+    if (e.type == Type::WindowChanged) engine::Director::shared()->redrawWhole();
+    // The mouse arrives in window coordinates; the game's pixels are stretched onto the window.
+    if (e.type == Type::MouseDown || e.type == Type::MouseMove || e.type == Type::MouseUp)
+        e.position = renderer_->windowToPixels(e.position);
+    input_.handle(e);
 }
 
 void Program::shutDown() {

@@ -47,6 +47,7 @@ class Program final : public ScriptTarget {
     void setUpHost();
     void runHeadless();
     void runWindow();
+    void windowEvent(engine::InputEvent event);
     void shutDown();
     engine::Vec2 designToView(const engine::Vec2& design) const;
 

@@ -13,6 +13,7 @@ packages=(
   python3 python3-pil espeak-ng lame sox libsox-fmt-mp3
   nginx-light curl xvfb xauth unzip
   openjdk-17-jdk-headless
+  desktop-file-utils appstream lintian dpkg-dev fakeroot file
 )
 # Node.js and npm come with the machine; Debian's npm is only a fallback where they are missing.
 command -v npm >/dev/null 2>&1 || packages+=(npm)

@@ -69,6 +69,7 @@ def build_jobs():
         if series != "quelite":
             jobs.append(Job("icons:" + series, "icons", {"series": series}, UI_SOURCES, cost=1))
     jobs.append(Job("licence", "licence", {}, [], extra=["licence"], cost=0.1))
+    jobs.append(Job("desktop:icons", "desktop_icons", {}, PICTURE_SOURCES + ["sprites.py", "desktop.py"], cost=1))
     for p in C.PLANTS:
         jobs.append(Job("plant:%s:%s" % (p.series, p.picture), "plant",
                         {"series": p.series, "index": p.index}, PICTURE_SOURCES, cost=8))
@@ -189,6 +190,12 @@ def execute(kind, params, out, dep_outputs=()):
             for rel, maker in R.icon_files(params["series"]):
                 path = os.path.join(out, "packaged", rel)
                 save_png(maker(), path)
+                made.append(path)
+        elif kind == "desktop_icons":
+            from .desktop import icons
+            for rel, im in icons():
+                path = os.path.join(out, "desktop", rel)
+                save_png(im, path)
                 made.append(path)
         elif kind == "licence":
             from .characters import licence_path
@@ -361,7 +368,7 @@ def prune(out, jobs):
         if st:
             keep.update(st["outputs"])
     removed = 0
-    for top in ("packaged", "server", os.path.join("work", "stage")):
+    for top in ("packaged", "server", "desktop", os.path.join("work", "stage")):
         base = os.path.join(out, top)
         for dirpath, dirnames, names in os.walk(base, topdown=False):
             for name in names:

@@ -135,6 +135,7 @@ void Director::draw() {
     if (running_) running_->visit(*renderer_, identity);
     if (overlay_) overlay_->visit(*renderer_, identity);
     renderer_->endFrame();
+    redrawWhole_ = false;  // every frame is drawn whole for now
 }
 
 void Director::setOverlayNode(Node* node) {

@@ -69,6 +69,11 @@ class Director {
     KeypadDispatcher* getKeypadDispatcher() { return &keypad_; }
 
     // A node drawn over every scene (toasts); it is on stage from here on.
+    // The window was resized, went full screen or back, or was uncovered: the next frame draws and
+    // shows the whole screen, whatever changed or not since the last one.
+    void redrawWhole() { redrawWhole_ = true; }
+    bool redrawWholePending() const { return redrawWhole_; }
+
     void setOverlayNode(Node* node);
     Node* getOverlayNode() const { return overlay_.get(); }
     // Told when a scene starts running (after its entry has finished).
@@ -97,6 +102,7 @@ class Director {
     RefPtr<Scene> next_;
     RefPtr<Node> overlay_;
     bool ended_ = false;
+    bool redrawWhole_ = false;
     bool animating_ = true;
     double interval_ = 1.0 / 60;
     double clock_ = 0;

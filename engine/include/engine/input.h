@@ -9,15 +9,36 @@
 namespace engine {
 
 struct InputEvent {
-    enum class Type { Quit, MouseDown, MouseMove, MouseUp, Key, FocusLost, FocusGained, Minimized, Restored };
-    enum class Key { None, Up, Down, Left, Right, Enter, Escape, Backspace };
+    enum class Type {
+        Quit,
+        MouseDown,
+        MouseMove,
+        MouseUp,
+        Key,
+        FocusLost,
+        FocusGained,
+        Minimized,
+        Restored,
+        WindowChanged,  // resized, full screen on or off, or uncovered: to be shown whole again
+        ControllerKey,  // a game controller's button or stick direction went down (`pressed`) or up
+        ControllerAdded,
+        ControllerRemoved,
+    };
+    enum class Key { None, Up, Down, Left, Right, Enter, Escape, Backspace, Fullscreen };
     Type type = Type::Quit;
     Vec2 position;
     Key key = Key::None;
+    bool pressed = true;  // ControllerKey: down or up (keyboard keys report only their press)
+    int controller = -1;  // Controller*: the device's instance id
 };
 
-// Appends the events that arrived since the last call; left clicks and drags, the keys above,
-// focus and minimising. Call it only while a window is open.
+// Appends the events that arrived since the last call; left clicks and drags, the keys above (F11
+// as Fullscreen), focus, minimising and resizing, and game controllers: the D-pad or the left stick
+// as the arrows, A as Enter, B and Back as Backspace. Call it only while a window is open.
 void pollInputEvents(std::vector<InputEvent>& out);
+
+// Starts listening to game controllers: those connected now and later are opened as they arrive
+// (ControllerAdded). False, with a log line, when the platform has no controller support.
+bool enableControllers();
 
 }  // namespace engine

@@ -35,10 +35,20 @@ class Renderer {
     virtual void endFrame() = 0;              // presents (window) or keeps (memory surface)
     virtual bool readPixels(Image& out) = 0;  // the last finished frame
     virtual void releaseTexture(Texture2D* texture) {}
+
+    // A window's full-screen state (the desktop's size). The picture keeps its pixel size whatever
+    // the window does and is stretched onto what the window shows, as the game's base layer
+    // stretches its design; false where there is no window or the state cannot change.
+    virtual bool setFullscreen(bool on) { return false; }
+    virtual bool isFullscreen() const { return false; }
+    // A point in window coordinates (as mouse events report them) on the picture's pixels.
+    virtual Vec2 windowToPixels(const Vec2& point) const { return point; }
 };
 
-// A window with an accelerated renderer (software if none); null when there is no display.
-std::unique_ptr<Renderer> createWindowRenderer(const std::string& title, int width, int height);
+// A resizable window with an accelerated renderer (software if none); null when there is no
+// display. Full screen, the picture takes the desktop's size instead of width x height.
+std::unique_ptr<Renderer> createWindowRenderer(const std::string& title, int width, int height,
+                                               bool fullscreen = false);
 // SDL's software renderer drawing into a memory surface.
 std::unique_ptr<Renderer> createHeadlessRenderer(int width, int height);
 

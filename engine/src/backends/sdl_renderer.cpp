@@ -147,7 +147,8 @@ class SdlRenderer final : public Renderer {
         if (window_ && SDL_RenderTargetSupported(renderer)) {
             target_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
             if (target_) {
-                SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);  // replaces the screen, never blends
+                SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);   // replaces the screen, never blends
+                SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);  // smooth in a resized window
             } else {
                 log("Renderer: no off-screen target (%s); screenshots read the screen", SDL_GetError());
             }
@@ -291,6 +292,29 @@ class SdlRenderer final : public Renderer {
     void releaseTexture(Texture2D* texture) override {
         auto* handle = static_cast<TextureHandle*>(texture ? texture->backendHandle() : nullptr);
         if (handle && handle->owner == state_) texture->setBackendHandle(nullptr);
+    }
+
+    bool setFullscreen(bool on) override {
+        if (!window_) return false;
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            log("Renderer: cannot %s full screen (%s)", on ? "go" : "leave", SDL_GetError());
+            return false;
+        }
+        return true;
+    }
+
+    bool isFullscreen() const override {
+        return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    }
+
+    // Only the off-screen target is stretched onto the window; without one the picture is drawn
+    // into the window as it is.
+    Vec2 windowToPixels(const Vec2& point) const override {
+        int w = 0, h = 0;
+        if (!window_ || !target_) return point;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w <= 0 || h <= 0) return point;
+        return {point.x * float(width_) / float(w), point.y * float(height_) / float(h)};
     }
 
   private:
@@ -592,7 +616,8 @@ class SdlRenderer final : public Renderer {
 
 }  // namespace
 
-std::unique_ptr<Renderer> createWindowRenderer(const std::string& title, int width, int height) {
+std::unique_ptr<Renderer> createWindowRenderer(const std::string& title, int width, int height,
+                                               bool fullscreen) {
     if (width <= 0 || height <= 0) {
         log("Renderer: bad window size %dx%d", width, height);
         return nullptr;
@@ -609,8 +634,9 @@ std::unique_ptr<Renderer> createWindowRenderer(const std::string& title, int wid
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height, SDL_WINDOW_SHOWN);
+    SDL_Window* window = SDL_CreateWindow(
+        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window) {
         log("Renderer: cannot open a window (%s)", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
