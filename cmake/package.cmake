@@ -92,3 +92,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
+
+# The package as a family gets it: made, unpacked with dpkg -x and played from there.
+find_program(FLORIMO_DPKG dpkg)
+if(TARGET florimo AND FLORIMO_PYTHON AND FLORIMO_DPKG AND NOT FLORIMO_FUZZ)
+  add_test(NAME package_unpacked_road
+           COMMAND ${FLORIMO_PYTHON} ${CMAKE_SOURCE_DIR}/tests/package/package_test.py
+                   --build ${CMAKE_BINARY_DIR} --content ${FLORIMO_CONTENT_DIR} --version ${PROJECT_VERSION}
+                   --cpack ${CMAKE_CPACK_COMMAND})
+  set_tests_properties(package_unpacked_road PROPERTIES LABELS e2e TIMEOUT 600)
+endif()
