@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/image.h"
 #include "program_fixture.h"
@@ -60,31 +61,50 @@ class VirtualDisplay {
     std::string name_;
 };
 
+// In a window of the size asked for, or full screen at the display's size (Xvfb's 1280 x 800).
 TEST(ProgramWindow, OpensAWindowUnderXvfbAndSavesWhatItDraws) {
     VirtualDisplay display;
     if (!display.start()) GTEST_SKIP() << "Xvfb is not available";
-    const std::string dir = makeTempDir("florimo-window");
-    writeFile(dir + "road.txt", "wait 0.5\nshot window.png\nquit\n");
-    // the welcome picture of the real kit, drawn in the window
-    const auto r = runProcess(
-        {FLORIMO_PROGRAM, "--size", "800x450", "--resources", std::string(FLORIMO_CONTENT_DIR) + "/packaged",
-         "--storage", dir + "storage", "--script", dir + "road.txt", "--record", dir + "rec"},
-        {{"DISPLAY", display.name()},
-         {"SDL_VIDEODRIVER", "x11"},
-         // the X and GL client libraries keep allocations to the end
-         {"ASAN_OPTIONS", "detect_leaks=0"}});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::string log = readFile(dir + "rec/log.txt");
-    EXPECT_EQ(log.find("no display"), std::string::npos) << log;
+    struct Case {
+        std::vector<std::string> flags;
+        int width, height;
+    } cases[] = {{{}, 800, 450}, {{"--fullscreen"}, 1280, 800}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        const std::string dir = makeTempDir("florimo-window");
+        writeFile(dir + "road.txt", "wait 0.5\nshot window.png\nquit\n");
+        // the welcome picture of the real kit, drawn in the window
+        std::vector<std::string> argv = {FLORIMO_PROGRAM,
+                                         "--size",
+                                         "800x450",
+                                         "--resources",
+                                         std::string(FLORIMO_CONTENT_DIR) + "/packaged",
+                                         "--storage",
+                                         dir + "storage",
+                                         "--script",
+                                         dir + "road.txt",
+                                         "--record",
+                                         dir + "rec"};
+        argv.insert(argv.end(), c.flags.begin(), c.flags.end());
+        const auto r = runProcess(argv, {{"DISPLAY", display.name()},
+                                         {"SDL_VIDEODRIVER", "x11"},
+                                         // the X and GL client libraries keep allocations to the end
+                                         {"ASAN_OPTIONS", "detect_leaks=0"}});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::string log = readFile(dir + "rec/log.txt");
+        EXPECT_EQ(log.find("no display"), std::string::npos) << log;
+        EXPECT_EQ(log.find("full screen ("), std::string::npos) << log;
 
-    engine::Image image;
-    ASSERT_TRUE(engine::decodePngFile(dir + "rec/window.png", image));
-    EXPECT_EQ(image.width, 800);
-    EXPECT_EQ(image.height, 450);
-    bool varied = false;  // not one flat colour: the scene was drawn
-    for (std::size_t i = 4; i < image.rgba.size() && !varied; i += 4) varied = image.rgba[i] != image.rgba[0];
-    EXPECT_TRUE(varied);
-    fs::remove_all(dir);
+        engine::Image image;
+        ASSERT_TRUE(engine::decodePngFile(dir + "rec/window.png", image));
+        EXPECT_EQ(image.width, c.width);
+        EXPECT_EQ(image.height, c.height);
+        bool varied = false;  // not one flat colour: the scene was drawn
+        for (std::size_t i = 4; i < image.rgba.size() && !varied; i += 4)
+            varied = image.rgba[i] != image.rgba[0];
+        EXPECT_TRUE(varied);
+        fs::remove_all(dir);
+    }
 }
 
 TEST(ProgramWindow, WithoutADisplayItFallsBackToHeadlessAndPlaysTheBuiltInRoad) {

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/notification_center.h"
 #include "engine/value.h"
 #include "input.h"
+#include "key_repeat.h"
 
 namespace {
 
@@ -18,6 +20,15 @@ Event key(Event::Key k) {
     Event e;
     e.type = Event::Type::Key;
     e.key = k;
+    return e;
+}
+
+Event pad(Event::Key k, bool pressed) {
+    Event e;
+    e.type = Event::Type::ControllerKey;
+    e.key = k;
+    e.pressed = pressed;
+    e.controller = 0;
     return e;
 }
 
@@ -97,6 +108,137 @@ TEST_F(WindowInput, FocusAndMinimisingReachTheApplicationOncePerChange) {
     }
     EXPECT_EQ(application.calls,
               (std::vector<std::string>{"background", "foreground", "background", "foreground"}));
+}
+
+// A held arrow of the controller repeats as a remote's does: once at the press, again after the
+// delay, then at a steady pace (one at a time after a stall), until it is let go or another arrow
+// takes over. OK and Back never repeat.
+TEST_F(WindowInput, AHeldControllerArrowRepeatsLikeARemoteUntilLetGo) {
+    constexpr double d = app::KeyRepeat::kDelay, i = app::KeyRepeat::kInterval;
+    app::Input input;
+    input.update(10);
+    input.handle(pad(Event::Key::Up, true));
+    std::vector<std::pair<double, std::vector<int>>> steps = {
+        {10 + d - 0.01, {19}},          // the press alone before the delay
+        {10 + d, {19, 19}},             // the first repeat
+        {10 + d + i - 0.01, {19, 19}},  // not yet the next
+        {10 + d + i, {19, 19, 19}},     // the next
+        {20, {19, 19, 19, 19}},         // a stalled frame gives one, not a burst
+    };
+    for (const auto& [t, expected] : steps) {
+        input.update(t);
+        director_->drawFrame(1.0f / 60);
+        EXPECT_EQ(keys_, expected) << "at " << t;
+    }
+    keys_.clear();
+    input.handle(pad(Event::Key::Right, true));  // takes over from Up
+    input.handle(pad(Event::Key::Up, false));    // letting go of the replaced one changes nothing
+    input.update(20 + d);
+    input.handle(pad(Event::Key::Right, false));
+    input.update(30);
+    input.handle(pad(Event::Key::Enter, true));
+    input.update(40);
+    input.handle(pad(Event::Key::Backspace, true));
+    input.update(50);
+    director_->drawFrame(1.0f / 60);
+    EXPECT_EQ(keys_, (std::vector<int>{22, 22, 23}));
+    EXPECT_EQ(layer_->backs, 1);
+}
+
+// SDL's virtual controller, plugged in and out while the game runs.
+class VirtualPad {
+  public:
+    bool attach() {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;  // buttons in the controller's own order
+        desc.name = "Florimo test pad";
+        index_ = SDL_JoystickAttachVirtualEx(&desc);
+        if (index_ < 0) return false;
+        joystick_ = SDL_JoystickOpen(index_);
+        return joystick_ != nullptr;
+    }
+    void button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(joystick_, b, down); }
+    void axis(SDL_GameControllerAxis a, int value) {
+        SDL_JoystickSetVirtualAxis(joystick_, a, Sint16(value));
+    }
+    void detach() {
+        if (joystick_) SDL_JoystickClose(joystick_);
+        joystick_ = nullptr;
+        if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
+        index_ = -1;
+    }
+    ~VirtualPad() { detach(); }
+
+  private:
+    int index_ = -1;
+    SDL_Joystick* joystick_ = nullptr;
+};
+
+TEST_F(WindowInput, AControllerPluggedInWhileTheGameRunsIsTheRemote) {
+    ASSERT_TRUE(engine::enableControllers());
+    app::Input input;
+    std::vector<Event> events;
+    const auto pump = [&] {
+        events.clear();
+        engine::pollInputEvents(events);
+        for (const Event& e : events) input.handle(e);
+    };
+    const auto saw = [&](Event::Type type, Event::Key key = Event::Key::None, bool pressed = true) {
+        for (const Event& e : events)
+            if (e.type == type && e.key == key && e.pressed == pressed) return true;
+        return false;
+    };
+    pump();
+    VirtualPad pad;
+    ASSERT_TRUE(pad.attach()) << SDL_GetError();
+    pump();
+    EXPECT_TRUE(saw(Event::Type::ControllerAdded));
+
+    // D-pad, A, B and Back, each pressed and let go.
+    for (SDL_GameControllerButton b :
+         {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B,
+          SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_X}) {
+        pad.button(b, true);
+        pump();
+        pad.button(b, false);
+        pump();
+    }
+    // The left stick: past the press threshold, resting a little inside it (still held), let go.
+    struct StickCase {
+        SDL_GameControllerAxis axis;
+        int value;
+        Event::Key key;
+        bool pressed;
+    } stick[] = {
+        {SDL_CONTROLLER_AXIS_LEFTY, -30000, Event::Key::Up, true},
+        {SDL_CONTROLLER_AXIS_LEFTY, -12000, Event::Key::None, true},  // no event: still Up
+        {SDL_CONTROLLER_AXIS_LEFTY, -2000, Event::Key::Up, false},
+        {SDL_CONTROLLER_AXIS_LEFTX, 25000, Event::Key::Right, true},
+        {SDL_CONTROLLER_AXIS_LEFTX, 0, Event::Key::Right, false},
+    };
+    for (const StickCase& c : stick) {
+        pad.axis(c.axis, c.value);
+        pump();
+        SCOPED_TRACE(c.value);
+        if (c.key == Event::Key::None) {
+            EXPECT_FALSE(saw(Event::Type::ControllerKey, Event::Key::Up, false));
+        } else {
+            EXPECT_TRUE(saw(Event::Type::ControllerKey, c.key, c.pressed));
+        }
+    }
+    // Unplugged with the D-pad held down: its repeats stop.
+    pad.button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+    pump();
+    pad.detach();
+    pump();
+    EXPECT_TRUE(saw(Event::Type::ControllerRemoved));
+    input.update(1000);
+    director_->drawFrame(1.0f / 60);
+    EXPECT_EQ(keys_, (std::vector<int>{22, 23, 19, 22, 20}));
+    EXPECT_EQ(layer_->backs, 2);
 }
 
 }  // namespace

@@ -216,5 +216,74 @@ TEST(RendererWindow, DummyDisplayDrawsAndReadsBackTheLastFrame) {
     pollInputEvents(events);  // the window's events come apart from drawing; none is pending
 }
 
+// The window's own SDL window, found by its title (the renderer keeps it to itself).
+SDL_Window* windowTitled(const char* title) {
+    for (Uint32 id = 1; id < 64; ++id) {
+        SDL_Window* window = SDL_GetWindowFromID(id);
+        if (window && std::string(SDL_GetWindowTitle(window)) == title) return window;
+    }
+    return nullptr;
+}
+
+bool hasEvent(const std::vector<InputEvent>& events, InputEvent::Type type,
+              InputEvent::Key key = InputEvent::Key::None) {
+    for (const InputEvent& e : events)
+        if (e.type == type && e.key == key) return true;
+    return false;
+}
+
+// Resized or full screen, the window shows the same picture stretched onto it: its pixels, the
+// frame read back and the mouse's place on them keep to the size the window was opened at.
+TEST(RendererWindow, AResizedOrFullScreenWindowStretchesThePictureAndMapsTheMouseBack) {
+    ScopedEnvironment env{{"SDL_VIDEODRIVER", "dummy"}};
+    auto renderer = createWindowRenderer("Florimo resize", 320, 180);
+    ASSERT_NE(renderer, nullptr);
+    SDL_Window* window = windowTitled("Florimo resize");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE);
+    std::vector<InputEvent> events;
+    pollInputEvents(events);
+
+    SDL_SetWindowSize(window, 640, 540);
+    events.clear();
+    pollInputEvents(events);
+    EXPECT_TRUE(hasEvent(events, InputEvent::Type::WindowChanged));
+    EXPECT_EQ(renderer->pixelSize(), Size(320, 180));
+    EXPECT_EQ(renderer->windowToPixels(Vec2(100, 270)), Vec2(50, 90));
+    Image frame = drawFrame(*renderer, [](Renderer& r) { r.fillRect(Rect(0, 0, 160, 180), kRed); });
+    EXPECT_EQ(frame.width, 320);
+    EXPECT_EQ(frame.height, 180);
+    EXPECT_EQ(pixelAt(frame, 100, 90), kRed);
+    EXPECT_EQ(pixelAt(frame, 200, 90), kBlack);
+
+    // F11 is the full-screen key; the window goes to the desktop's size and back.
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.sym = SDLK_F11;
+    SDL_PushEvent(&f11);
+    events.clear();
+    pollInputEvents(events);
+    EXPECT_TRUE(hasEvent(events, InputEvent::Type::Key, InputEvent::Key::Fullscreen));
+    ASSERT_TRUE(renderer->setFullscreen(true));
+    EXPECT_TRUE(renderer->isFullscreen());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(renderer->windowToPixels(Vec2(float(w), float(h))), Vec2(320, 180));
+    frame = drawFrame(*renderer, [](Renderer& r) { r.fillRect(Rect(0, 0, 160, 180), kRed); });
+    EXPECT_EQ(frame.width, 320);
+    EXPECT_EQ(pixelAt(frame, 100, 90), kRed);
+    ASSERT_TRUE(renderer->setFullscreen(false));
+    EXPECT_FALSE(renderer->isFullscreen());
+}
+
+// The headless surface has no window to resize or make full screen.
+TEST(RendererHeadless, HasNoFullScreenAndMapsPointsAsTheyAre) {
+    auto renderer = createHeadlessRenderer(64, 48);
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_FALSE(renderer->setFullscreen(true));
+    EXPECT_FALSE(renderer->isFullscreen());
+    EXPECT_EQ(renderer->windowToPixels(Vec2(10, 20)), Vec2(10, 20));
+}
+
 }  // namespace
 }  // namespace engine
