@@ -221,7 +221,9 @@ std::string defaultResourcesDir() {
 }
 
 std::string defaultStorageDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/florimo/";
+    // A relative XDG_DATA_HOME is not valid and is ignored, as the XDG base directory rules say.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::string(xdg) + "/florimo/";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/florimo/";
     return "florimo-data/";

@@ -122,8 +122,9 @@ std::string storageAnswer(const std::string& hostRecord) {
     return "";
 }
 
-// A relative storage folder (given, or the fallback without HOME) is the one below the current
-// folder: the game gets it whole, and the first start is over after one run.
+// A relative storage folder (given, or the fallback without HOME, where a relative XDG_DATA_HOME
+// does not count) is the one below the current folder: the game gets it whole, and the first start
+// is over after one run.
 TEST(ProgramCommandLine, RelativeStorageIsTakenFromTheCurrentFolder) {
     struct Case {
         std::vector<std::string> args;
@@ -133,6 +134,8 @@ TEST(ProgramCommandLine, RelativeStorageIsTakenFromTheCurrentFolder) {
         {{"--storage", "store"}, {}, "store/"},
         {{"--storage", "./a/../store2"}, {}, "store2/"},
         {{}, {{"HOME", florimo_test::kUnset}, {"XDG_DATA_HOME", florimo_test::kUnset}}, "florimo-data/"},
+        // not a valid XDG folder: ignored
+        {{}, {{"HOME", florimo_test::kUnset}, {"XDG_DATA_HOME", "data"}}, "florimo-data/"},
     };
     for (const Case& c : cases) {
         const std::string dir = fs::canonical(florimo_test::makeTempDir("florimo-cli")).string() + "/";
