@@ -129,6 +129,18 @@ class InstalledPackage(unittest.TestCase):
         self.assertIn("Icon=%s\n" % APP_ID, entry)
         self.assertIn("Categories=Game;Education;", entry)
 
+    def test_launcher_entry_metainfo_and_package_pass_their_linters(self):
+        usr = os.path.join(self.root, "usr")
+        checks = [["desktop-file-validate", os.path.join(usr, "share/applications/%s.desktop" % APP_ID)],
+                  ["appstreamcli", "validate", "--no-net", os.path.join(usr, "share/metainfo/%s.metainfo.xml" % APP_ID)],
+                  ["lintian", "--fail-on", "error", self.deb]]
+        for check in checks:
+            with self.subTest(check[0]):
+                if not shutil.which(check[0]):
+                    self.skipTest(check[0] + " is not installed (scripts/install-deps.sh)")
+                done = subprocess.run(check, capture_output=True, text=True)
+                self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+
     def test_the_unpacked_program_plays_a_road_from_its_own_resources(self):
         usr = os.path.join(self.root, "usr")
         # A welcome picture only this copy has: the first screenshot shows it when the program
