@@ -15,15 +15,19 @@ using florimo_test::runProcess;
 namespace {
 
 TEST(ProgramOptions, ParsesEveryOptionInBothSpellings) {
-    const char* argv[] = {"florimo",   "--headless",     "--size",
-                          "1920x1080", "--resources=/r", "--storage",
-                          "/s",        "--server",       "http://127.0.0.1:9000",
-                          "--script",  "road.txt",       "--record=out/r",
-                          "--seed",    "4294967295",     "--lang=en"};
+    const char* argv[] = {"florimo",        "--headless",
+                          "--fullscreen",   "--size",
+                          "1920x1080",      "--resources=/r",
+                          "--storage",      "/s",
+                          "--server",       "http://127.0.0.1:9000",
+                          "--script",       "road.txt",
+                          "--record=out/r", "--seed",
+                          "4294967295",     "--lang=en"};
     app::Options o;
     std::string error;
     ASSERT_EQ(app::parseOptions(std::size(argv), argv, o, error), app::ParseResult::Run) << error;
     EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.fullscreen);
     EXPECT_EQ(o.width, 1920);
     EXPECT_EQ(o.height, 1080);
     EXPECT_EQ(o.resources, "/r");
@@ -42,6 +46,7 @@ TEST(ProgramOptions, ParsesEveryOptionInBothSpellings) {
     EXPECT_EQ(defaults.server, "http://127.0.0.1:8765");
     EXPECT_FALSE(defaults.seed.has_value());
     EXPECT_EQ(defaults.language, "zh");
+    EXPECT_FALSE(defaults.fullscreen);
 }
 
 TEST(ProgramOptions, RejectsUnknownOptionsAndBadValuesByName) {
@@ -49,7 +54,7 @@ TEST(ProgramOptions, RejectsUnknownOptionsAndBadValuesByName) {
         std::vector<const char*> args;
         const char* mentions;
     } cases[] = {
-        {{"--fullscreen"}, "unknown option '--fullscreen'"},
+        {{"--full-screen"}, "unknown option '--full-screen'"},
         {{"--size", "1280"}, "--size"},
         {{"--size", "0x720"}, "--size"},
         {{"--size", "12x8x"}, "--size"},
@@ -76,9 +81,9 @@ TEST(ProgramCommandLine, HelpListsEveryOptionAndScriptCommand) {
     const auto r = runProcess({FLORIMO_PROGRAM, "--help"});
     EXPECT_EQ(r.exitCode, 0);
     for (const char* word :
-         {"--headless", "--size WxH", "--resources DIR", "--storage DIR", "--server URL", "--script FILE",
-          "--record DIR", "--seed N", "--lang zh|en", "wait SECONDS", "tap X Y", "drag X1 Y1 X2 Y2 SECONDS",
-          "key CODE", "back", "shot FILE.png", "quit"}) {
+         {"--headless", "--fullscreen", "--size WxH", "--resources DIR", "--storage DIR", "--server URL",
+          "--script FILE", "--record DIR", "--seed N", "--lang zh|en", "wait SECONDS", "tap X Y",
+          "drag X1 Y1 X2 Y2 SECONDS", "key CODE", "back", "shot FILE.png", "quit"}) {
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
     }
 }
