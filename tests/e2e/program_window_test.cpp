@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include "engine/image.h"
 #include "program_fixture.h"
 #include "support/program_process.h"
+#include "support/scoped_environment.h"
 
 namespace fs = std::filesystem;
 using namespace florimo_test;
@@ -105,6 +107,158 @@ TEST(ProgramWindow, OpensAWindowUnderXvfbAndSavesWhatItDraws) {
         EXPECT_TRUE(varied);
         fs::remove_all(dir);
     }
+}
+
+// What a person does to the window, through the X server: resize it, click, press a key. Xlib and
+// the XTest extension are loaded at run time, with their C types spelled out here (Xlib's header
+// defines macros such as None that clash with C++ names).
+class XDriver {
+    using Display = void;
+    using Window = unsigned long;
+    using KeySym = unsigned long;
+    using Bool = int;
+    static constexpr Bool True = 1, False = 0;
+
+  public:
+  public:
+    bool open(const std::string& display) {
+        x11_ = dlopen("libX11.so.6", RTLD_NOW);
+        xtst_ = dlopen("libXtst.so.6", RTLD_NOW);
+        if (!x11_ || !xtst_) return false;
+        load(x11_, openDisplay_, "XOpenDisplay");
+        load(x11_, rootWindow_, "XDefaultRootWindow");
+        load(x11_, queryTree_, "XQueryTree");
+        load(x11_, fetchName_, "XFetchName");
+        load(x11_, free_, "XFree");
+        load(x11_, resize_, "XResizeWindow");
+        load(x11_, translate_, "XTranslateCoordinates");
+        load(x11_, keycode_, "XKeysymToKeycode");
+        load(x11_, sync_, "XSync");
+        load(x11_, close_, "XCloseDisplay");
+        load(xtst_, motion_, "XTestFakeMotionEvent");
+        load(xtst_, button_, "XTestFakeButtonEvent");
+        load(xtst_, key_, "XTestFakeKeyEvent");
+        if (!openDisplay_ || !rootWindow_ || !queryTree_ || !fetchName_ || !free_ || !resize_ ||
+            !translate_ || !keycode_ || !sync_ || !close_ || !motion_ || !button_ || !key_)
+            return false;
+        display_ = openDisplay_(display.c_str());
+        return display_ != nullptr;
+    }
+    ~XDriver() {
+        if (display_) close_(display_);
+        if (xtst_) dlclose(xtst_);
+        if (x11_) dlclose(x11_);
+    }
+
+    // The top-level window of that title (there is no window manager to reparent it).
+    unsigned long find(const std::string& title) {
+        Window root = rootWindow_(display_), parent = 0, *children = nullptr, found = 0;
+        unsigned count = 0;
+        if (!queryTree_(display_, root, &root, &parent, &children, &count)) return 0;
+        for (unsigned i = 0; i < count && !found; ++i) {
+            char* name = nullptr;
+            if (fetchName_(display_, children[i], &name) && name) {
+                if (title == name) found = children[i];
+                free_(name);
+            }
+        }
+        if (children) free_(children);
+        return found;
+    }
+    void resize(unsigned long window, int width, int height) {
+        resize_(display_, window, unsigned(width), unsigned(height));
+        sync_(display_, False);
+    }
+    void click(unsigned long window, int x, int y) {
+        int rootX = 0, rootY = 0;
+        Window child = 0;
+        translate_(display_, window, rootWindow_(display_), x, y, &rootX, &rootY, &child);
+        motion_(display_, -1, rootX, rootY, 0);
+        button_(display_, 1, True, 0);
+        button_(display_, 1, False, 50);
+        sync_(display_, False);
+    }
+    void press(KeySym symbol) {
+        const unsigned code = keycode_(display_, symbol);
+        key_(display_, code, True, 0);
+        key_(display_, code, False, 50);
+        sync_(display_, False);
+    }
+
+  private:
+    template <typename F>
+    static void load(void* library, F*& function, const char* name) {
+        function = reinterpret_cast<F*>(dlsym(library, name));
+    }
+
+    void* x11_ = nullptr;
+    void* xtst_ = nullptr;
+    Display* display_ = nullptr;
+    Display* (*openDisplay_)(const char*) = nullptr;
+    Window (*rootWindow_)(Display*) = nullptr;
+    int (*queryTree_)(Display*, Window, Window*, Window*, Window**, unsigned*) = nullptr;
+    int (*fetchName_)(Display*, Window, char**) = nullptr;
+    int (*free_)(void*) = nullptr;
+    int (*resize_)(Display*, Window, unsigned, unsigned) = nullptr;
+    Bool (*translate_)(Display*, Window, Window, int, int, int*, int*, Window*) = nullptr;
+    unsigned char (*keycode_)(Display*, KeySym) = nullptr;
+    int (*sync_)(Display*, Bool) = nullptr;
+    int (*close_)(Display*) = nullptr;
+    int (*motion_)(Display*, int, int, int, unsigned long) = nullptr;
+    int (*button_)(Display*, unsigned, Bool, unsigned long) = nullptr;
+    int (*key_)(Display*, unsigned, Bool, unsigned long) = nullptr;
+};
+
+// Waits up to `seconds` for `text` in the program's log; true when it came.
+bool logSays(const std::string& log, const std::string& text, int seconds) {
+    for (int i = 0; i < seconds * 20; ++i) {
+        if (readFile(log).find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// A window resized by hand shows the game stretched onto it and a click lands where it is seen;
+// F11 switches full screen.
+TEST(ProgramWindow, AResizedWindowTakesClicksWhereTheyAreSeenAndF11SwitchesFullScreen) {
+    VirtualDisplay display;
+    if (!display.start()) GTEST_SKIP() << "Xvfb is not available";
+    XDriver x;
+    if (!x.open(display.name())) GTEST_SKIP() << "libX11 or libXtst is not available";
+    const std::string dir = makeTempDir("florimo-resize");
+    const std::string resources = std::string(FLORIMO_CONTENT_DIR) + "/packaged";
+    // A first run headless, so that no first-start box covers the home screen.
+    writeFile(dir + "first.txt", "wait 2.5\ntap 640 360\nwait 1\nquit\n");
+    ASSERT_EQ(runProcess({FLORIMO_PROGRAM, "--headless", "--resources", resources, "--storage",
+                          dir + "storage", "--script", dir + "first.txt", "--server", "http://127.0.0.1:1"})
+                  .exitCode,
+              0);
+
+    writeFile(dir + "wait.txt", "wait 120\nquit\n");
+    pid_t child = -1;
+    {
+        ScopedEnvironment env{{"DISPLAY", display.name().c_str()},
+                              {"SDL_VIDEODRIVER", "x11"},
+                              {"ASAN_OPTIONS", "detect_leaks=0"}};
+        child = startProcess({FLORIMO_PROGRAM, "--size", "640x360", "--resources", resources, "--storage",
+                              dir + "storage", "--script", dir + "wait.txt", "--record", dir + "rec",
+                              "--server", "http://127.0.0.1:1"});
+    }
+    ASSERT_GT(child, 0);
+    const std::string log = dir + "rec/log.txt";
+    EXPECT_TRUE(logSays(log, "scene started: HomeLayer", 30));
+    const unsigned long window = x.find("Florimo");
+    ASSERT_NE(window, 0u);
+    x.resize(window, 1100, 500);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The fruits at (370, 385) of the design: (185, 167.5) of the 640 x 360 picture, stretched.
+    x.click(window, 185 * 1100 / 640, int(167.5 * 500 / 360));
+    EXPECT_TRUE(logSays(log, "MenuLayer: category 11 shown", 10)) << readFile(log);
+    x.press(0xffc8);  // F11
+    EXPECT_TRUE(logSays(log, "florimo: full screen on", 10));
+    kill(child, SIGTERM);
+    EXPECT_EQ(waitProcess(child, 30), 0);
+    fs::remove_all(dir);
 }
 
 TEST(ProgramWindow, WithoutADisplayItFallsBackToHeadlessAndPlaysTheBuiltInRoad) {

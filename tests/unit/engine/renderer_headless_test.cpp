@@ -18,6 +18,7 @@
 #include "engine/texture.h"
 #include "support/log_capture.h"
 #include "support/pixels.h"
+#include "support/scoped_environment.h"
 
 namespace engine {
 namespace {
@@ -155,35 +156,8 @@ TEST(RendererHeadless, ReleasingATextureBeforeItsRendererFreesItOnce) {
     renderer.reset();
 }
 
-// Sets environment variables for its lifetime (null: unset), then puts them back.
-class ScopedEnvironment {
-  public:
-    ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> values) {
-        for (const auto& [name, value] : values) {
-            const char* old = std::getenv(name);
-            saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-            if (value) {
-                setenv(name, value, 1);
-            } else {
-                unsetenv(name);
-            }
-        }
-    }
-    ~ScopedEnvironment() {
-        for (const auto& [name, value] : saved_) {
-            if (value) {
-                setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                unsetenv(name.c_str());
-            }
-        }
-    }
-
-  private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
 TEST(RendererWindow, NoDisplayGivesNullAndALogLine) {
+    using florimo_test::ScopedEnvironment;
     struct Case {
         const char* what;
         const char* driver;
@@ -235,6 +209,7 @@ bool hasEvent(const std::vector<InputEvent>& events, InputEvent::Type type,
 // Resized or full screen, the window shows the same picture stretched onto it: its pixels, the
 // frame read back and the mouse's place on them keep to the size the window was opened at.
 TEST(RendererWindow, AResizedOrFullScreenWindowStretchesThePictureAndMapsTheMouseBack) {
+    using florimo_test::ScopedEnvironment;
     ScopedEnvironment env{{"SDL_VIDEODRIVER", "dummy"}};
     auto renderer = createWindowRenderer("Florimo resize", 320, 180);
     ASSERT_NE(renderer, nullptr);
