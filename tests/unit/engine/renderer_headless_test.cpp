@@ -19,6 +19,7 @@
 #include "support/log_capture.h"
 #include "support/pixels.h"
 #include "support/scoped_environment.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -120,7 +121,8 @@ TEST(RendererHeadless, UploadReleasesPixelsAndTheTextureOutlivesItsRenderer) {
 }
 
 TEST(RendererHeadless, ATextureDrawnByAClosedRendererIsReadFromItsFileAgain) {
-    fs::path file = fs::temp_directory_path() / ("florimo-renderer-" + std::to_string(::getpid()) + ".png");
+    const florimo_test::TempDir folder("florimo-renderer");
+    const fs::path file = folder.path() + "renderer.png";
     ASSERT_TRUE(encodePngFile(file.string(), solidImage(4, 4, kRed)));
     Image decoded;
     ASSERT_TRUE(decodePngFile(file.string(), decoded));
@@ -142,7 +144,6 @@ TEST(RendererHeadless, ATextureDrawnByAClosedRendererIsReadFromItsFileAgain) {
     EXPECT_EQ(pixelAt(frame, 1, 1), kRed);
     EXPECT_EQ(pixelAt(frame, 5, 5), kBlack);
     EXPECT_TRUE(logs.contains("has no pixels"));
-    fs::remove(file);
 }
 
 TEST(RendererHeadless, ReleasingATextureBeforeItsRendererFreesItOnce) {
