@@ -14,6 +14,7 @@
 #include "program_fixture.h"
 #include "support/program_process.h"
 #include "support/scoped_environment.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace florimo_test;
@@ -73,7 +74,8 @@ TEST(ProgramWindow, OpensAWindowUnderXvfbAndSavesWhatItDraws) {
     } cases[] = {{{}, 800, 450}, {{"--fullscreen"}, 1280, 800}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
-        const std::string dir = makeTempDir("florimo-window");
+        const florimo_test::TempDir folder("florimo-window");
+        const std::string& dir = folder.path();
         writeFile(dir + "road.txt", "wait 0.5\nshot window.png\nquit\n");
         // the welcome picture of the real kit, drawn in the window
         std::vector<std::string> argv = {FLORIMO_PROGRAM,
@@ -105,7 +107,6 @@ TEST(ProgramWindow, OpensAWindowUnderXvfbAndSavesWhatItDraws) {
         for (std::size_t i = 4; i < image.rgba.size() && !varied; i += 4)
             varied = image.rgba[i] != image.rgba[0];
         EXPECT_TRUE(varied);
-        fs::remove_all(dir);
     }
 }
 
@@ -225,12 +226,13 @@ TEST(ProgramWindow, AResizedWindowTakesClicksWhereTheyAreSeenAndF11SwitchesFullS
     if (!display.start()) GTEST_SKIP() << "Xvfb is not available";
     XDriver x;
     if (!x.open(display.name())) GTEST_SKIP() << "libX11 or libXtst is not available";
-    const std::string dir = makeTempDir("florimo-resize");
+    const florimo_test::TempDir folder("florimo-resize");
+    const std::string& dir = folder.path();
     const std::string resources = std::string(FLORIMO_CONTENT_DIR) + "/packaged";
     // A first run headless, so that no first-start box covers the home screen.
     writeFile(dir + "first.txt", "wait 2.5\ntap 640 360\nwait 1\nquit\n");
     ASSERT_EQ(runProcess({FLORIMO_PROGRAM, "--headless", "--resources", resources, "--storage",
-                          dir + "storage", "--script", dir + "first.txt", "--server", "http://127.0.0.1:1"})
+                          dir + "storage", "--script", dir + "first.txt"})
                   .exitCode,
               0);
 
@@ -241,8 +243,7 @@ TEST(ProgramWindow, AResizedWindowTakesClicksWhereTheyAreSeenAndF11SwitchesFullS
                               {"SDL_VIDEODRIVER", "x11"},
                               {"ASAN_OPTIONS", "detect_leaks=0"}};
         child = startProcess({FLORIMO_PROGRAM, "--size", "640x360", "--resources", resources, "--storage",
-                              dir + "storage", "--script", dir + "wait.txt", "--record", dir + "rec",
-                              "--server", "http://127.0.0.1:1"});
+                              dir + "storage", "--script", dir + "wait.txt", "--record", dir + "rec"});
     }
     ASSERT_GT(child, 0);
     const std::string log = dir + "rec/log.txt";
@@ -258,11 +259,11 @@ TEST(ProgramWindow, AResizedWindowTakesClicksWhereTheyAreSeenAndF11SwitchesFullS
     EXPECT_TRUE(logSays(log, "florimo: full screen on", 10));
     kill(child, SIGTERM);
     EXPECT_EQ(waitProcess(child, 30), 0);
-    fs::remove_all(dir);
 }
 
 TEST(ProgramWindow, WithoutADisplayItFallsBackToHeadlessAndPlaysTheBuiltInRoad) {
-    const std::string dir = makeTempDir("florimo-nodisplay");
+    const florimo_test::TempDir folder("florimo-nodisplay");
+    const std::string& dir = folder.path();
     makeResources(dir + "res/");
     const auto r = runProcess({FLORIMO_PROGRAM, "--size", "640x360", "--resources", dir + "res", "--storage",
                                dir + "storage", "--record", dir + "rec"},
@@ -273,7 +274,6 @@ TEST(ProgramWindow, WithoutADisplayItFallsBackToHeadlessAndPlaysTheBuiltInRoad) 
     for (const auto& entry : fs::directory_iterator(dir + "rec"))
         pictures += entry.path().extension() == ".png";
     EXPECT_GT(pictures, 0) << "the built-in road did not run";
-    fs::remove_all(dir);
 }
 
 }  // namespace

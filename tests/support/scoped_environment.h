@@ -1,4 +1,4 @@
-// Environment variables set for a scope, then put back as they were.
+// Sets environment variables for its lifetime (null: unset), then puts them back.
 #pragma once
 
 #include <cstdlib>
@@ -10,7 +10,6 @@
 
 namespace florimo_test {
 
-// Sets environment variables for its lifetime (null: unset), then puts them back.
 class ScopedEnvironment {
   public:
     ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> values) {
@@ -33,6 +32,8 @@ class ScopedEnvironment {
             }
         }
     }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
   private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;

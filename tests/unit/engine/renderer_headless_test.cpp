@@ -19,6 +19,7 @@
 #include "support/log_capture.h"
 #include "support/pixels.h"
 #include "support/scoped_environment.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -120,7 +121,8 @@ TEST(RendererHeadless, UploadReleasesPixelsAndTheTextureOutlivesItsRenderer) {
 }
 
 TEST(RendererHeadless, ATextureDrawnByAClosedRendererIsReadFromItsFileAgain) {
-    fs::path file = fs::temp_directory_path() / ("florimo-renderer-" + std::to_string(::getpid()) + ".png");
+    const florimo_test::TempDir folder("florimo-renderer");
+    const fs::path file = folder.path() + "renderer.png";
     ASSERT_TRUE(encodePngFile(file.string(), solidImage(4, 4, kRed)));
     Image decoded;
     ASSERT_TRUE(decodePngFile(file.string(), decoded));
@@ -142,7 +144,6 @@ TEST(RendererHeadless, ATextureDrawnByAClosedRendererIsReadFromItsFileAgain) {
     EXPECT_EQ(pixelAt(frame, 1, 1), kRed);
     EXPECT_EQ(pixelAt(frame, 5, 5), kBlack);
     EXPECT_TRUE(logs.contains("has no pixels"));
-    fs::remove(file);
 }
 
 TEST(RendererHeadless, ReleasingATextureBeforeItsRendererFreesItOnce) {
@@ -156,8 +157,9 @@ TEST(RendererHeadless, ReleasingATextureBeforeItsRendererFreesItOnce) {
     renderer.reset();
 }
 
+using florimo_test::ScopedEnvironment;
+
 TEST(RendererWindow, NoDisplayGivesNullAndALogLine) {
-    using florimo_test::ScopedEnvironment;
     struct Case {
         const char* what;
         const char* driver;
@@ -177,8 +179,7 @@ TEST(RendererWindow, NoDisplayGivesNullAndALogLine) {
 }
 
 TEST(RendererWindow, DummyDisplayDrawsAndReadsBackTheLastFrame) {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
+    ScopedEnvironment env{{"SDL_VIDEODRIVER", "dummy"}};
     auto renderer = createWindowRenderer("Florimo", 40, 30);
     ASSERT_NE(renderer, nullptr);
     EXPECT_FALSE(renderer->isHeadless());
@@ -209,7 +210,6 @@ bool hasEvent(const std::vector<InputEvent>& events, InputEvent::Type type,
 // Resized or full screen, the window shows the same picture stretched onto it: its pixels, the
 // frame read back and the mouse's place on them keep to the size the window was opened at.
 TEST(RendererWindow, AResizedOrFullScreenWindowStretchesThePictureAndMapsTheMouseBack) {
-    using florimo_test::ScopedEnvironment;
     ScopedEnvironment env{{"SDL_VIDEODRIVER", "dummy"}};
     auto renderer = createWindowRenderer("Florimo resize", 320, 180);
     ASSERT_NE(renderer, nullptr);
