@@ -121,27 +121,19 @@ class XDriver {
     static constexpr Bool True = 1, False = 0;
 
   public:
-  public:
     bool open(const std::string& display) {
         x11_ = dlopen("libX11.so.6", RTLD_NOW);
         xtst_ = dlopen("libXtst.so.6", RTLD_NOW);
         if (!x11_ || !xtst_) return false;
-        load(x11_, openDisplay_, "XOpenDisplay");
-        load(x11_, rootWindow_, "XDefaultRootWindow");
-        load(x11_, queryTree_, "XQueryTree");
-        load(x11_, fetchName_, "XFetchName");
-        load(x11_, free_, "XFree");
-        load(x11_, resize_, "XResizeWindow");
-        load(x11_, translate_, "XTranslateCoordinates");
-        load(x11_, keycode_, "XKeysymToKeycode");
-        load(x11_, sync_, "XSync");
-        load(x11_, close_, "XCloseDisplay");
-        load(xtst_, motion_, "XTestFakeMotionEvent");
-        load(xtst_, button_, "XTestFakeButtonEvent");
-        load(xtst_, key_, "XTestFakeKeyEvent");
-        if (!openDisplay_ || !rootWindow_ || !queryTree_ || !fetchName_ || !free_ || !resize_ ||
-            !translate_ || !keycode_ || !sync_ || !close_ || !motion_ || !button_ || !key_)
-            return false;
+        const bool loaded =
+            load(x11_, openDisplay_, "XOpenDisplay") && load(x11_, rootWindow_, "XDefaultRootWindow") &&
+            load(x11_, queryTree_, "XQueryTree") && load(x11_, fetchName_, "XFetchName") &&
+            load(x11_, free_, "XFree") && load(x11_, resize_, "XResizeWindow") &&
+            load(x11_, translate_, "XTranslateCoordinates") && load(x11_, keycode_, "XKeysymToKeycode") &&
+            load(x11_, sync_, "XSync") && load(x11_, close_, "XCloseDisplay") &&
+            load(xtst_, motion_, "XTestFakeMotionEvent") && load(xtst_, button_, "XTestFakeButtonEvent") &&
+            load(xtst_, key_, "XTestFakeKeyEvent");
+        if (!loaded) return false;
         display_ = openDisplay_(display.c_str());
         return display_ != nullptr;
     }
@@ -188,8 +180,9 @@ class XDriver {
 
   private:
     template <typename F>
-    static void load(void* library, F*& function, const char* name) {
+    static bool load(void* library, F*& function, const char* name) {
         function = reinterpret_cast<F*>(dlsym(library, name));
+        return function != nullptr;
     }
 
     void* x11_ = nullptr;
