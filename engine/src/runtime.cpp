@@ -25,6 +25,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     textures->waitForPending();
     SpriteFrameCache::shared()->removeAllSpriteFrames();
     textures->removeAllTextures();
+    texturesWereDeterministic_ = textures->isDeterministic();
     textures->setDeterministic(options_.deterministic);
 
     Director* director = Director::shared();
@@ -34,6 +35,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     director->setAnimationInterval(1.0 / 60);
 
     SoundEngine* sound = SoundEngine::shared();
+    soundWasDeterministic_ = sound->isDeterministic();
     sound->setDeterministic(options_.deterministic);
     sound->init(options_.headlessSound);
 }
@@ -56,6 +58,9 @@ Runtime::~Runtime() {
     textures->waitForPending();
     SpriteFrameCache::shared()->removeAllSpriteFrames();
     textures->removeAllTextures();
+    // Code that runs the engine without a runtime (a bench's own scene) finds the modes as they were.
+    textures->setDeterministic(texturesWereDeterministic_);
+    SoundEngine::shared()->setDeterministic(soundWasDeterministic_);
     Director* director = Director::shared();
     director->setRenderer(nullptr);
     options_.renderer.reset();

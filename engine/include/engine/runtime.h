@@ -42,6 +42,8 @@ class Runtime final {
   private:
     RuntimeOptions options_;
     bool scenesEnded_ = false;
+    bool texturesWereDeterministic_ = false;
+    bool soundWasDeterministic_ = false;
 };
 
 }  // namespace engine
