@@ -3,6 +3,7 @@
 #include "commonClasses/Common/AppManager.h"
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
+#include "commonClasses/Common/DesignSpace.h"
 #include "commonClasses/lumoBaseLib/AudioManager.h"
 #include "engine/actions.h"
 #include "engine/director.h"
@@ -16,7 +17,6 @@
 #include "engine/texture_cache.h"
 #include "host/bridge.h"
 #include "screens/ButtonItem.h"
-#include "screens/DesignSpace.h"
 
 namespace {
 constexpr const char* kFont = "Thonburi";

@@ -6,6 +6,7 @@
 #include "commonClasses/Common/AppManager.h"
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
+#include "commonClasses/Common/DesignSpace.h"
 #include "commonClasses/Entity/PlantSprites.h"
 #include "commonClasses/Entity/WormSprite.h"
 #include "commonClasses/lumoBaseLib/AudioManager.h"
@@ -18,9 +19,7 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/touch.h"
 #include "engine/value.h"
-#include "menu/PlantCatalogue.h"
 #include "screens/ButtonItem.h"
-#include "screens/DesignSpace.h"
 
 namespace {
 
@@ -53,7 +52,7 @@ std::string withoutUnderscores(const std::string& text) {
     return DataCenter::replaceStr(text, "_", "", -1);
 }
 
-std::string stemsJoined(const PlantWord& word) {
+std::string stemsJoined(const PlantEntry& word) {
     std::string out;
     for (const char* stem : word.syllableStems) out += withoutUnderscores(stem);
     return out;
@@ -100,7 +99,7 @@ bool PlayLayer::init() {
 
 void PlayLayer::onEnterTransitionDidFinish() {
     ContentLayer::onEnterTransitionDidFinish();
-    if (int(plantType) < 0 || int(plantType) >= series().plantCount) {
+    if (int(plantType) < 0 || int(plantType) >= series().plantCount()) {
         engine::log("%s: no plant %d in %s, plant 1 stands in", series().layerClass, int(plantType),
                     AppPreference::getOptionName(option_));
         plantType = PlantType(0);
@@ -183,7 +182,7 @@ void PlayLayer::createMainMenu() {
     createWordLabels(menu);
 
     if (series().neighbours == kNeighboursFromFrame) {
-        if (!prePlantItem) createPlantItem(series().lastSiblingIndex, series().plantCount, series().half);
+        if (!prePlantItem) createPlantItem(series().lastSiblingIndex, series().plantCount(), series().half);
     } else {
         createOwnNeighbourButtons(menu);
     }
@@ -200,7 +199,7 @@ void PlayLayer::createMainMenu() {
 
 void PlayLayer::createOwnNeighbourButtons(engine::Menu* menu) {
     const int d = int(plantType);
-    const int last = series().plantCount - 1;
+    const int last = series().plantCount() - 1;
     const int previous = d == 0 ? last : d - 1;
     const int next = d == last ? 0 : d + 1;
     // The longest icon name has 50 characters (vegetable2's bell pepper), so 50 and its end.
@@ -282,7 +281,7 @@ void PlayLayer::recyleResources(SceneType type, const char* event) {
 const char* PlayLayer::getPlantIconName(int index, int otherSeries) {
     const bool ownRing = series().neighbours == kNeighboursOwnRing;
     const PlantOption shown = (otherSeries && !ownRing) ? siblingSeries(option_) : option_;
-    const PlantWord* word = plantWordOf(shown, index);
+    const PlantEntry* word = findPlantOfSeries(shown, PlantType(index));
     if (!word) {
         engine::log("%s: no icon for plant %d of %s", series().layerClass, index + 1,
                     AppPreference::getOptionName(shown));
@@ -582,7 +581,7 @@ void PlayLayer::growupFinish() {
 }
 
 void PlayLayer::formatPrompt(char (&name)[30], int k) const {
-    const PlantWord* plantWord = word();
+    const PlantEntry* plantWord = word();
     std::snprintf(name, sizeof name, "p_%d_%d_%s.mp3", k, plantWord ? plantWord->promptVariant : 1,
                   DataCenter::shareInstance()->getLangStr());
 }

@@ -110,7 +110,7 @@ void PlayLayer::touchedWikiCall(int tag) {
     if (tag == kWikiTag) {
         rhymesClickHandler(nullptr);
     } else if (tag == kRhymeTag) {
-        const PlantWord* plantWord = word();
+        const PlantEntry* plantWord = word();
         const std::string song = DataCenter::replaceStr(plantWord ? plantWord->englishName : "", " ", "_", 1);
         WiKiClick((song + "_song.mp3").c_str());
     }

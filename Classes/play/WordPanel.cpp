@@ -57,12 +57,12 @@ engine::MenuItemLabel* makeLabelItem(const char* text, engine::MenuItem::Callbac
 
 }  // namespace
 
-const PlantWord* PlayLayer::word() const {
-    return plantWordOf(option_, int(plantType));
+const PlantEntry* PlayLayer::word() const {
+    return findPlantOfSeries(option_, plantType);
 }
 
 void PlayLayer::createHanzi() {
-    const PlantWord* plantWord = word();
+    const PlantEntry* plantWord = word();
     if (!plantWord) {
         engine::log("%s: no word row for plant %d, no characters", series().layerClass, plantNumber());
         return;
@@ -85,7 +85,7 @@ void PlayLayer::createHanzi() {
 }
 
 void PlayLayer::createWordLabels(engine::Menu* menu) {
-    const PlantWord* plantWord = word();
+    const PlantEntry* plantWord = word();
     if (!plantWord) return;
     const int syllables = countOf(plantWord->pinyinSyllables);
     for (int k = 0; k < syllables; ++k) {

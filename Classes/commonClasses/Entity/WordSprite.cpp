@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commonClasses/Common/DataCenter.h"
+#include "commonClasses/Common/DesignSpace.h"
 #include "commonClasses/lumoBaseLib/AudioManager.h"
 #include "engine/actions.h"
 #include "engine/director.h"
@@ -13,7 +14,6 @@
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
 #include "engine/texture_cache.h"
-#include "screens/DesignSpace.h"
 
 namespace {
 constexpr int kWritingActionTag = 0x5702d;
