@@ -129,7 +129,8 @@ bool HomeLayer::init() {
     focusItem = dynamic_cast<PlantInfo*>(getChildByTag(kFirstFocusTag + 1));  // the fruits, still hidden
     refreshBg();
     startAnim();
-    AudioManager::shareInstance()->playBackgroundMusic("bg.mp3", true);
+    AudioManager::shareInstance()->playBackgroundMusic(AppPreference::shareInstance()->currentOption,
+                                                       "bg.mp3", true);
 
     AppPreference* preference = AppPreference::shareInstance();
     if (preference->getIsFirstStart()) {

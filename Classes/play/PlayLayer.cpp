@@ -58,22 +58,6 @@ std::string stemsJoined(const PlantEntry& word) {
     return out;
 }
 
-// Makes `option` the current series for the sound folders while it lives.
-class SeriesScope final {
-  public:
-    explicit SeriesScope(PlantOption option)
-        : preference_(AppPreference::shareInstance()), saved_(preference_->currentOption) {
-        preference_->currentOption = option;
-    }
-    ~SeriesScope() { preference_->currentOption = saved_; }
-    SeriesScope(const SeriesScope&) = delete;
-    SeriesScope& operator=(const SeriesScope&) = delete;
-
-  private:
-    AppPreference* preference_;
-    PlantOption saved_;
-};
-
 const char* toolName(const Props* tool) {
     const auto* made = dynamic_cast<const TableTool*>(tool);
     return made ? made->row().className : "tool";
@@ -233,20 +217,19 @@ void PlayLayer::createTool() {
 }
 
 void PlayLayer::unLoadSound() {
-    // A category switch has already made the next series current: unload this layer's own voices.
-    const SeriesScope own(option_);
+    // A category switch has already made the next series current: these are this layer's own voices.
     AudioManager* audio = AudioManager::shareInstance();
     const int n = plantNumber();
     SoundName name;
     std::snprintf(name, sizeof name, "word_%d_en.mp3", n);
-    audio->unloadSoundEffect(name);
+    audio->unloadSoundEffect(option_, name);
     std::snprintf(name, sizeof name, "wiki_%d.mp3", n);
-    audio->unloadSoundEffect(name);
+    audio->unloadSoundEffect(option_, name);
     std::snprintf(name, sizeof name, "w_%d.mp3", n);
-    audio->unloadSoundEffect(name);
+    audio->unloadSoundEffect(option_, name);
     for (int k = 1; k <= 7; ++k) {
         formatPrompt(name, k);
-        audio->unloadSoundEffect(name);
+        audio->unloadSoundEffect(option_, name);
     }
 }
 
@@ -256,14 +239,14 @@ void PlayLayer::plantRead(engine::Node* sender) {
         std::snprintf(name, sizeof name, "w_%d.mp3", plantNumber());
     else
         std::snprintf(name, sizeof name, "word_%d_en.mp3", plantNumber());
-    voiceSoundId = AudioManager::shareInstance()->playSoundEffect(name);
+    voiceSoundId = AudioManager::shareInstance()->playSoundEffect(option_, name);
 }
 
 void PlayLayer::afterPlantRead(engine::Node* sender) {
     if (leaving_) return;
     SoundName name;
     formatPrompt(name, 1);
-    AudioManager::shareInstance()->playBackgroundMusic(name, false);
+    AudioManager::shareInstance()->playBackgroundMusic(option_, name, false);
 }
 
 // ---- Leaving and the panels' handlers ---------------------------------------------------------
@@ -461,7 +444,7 @@ void PlayLayer::restartPlant() {
     audio->stopSoundEffect(voiceSoundId);
     SoundName name;
     formatPrompt(name, 1);
-    voiceSoundId = audio->playSoundEffect(name);
+    voiceSoundId = audio->playSoundEffect(option_, name);
     removeChildByTag(kPestTag);
     takeOff(lowerBox.get());
     lowerBox = makeToolBox(false);
@@ -591,5 +574,5 @@ void PlayLayer::playGrowFinishEffect(int stage) {
     audio->stopSoundEffect(voiceSoundId);
     SoundName name;
     formatPrompt(name, stage + 1);
-    voiceSoundId = audio->playSoundEffect(name);
+    voiceSoundId = audio->playSoundEffect(option_, name);
 }

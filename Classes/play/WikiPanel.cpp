@@ -120,7 +120,7 @@ void PlayLayer::WiKiClick(const char* soundName) {
     AudioManager* audio = AudioManager::shareInstance();
     audio->stopAllEffects();
     audio->stopBackgroundMusic();
-    audio->playBackgroundMusic(soundName, false);
+    audio->playBackgroundMusic(option_, soundName, false);
 }
 
 void PlayLayer::rhymesClickHandler(engine::Node* sender) {

@@ -75,7 +75,7 @@ void PlayLayer::createHanzi() {
         SoundName sound;
         std::snprintf(sound, sizeof sound, "w_%d_%d.mp3", plantNumber(), k + 1);
         WordSprite* character =
-            WordSprite::nodeWithFontPrefix(prefix.c_str(), plantWord->frameCounts[k], sound);
+            WordSprite::nodeWithFontPrefix(prefix.c_str(), plantWord->frameCounts[k], sound, option_);
         character->setAnchorPoint({0, 1});
         character->setPosition(kCharacterTopLeft[characterCount - 1][k]);
         character->delegate = this;
@@ -112,7 +112,7 @@ void PlayLayer::readName(const char* format) {
     audio->stopSoundEffect(voiceSoundId);
     SoundName name;
     std::snprintf(name, sizeof name, format, plantNumber());
-    voiceSoundId = audio->playSoundEffect(name);
+    voiceSoundId = audio->playSoundEffect(option_, name);
 }
 
 void PlayLayer::pinyinClickHandler(engine::Node* sender) {
