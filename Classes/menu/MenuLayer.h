@@ -83,7 +83,7 @@ class MenuLayer final : public SceneScaleLayer,
     void addHomeButton();
     void addPlant(int k);
     void moveFocus(FocusDirection direction) override;
-    // Lets go of the remote, hides the hand and puts the download overlay up.
+    // The category button of `tag` (10..14) in the category menu, or null.
     engine::MenuItemToggle* categoryToggle(int tag) const;
 
     engine::Layer* optionLayer = nullptr;  // a child

@@ -100,7 +100,6 @@ void PlayLayer::onEnterTransitionDidFinish() {
     }));
     for (const char* sheet : series().sheets)
         if (sheet) engine::SpriteFrameCache::shared()->addSpriteFramesWithFile(sheet);
-    // Premultiplied PVR alpha needs no switch here: the engine's pictures are PNG.
 
     createPen();
     createHanzi();
@@ -158,7 +157,7 @@ void PlayLayer::createGrowUps() {
 
 void PlayLayer::createMainMenu() {
     engine::MenuItem* home = ButtonItem::itemFromNormalImage("home1.png", "home2.png", kResourceTypeFrame,
-                                                             frame(), &ContentLayer::homeClickHandler);
+                                                             this, &ContentLayer::homeClickHandler);
     home->setAnchorPoint({0, 1});
     home->setPosition(kHomeTopLeft);
     engine::Menu* menu = engine::Menu::create({home});
@@ -189,11 +188,11 @@ void PlayLayer::createOwnNeighbourButtons(engine::Menu* menu) {
     // The longest icon name has 50 characters (vegetable2's bell pepper), so 50 and its end.
     char icon[51];
     std::snprintf(icon, sizeof icon, "%s", getPlantIconName(previous, 0));
-    prePlantItem = ButtonItem::itemFromNormalImage(icon, kResourceTypeFrame, frame(),
-                                                   &ContentLayer::prePlantClickHandler);
+    prePlantItem =
+        ButtonItem::itemFromNormalImage(icon, kResourceTypeFrame, this, &ContentLayer::prePlantClickHandler);
     std::snprintf(icon, sizeof icon, "%s", getPlantIconName(next, 0));
-    nextPlantItem = ButtonItem::itemFromNormalImage(icon, kResourceTypeFrame, frame(),
-                                                    &ContentLayer::nextPlantClickHandler);
+    nextPlantItem =
+        ButtonItem::itemFromNormalImage(icon, kResourceTypeFrame, this, &ContentLayer::nextPlantClickHandler);
     prePlantItem->setTag(previous);
     nextPlantItem->setTag(next);
     prePlantItem->setAnchorPoint({0, 1});

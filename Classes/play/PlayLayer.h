@@ -114,7 +114,6 @@ class PlayLayer : public ContentLayer,
     PlantSprite* plantSprite = nullptr;
 
   private:
-    ContentLayer* frame() { return this; }
     const PlantException* exception(PlantExceptionKind kind, int stage = -1) const;
     ToolKind harvestTool() const;
     int plantNumber() const { return int(plantType) + 1; }

@@ -65,10 +65,10 @@ void PlayLayer::createWikiView() {
         return;
     }
     wikiTabItem = ButtonItem::toggleFromNormalImage("title_wiki1.png", "title_wiki2.png", kResourceTypeFrame,
-                                                    frame(), &ContentLayer::wikiTitleClickHandler);
+                                                    this, &ContentLayer::wikiTitleClickHandler);
     wikiTabItem->setSelectedIndex(1);
     wikiTabItem->setPosition(kWikiTabTopLeft);
-    rhymeTabItem = ButtonItem::toggleFromNormalImage("erge_1.png", "erge_2.png", kResourceTypeFrame, frame(),
+    rhymeTabItem = ButtonItem::toggleFromNormalImage("erge_1.png", "erge_2.png", kResourceTypeFrame, this,
                                                      &ContentLayer::wikiTitleClickHandler);
     rhymeTabItem->setSelectedIndex(0);
     rhymeTabItem->setPosition(kRhymeTabTopLeft);
