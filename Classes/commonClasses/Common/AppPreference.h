@@ -13,7 +13,6 @@ enum class SoundKind { kWordZh, kWordEn, kWiki, kPlantSong, kSeriesRoot, kGrow }
 class AppPreference {
   public:
     static AppPreference* shareInstance();
-    static void resetForTesting();
 
     virtual ~AppPreference() = default;
     AppPreference(const AppPreference&) = delete;
@@ -59,6 +58,7 @@ class AppPreference {
     PlantOption stringsOption = kPlantOptionQuelite;  // the series whose strings are loaded
 
   protected:
+    friend class GameServices;  // makes the one instance
     AppPreference() = default;
 
   private:

@@ -7,7 +7,6 @@
 class AudioManager final {
   public:
     static AudioManager* shareInstance();
-    static void resetForTesting();
 
     AudioManager(const AudioManager&) = delete;
     AudioManager& operator=(const AudioManager&) = delete;
@@ -36,6 +35,7 @@ class AudioManager final {
     void resumeBackgroundMusic();
 
   private:
+    friend class GameServices;  // makes the one instance
     AudioManager() = default;
     // The resolved path, or null with the "music path must no-null" record for `operation`.
     const char* resolveOrReport(PlantOption series, const char* name, const char* operation) const;
