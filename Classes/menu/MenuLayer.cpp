@@ -339,13 +339,14 @@ void MenuLayer::normalDelegateCall(engine::Ref*) {
 
 void MenuLayer::onExit() {
     stopListeningToRemote(this);
-    AudioManager::shareInstance()->stopBackgroundMusic();
+    if (!leavingByBack) AudioManager::shareInstance()->stopBackgroundMusic();
     SceneScaleLayer::onExit();
 }
 
 void MenuLayer::keyBackClicked() {
     if (closeDownloadOverlay(this, this)) return;
     SceneScaleLayer::keyBackClicked();
+    leavingByBack = true;
     AppManager::shareInstance()->runSceneWithId(kSceneTypeHome);
 }
 

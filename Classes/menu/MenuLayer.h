@@ -97,4 +97,6 @@ class MenuLayer final : public SceneScaleLayer,
     engine::Layer* plantLayer = nullptr;   // a child, tag 201
     int shownCategory = 10;
     PlantInfo* focusItem = nullptr;  // a child
+    // Back leads home directly: the home screen's music, started before this leaves, plays on.
+    bool leavingByBack = false;
 };
