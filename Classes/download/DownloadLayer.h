@@ -1,7 +1,8 @@
 // The overlay a screen puts over itself while a pack it needs is fetched: a prompt box with the
 // pack's name and progress, a back button and the remote's hand on it. It follows DataCenter
 // once a second and closes itself when nothing is being fetched; OK or its button close it too.
-// Closing hands the remote control back to the screen underneath. The download goes on.
+// Closing hands the remote control back to the screen underneath. The download goes on. While it
+// is up, touches on the screen below do nothing.
 #pragma once
 
 #include <string>
@@ -47,6 +48,7 @@ class DownloadLayer final : public engine::Layer, public LoadDelegateProtocol {
     friend DownloadLayer* engine::createWithInit<DownloadLayer>();
     DownloadLayer() = default;
     void addHand();
+    void addTouchShield();
 
     engine::Label* textLabel = nullptr;  // a child
     NormalDelegate* delegate = nullptr;  // the screen underneath, not owned

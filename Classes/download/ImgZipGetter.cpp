@@ -65,15 +65,17 @@ struct TransferContext {
         return ::close(fd);
     }
 
-    // The progress callback: rising percentages only; a non-zero answer aborts a cancelled transfer.
+    // The progress callback: rising percentages below 100 only; a non-zero answer aborts a cancelled
+    // transfer.
     static int assetsManagerProgressFunc(void* clientp, curl_off_t total, curl_off_t received, curl_off_t,
                                          curl_off_t) {
         auto* context = static_cast<TransferContext*>(clientp);
         ImgZipGetter* getter = context->getter;
         if (getter->cancelled) return 1;
         if (total <= 0) total = context->expected;
-        if (received <= 0 || total <= 0 || !context->file) return 0;
-        const int percent = received >= total ? 100 : int(received * 100 / total);
+        // Only while bytes are still to come: the pack is not in before its unpacking succeeded.
+        if (received <= 0 || total <= 0 || received >= total || !context->file) return 0;
+        const int percent = int(received * 100 / total);
         if (getter->helper->comparePercent(percent))
             getter->helper->sendMessage({ImgZipGetter::kMessageProgress, percent});
         return 0;

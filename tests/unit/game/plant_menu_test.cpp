@@ -273,5 +273,35 @@ TEST_F(PlantMenuTest, AMissingPackPutsTheOverlayUpWhichTakesTheRemoteAndGivesItB
     EXPECT_NE(world().layerAs<HomeLayer>(), nullptr) << "Back without an overlay goes straight home";
 }
 
+// Under the overlay the menu takes no touch: neither a category nor a plant behind it answers,
+// while the overlay's own back button still closes it.
+TEST_F(PlantMenuTest, TheOverlaySwallowsTouchesMeantForTheMenuBehindIt) {
+    openMenu(kPlantOptionVegetable1);
+    const engine::Rect carrot = plantButton(3)->boundingBox();
+    world().tap(carrot.midX(), carrot.midY());
+    engine::Node* shown = overlay();
+    ASSERT_NE(shown, nullptr);
+    world().clearHostCalls();
+
+    const engine::Rect broccoli = plantButton(4)->boundingBox();
+    const engine::Vec2 fruits{465, 642};  // the fruits' category toggle
+    for (const engine::Vec2 point : {fruits, engine::Vec2{broccoli.midX(), broccoli.midY()}}) {
+        world().tap(point.x, point.y);
+        EXPECT_EQ(menu()->getShownCategory(), 10) << "the vegetables stay";
+        EXPECT_EQ(overlay(), shown) << "the same overlay stays";
+    }
+    EXPECT_TRUE(world().hostCallsNamed("sendUmengEvent").empty());
+
+    engine::Node* back = nullptr;
+    for (engine::Node* child : shown->getChildren())
+        if (engine::Node* item = child->getChildByTag(DownloadLayer::kBackButtonTag)) back = item;
+    ASSERT_NE(back, nullptr);
+    const engine::Rect box = back->boundingBox();
+    world().tap(box.midX(), box.midY());
+    EXPECT_EQ(overlay(), nullptr);
+    world().tap(fruits.x, fruits.y);
+    EXPECT_EQ(menu()->getShownCategory(), 11) << "and the menu answers again";
+}
+
 }  // namespace
 }  // namespace florimo_test
