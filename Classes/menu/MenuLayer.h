@@ -17,6 +17,8 @@ class Layer;
 class MenuItemToggle;
 }  // namespace engine
 
+struct PlantNameFit;
+
 class MenuLayer final : public SceneScaleLayer,
                         public FocusControlDelegate,
                         public MessageBoxProtocol,
@@ -88,7 +90,7 @@ class MenuLayer final : public SceneScaleLayer,
     MenuLayer() = default;
     void addBackground();
     void addHomeButton();
-    void addPlant(int k);
+    void addPlant(int k, const PlantNameFit& name);
     void moveFocus(FocusDirection direction) override;
     // Lets go of the remote, hides the hand and puts the download overlay up.
     engine::MenuItemToggle* categoryToggle(int tag) const;
