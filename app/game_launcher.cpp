@@ -5,11 +5,22 @@
 
 namespace app {
 
-void launchGame(const Options& options) {
+bool launchGame(const Options& options, std::string& error) {
     launchFlorimoGame(options.server);
     setFlorimoLanguage(options.language);
+    if (options.openSeries.empty()) return true;
+    // The plant menu would fetch them first; straight onto the play screen they would be blanks.
+    const std::vector<std::string> missing = florimoMissingPacks(options.openSeries, options.openIndex);
+    if (!missing.empty()) {
+        error = "florimo: --open " + options.openSeries + " " + std::to_string(options.openIndex) +
+                " needs packs that are not in the storage folder " + options.storage + ":";
+        for (const std::string& pack : missing) error += " " + pack;
+        error += " (the plant menu fetches them from the content server)";
+        return false;
+    }
     // Validated when the options were read; a plant menu pick does the same.
-    if (!options.openSeries.empty()) openFlorimoPlant(options.openSeries, options.openIndex);
+    openFlorimoPlant(options.openSeries, options.openIndex);
+    return true;
 }
 
 void endGame() {

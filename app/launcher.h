@@ -8,7 +8,8 @@
 namespace app {
 
 // Builds and runs the first scene. The director, renderer, sound engine and host are set up.
-void launchGame(const Options& options);
+// False, with the message in `error`, when --open names a plant whose packs are not stored.
+bool launchGame(const Options& options, std::string& error);
 // Ends what the game keeps running between frames (downloads), before the host goes.
 void endGame();
 // A content pack is being fetched or unpacked.

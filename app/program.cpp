@@ -45,6 +45,17 @@ std::string absoluteFolder(const std::string& dir) {
     return withSlash(absolute.lexically_normal().string());
 }
 
+// Downloads and settings are written there: a file made and removed again says it can be.
+bool canWriteInto(const std::string& folder) {
+    const std::string probe = folder + ".florimo-write-test";
+    std::FILE* file = std::fopen(probe.c_str(), "wb");
+    if (!file) return false;
+    const bool written = std::fputc('x', file) != EOF;
+    std::fclose(file);
+    std::remove(probe.c_str());
+    return written;
+}
+
 // SIGINT and SIGTERM end the frame loop; the program then shuts down as after "quit".
 volatile std::sig_atomic_t stopSignal = 0;
 
@@ -77,11 +88,10 @@ Program::~Program() {
 int Program::run() {
     if (!options_.record.empty()) recorder_.captureLog();
     std::string error;
-    if (!loadInput(error)) {
+    if (!loadInput(error) || !setUpFiles(error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    setUpFiles();
     setUpRenderer();  // may fall back to headless
     if (options_.headless && options_.script.empty()) loadBuiltInRoad();
     setUpDirector();
@@ -104,7 +114,11 @@ int Program::run() {
         if (recorder_.isOpen()) recorder_.sceneStarted(engine::Director::shared()->getTotalTime(), name);
     });
 
-    launchGame(options_);
+    if (!launchGame(options_, error)) {
+        shutDown();
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
     if (!options_.script.empty() || options_.headless) {
         runner_ = std::make_unique<ScriptRunner>(std::move(script_), *this,
                                                  [this](const engine::Vec2& d) { return designToView(d); });
@@ -118,6 +132,10 @@ int Program::run() {
     shutDown();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    if (!failure_.empty()) {
+        std::fprintf(stderr, "%s\n", failure_.c_str());
+        return 1;
+    }
     return 0;
 }
 
@@ -134,17 +152,24 @@ void Program::loadBuiltInRoad() {
         engine::log("florimo: %s", error.c_str());
 }
 
-void Program::setUpFiles() {
+bool Program::setUpFiles(std::string& error) {
     engine::FileUtils* files = engine::FileUtils::shared();
     files->setResourceRoot(options_.resources.empty() ? defaultResourcesDir() : options_.resources);
     std::error_code ec;
     if (!std::filesystem::is_directory(files->getResourceRoot(), ec)) {
-        // Not fatal: every missing picture, sheet or sound falls back on its own.
-        engine::log("florimo: resources folder %s not found", files->getResourceRoot().c_str());
+        error = "florimo: the resources folder " + files->getResourceRoot() +
+                " does not exist (give the packaged content with --resources DIR)";
+        return false;
     }
     options_.storage = absoluteFolder(options_.storage.empty() ? defaultStorageDir() : options_.storage);
     engine::FileUtils::createDirectories(options_.storage);
+    if (!canWriteInto(options_.storage)) {
+        error = "florimo: cannot write into the storage folder " + options_.storage +
+                " (choose a writable one with --storage DIR)";
+        return false;
+    }
     engine::Settings::shared()->setFilePath(options_.storage + "settings.xml");
+    return true;
 }
 
 void Program::setUpRenderer() {
@@ -190,7 +215,9 @@ void Program::screenshot(const std::string& file) {
     if (engine::Director::shared()->saveScreenshot(path)) {
         engine::log("screenshot: %s", path.c_str());
     } else {
+        // The run was asked for this picture: it ends here, failed.
         engine::log("florimo: screenshot %s failed", path.c_str());
+        if (failure_.empty()) failure_ = "florimo: the screenshot " + path + " could not be written";
     }
 }
 
@@ -206,7 +233,7 @@ void Program::runHeadless() {
             runner_ ? runner_->advance(director->getTotalTime()) : ScriptRunner::State::Finished;
         director->drawFrame(dt);  // the last one delivers what the script's end queued
         if (state != ScriptRunner::State::Running || director->hasEnded() || exitRequested_ ||
-            stopRequested())
+            !failure_.empty() || stopRequested())
             break;
     }
 }
@@ -232,7 +259,8 @@ void Program::runWindow() {
             state = runner_->advance(std::chrono::duration<double>(now - start).count());
         }
         director->drawFrame(static_cast<float>(dt));
-        if (state == ScriptRunner::State::Quit || director->hasEnded() || exitRequested_) break;
+        if (state == ScriptRunner::State::Quit || director->hasEnded() || exitRequested_ || !failure_.empty())
+            break;
         std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(interval));
     }
 }

@@ -41,7 +41,7 @@ class Program final : public ScriptTarget {
   private:
     bool loadInput(std::string& error);  // the --script file, read before anything opens
     void loadBuiltInRoad();
-    void setUpFiles();
+    bool setUpFiles(std::string& error);  // false: no resources, or storage it cannot write
     void setUpRenderer();
     void setUpDirector();
     void setUpHost();
@@ -59,6 +59,7 @@ class Program final : public ScriptTarget {
     Recorder recorder_;
     Input input_;
     bool exitRequested_ = false;
+    std::string failure_;  // why the run failed once it was under way (a screenshot not written)
 };
 
 // main(): options, then the program. Exit code 0, or 2 for a bad option or script.

@@ -72,6 +72,58 @@ TEST(ProgramOptions, RejectsUnknownOptionsAndBadValuesByName) {
     }
 }
 
+// What the program cannot use it says, naming the folder, pack, file or the values it takes,
+// and exits non-zero instead of playing on.
+TEST(ProgramCommandLine, WhatCannotBeUsedIsNamedAndTheRunFails) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;  // {dir} stands for the case's own folder
+        int exitCode;
+        std::vector<std::string> mentions;
+    };
+    const std::vector<Case> cases = {
+        {"no resources folder",
+         {"--resources", "{dir}nothing-here"},
+         2,
+         {"resources folder", "{dir}nothing-here"}},
+        {"storage it cannot write", {"--storage", "/proc/nope"}, 2, {"storage folder /proc/nope"}},
+        {"a plant whose packs are missing",
+         {"--open", "fruit2", "4"},
+         2,
+         {"images/fruit2/pear.zip", "sound/fruit2.zip"}},
+        {"a voice pack missing", {"--open", "vegetable2", "0"}, 2, {"sound/vegetable2.zip"}},
+        {"a screenshot it cannot write", {"--script", "{dir}shot.txt"}, 1, {"/proc/nope/x.png"}},
+        {"a server that is no address", {"--server", "notaurl"}, 2, {"'notaurl' for --server", "http://"}},
+        {"a server with a path", {"--server", "http://127.0.0.1:9/tv"}, 2, {"--server"}},
+        {"a size out of range", {"--size", "5x5"}, 2, {"--size", "16 to 8192"}},
+        {"an unknown language", {"--lang", "fr"}, 2, {"bad value 'fr' for --lang", "zh or en"}},
+        {"an unknown series",
+         {"--open", "fruits", "1"},
+         2,
+         {"'fruits'", "vegetable1 vegetable2 fruit1 fruit2 flower1 flower2 crops1 crops2 quelite"}},
+        {"a packaged plant opens", {"--open", "vegetable1", "2"}, 0, {}},
+        {"a server with a port", {"--server", "https://content.example:8443/"}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = florimo_test::makeTempDir("florimo-cli");
+        const auto expand = [&dir](std::string text) {
+            if (const auto at = text.find("{dir}"); at != std::string::npos) text.replace(at, 5, dir);
+            return text;
+        };
+        florimo_test::writeFile(dir + "quit.txt", "wait 0.1\nquit\n");
+        florimo_test::writeFile(dir + "shot.txt", "wait 0.1\nshot /proc/nope/x.png\nwait 5\nquit\n");
+        std::vector<std::string> argv = {FLORIMO_PROGRAM, "--headless", "--script", dir + "quit.txt",
+                                         "--storage",     dir + "s",    "--server", "http://127.0.0.1:9"};
+        for (const std::string& arg : c.args) argv.push_back(expand(arg));
+        const auto r = runProcess(argv);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        for (const std::string& word : c.mentions)
+            EXPECT_NE(r.err.find(expand(word)), std::string::npos) << expand(word) << " in: " << r.err;
+        fs::remove_all(dir);
+    }
+}
+
 TEST(ProgramCommandLine, HelpListsEveryOptionAndScriptCommand) {
     const auto r = runProcess({FLORIMO_PROGRAM, "--help"});
     EXPECT_EQ(r.exitCode, 0);

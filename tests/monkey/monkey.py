@@ -233,7 +233,9 @@ def run_one(seed, args, counts, packs):
         code = proc.wait()
     with open(err_path, encoding="utf-8", errors="replace") as f:
         stderr = f.read()
-    if code != 0 and not faults:
+    # --open of a plant whose packs the storage lacks is refused, naming them: the answer asked for.
+    refused = start is not None and code == 2 and "needs packs that are not in the storage folder" in stderr
+    if code != 0 and not faults and not refused:
         faults.append("exit code %d" % code)
     m = SANITIZER.search(stderr)
     if m:
@@ -241,7 +243,7 @@ def run_one(seed, args, counts, packs):
         faults.append("sanitizer: " + stderr[at:at + 300].replace("\n", " | "))
     log_path = os.path.join(rec, "log.txt")
     log_text = open(log_path, encoding="utf-8", errors="replace").read() if os.path.exists(log_path) else ""
-    if not faults:
+    if not faults and not refused:
         faults += check_records(rec, log_text)
     where = "--open %s %d" % start if start else "the normal start"
     if not faults:
