@@ -92,6 +92,7 @@ bool parseOpen(int argc, const char* const* argv, int& i, Options& options, std:
 std::string helpText() {
     return "Usage: florimo [--headless] [--size WxH] [--resources DIR] [--storage DIR] [--server URL]\n"
            "               [--script FILE] [--record DIR] [--seed N] [--open SERIES INDEX] [--lang zh|en]\n"
+           "               [--verbose]\n"
            "\n"
            "Plays Florimo in a window, or headless on a virtual clock.\n"
            "\n"
@@ -111,6 +112,8 @@ std::string helpText() {
            "                    vegetable1 ... quelite, INDEX the plant's 0-based index in it\n"
            "  --lang zh|en      the language at start, as the home screen's language button leaves it\n"
            "                    (default zh)\n"
+           "  --verbose         the game's whole log on the terminal (otherwise only warnings and\n"
+           "                    errors; --record DIR keeps the whole log in log.txt)\n"
            "  --help            print this help\n"
            "\n"
            "Script commands (one a line, # starts a comment; coordinates are 1280x720 design units,\n"
@@ -180,6 +183,10 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& options, st
         if (arg == "--help" || arg == "-h") return ParseResult::Help;
         if (arg == "--headless") {
             options.headless = true;
+            continue;
+        }
+        if (arg == "--verbose") {
+            options.verbose = true;
             continue;
         }
         if (arg == "--open") {

@@ -38,8 +38,8 @@ std::string absoluteFolder(const std::string& dir) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
     if (ec) {
-        engine::log("florimo: cannot make the storage folder %s absolute (%s)", dir.c_str(),
-                    ec.message().c_str());
+        engine::logWarning("florimo: cannot make the storage folder %s absolute (%s)", dir.c_str(),
+                           ec.message().c_str());
         return withSlash(dir);
     }
     return withSlash(absolute.lexically_normal().string());
@@ -86,6 +86,8 @@ Program::~Program() {
 }
 
 int Program::run() {
+    // The game's log goes to the records; the terminal hears only of what went wrong.
+    engine::setStderrWarningsOnly(!options_.verbose);
     if (!options_.record.empty()) recorder_.captureLog();
     std::string error;
     if (!loadInput(error) || !setUpFiles(error)) {
@@ -149,7 +151,7 @@ void Program::loadBuiltInRoad() {
     shotFolder_ = options_.record.empty() ? kDemoShotFolder : withSlash(options_.record);
     std::string error;
     if (!parseScript("<built-in road>", builtInRoad(), script_, error))
-        engine::log("florimo: %s", error.c_str());
+        engine::logWarning("florimo: %s", error.c_str());
 }
 
 bool Program::setUpFiles(std::string& error) {
@@ -176,7 +178,7 @@ void Program::setUpRenderer() {
     if (!options_.headless) {
         renderer_ = engine::createWindowRenderer("Florimo", options_.width, options_.height);
         if (!renderer_) {
-            engine::log("florimo: no display, running headless");
+            engine::logWarning("florimo: no display, running headless");
             options_.headless = true;
         }
     }
@@ -216,7 +218,7 @@ void Program::screenshot(const std::string& file) {
         engine::log("screenshot: %s", path.c_str());
     } else {
         // The run was asked for this picture: it ends here, failed.
-        engine::log("florimo: screenshot %s failed", path.c_str());
+        engine::logWarning("florimo: screenshot %s failed", path.c_str());
         if (failure_.empty()) failure_ = "florimo: the screenshot " + path + " could not be written";
     }
 }

@@ -130,7 +130,8 @@ struct TransferContext {
         if (result == CURLE_OK) {
             curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         } else {
-            engine::log("ImgZipGetter: size probe failed (%d %s)", int(result), curl_easy_strerror(result));
+            engine::logWarning("ImgZipGetter: size probe failed (%d %s)", int(result),
+                               curl_easy_strerror(result));
         }
         curl_easy_cleanup(curl);
         return length;
@@ -379,7 +380,7 @@ std::optional<ImgZipGetter::_Message> ImgZipGetter::DownloadThreadRunnable(const
     }
     bool complete = false;
     if (result != CURLE_OK) {
-        engine::log("联网超时 %i", int(result));
+        engine::logWarning("联网超时 %i", int(result));
     } else if (!closed) {
         engine::log("ImgZipGetter: can not write %s: %s", part.c_str(), std::strerror(errno));
     } else if (context.written != length) {
@@ -417,6 +418,9 @@ void ImgZipGetter::toUnZip() {
 std::optional<ImgZipGetter::_Message> ImgZipGetter::thr_fn(const UnzipArgs& args) {
     const bool unpacked = uncompress(args);
     if (cancelled) return std::nullopt;
-    engine::log(unpacked ? "解压ZIP文件完成" : "解压ZIP文件失败");
+    if (unpacked)
+        engine::log("解压ZIP文件完成");
+    else
+        engine::logWarning("解压ZIP文件失败");
     return unpacked ? _Message{kMessageSucceed, 0} : _Message{kMessageError, kErrorCodeUncompress};
 }

@@ -124,13 +124,36 @@ TEST(ProgramCommandLine, WhatCannotBeUsedIsNamedAndTheRunFails) {
     }
 }
 
+// The game's log goes to the records; the terminal shows warnings alone, or everything with
+// --verbose. The menu's first fetch fails against a port where nothing listens: a warning.
+TEST(ProgramCommandLine, TheTerminalHearsOnlyWarningsUnlessVerbose) {
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+        const std::string dir = florimo_test::makeTempDir("florimo-cli");
+        florimo_test::writeFile(dir + "road.txt", "wait 2.5\ntap 370 385\nwait 3.2\nquit\n");
+        std::vector<std::string> argv = {FLORIMO_PROGRAM, "--headless", "--script", dir + "road.txt",
+                                         "--storage",     dir + "s",    "--server", "http://127.0.0.1:9",
+                                         "--record",      dir + "rec"};
+        if (verbose) argv.push_back("--verbose");
+        const auto r = runProcess(argv);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::string log = florimo_test::readFile(dir + "rec/log.txt");
+        for (const char* line : {"scene started: MenuLayer", "size probe failed"})
+            EXPECT_NE(log.find(line), std::string::npos) << line << " in the records";
+        EXPECT_NE(r.err.find("size probe failed"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("scene started:") != std::string::npos, verbose) << r.err;
+        EXPECT_EQ(r.out, "");
+        fs::remove_all(dir);
+    }
+}
+
 TEST(ProgramCommandLine, HelpListsEveryOptionAndScriptCommand) {
     const auto r = runProcess({FLORIMO_PROGRAM, "--help"});
     EXPECT_EQ(r.exitCode, 0);
     for (const char* word :
          {"--headless", "--size WxH", "--resources DIR", "--storage DIR", "--server URL", "--script FILE",
-          "--record DIR", "--seed N", "--lang zh|en", "wait SECONDS", "tap X Y", "drag X1 Y1 X2 Y2 SECONDS",
-          "key CODE", "back", "shot FILE.png", "quit"}) {
+          "--record DIR", "--seed N", "--lang zh|en", "--verbose", "wait SECONDS", "tap X Y",
+          "drag X1 Y1 X2 Y2 SECONDS", "key CODE", "back", "shot FILE.png", "quit"}) {
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
     }
 }

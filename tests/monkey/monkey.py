@@ -204,7 +204,7 @@ def run_one(seed, args, counts, packs):
     storage = os.path.join(work, "storage")
     fill_storage(storage, storage_kind, packs, rng)
     rec = os.path.join(work, "rec")
-    cmd = [args.program, "--headless", "--seed", str(seed), "--storage", storage, "--record", rec,
+    cmd = [args.program, "--headless", "--verbose", "--seed", str(seed), "--storage", storage, "--record", rec,
            "--script", os.path.join(work, "script.txt")]
     if args.resources:
         cmd += ["--resources", args.resources]
