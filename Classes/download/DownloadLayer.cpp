@@ -54,6 +54,7 @@ bool DownloadLayer::init() {
     back->setTag(kBackButtonTag);
     back->setAnchorPoint({0, 1});
     back->setPosition(546, 279);
+    backButton = back;
     engine::Menu* menu = engine::Menu::create({back});
     menu->setPosition(0, 0);
     addChild(menu, 0);

@@ -39,6 +39,7 @@ class DownloadLayer final : public engine::Layer, public LoadDelegateProtocol {
     // "<name>\n准备下载" or "<name>\n已经下载：42%" from DataCenter's nameOfLoad and percent.
     static std::string statusText();
     engine::Label* getTextLabel() const { return textLabel; }
+    engine::Node* getBackButton() const { return backButton; }
 
     // Puts a fresh overlay (tag 1009, z-order 10) over `screen` after removing any earlier one;
     // `delegate` gets the remote back when it closes. Null (logged) when it cannot be built.
@@ -51,5 +52,6 @@ class DownloadLayer final : public engine::Layer, public LoadDelegateProtocol {
     void addTouchShield();
 
     engine::Label* textLabel = nullptr;  // a child
+    engine::Node* backButton = nullptr;  // in a child menu
     NormalDelegate* delegate = nullptr;  // the screen underneath, not owned
 };

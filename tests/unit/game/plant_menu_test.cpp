@@ -328,9 +328,7 @@ TEST_F(PlantMenuTest, TheOverlaySwallowsTouchesMeantForTheMenuBehindIt) {
     }
     EXPECT_TRUE(world().hostCallsNamed("sendUmengEvent").empty());
 
-    engine::Node* back = nullptr;
-    for (engine::Node* child : shown->getChildren())
-        if (engine::Node* item = child->getChildByTag(DownloadLayer::kBackButtonTag)) back = item;
+    engine::Node* back = static_cast<DownloadLayer*>(shown)->getBackButton();
     ASSERT_NE(back, nullptr);
     const engine::Rect box = back->boundingBox();
     world().tap(box.midX(), box.midY());
