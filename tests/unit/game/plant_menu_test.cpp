@@ -178,42 +178,45 @@ TEST_F(PlantMenuTest, NamesSitInsideTheirPlatesInOneSizePerScreen) {
     const engine::Rect strip{0, 212, 1280, 18};  // c_tiao.png below (0, 230)
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "language " << row.language << " series " << int(row.entered));
-        DataCenter::shareInstance()->language = row.language;
-        openMenu(row.entered);
-        const int count = MenuLayer::getCountOfPlant(menu()->getShownCategory());
-        std::vector<float> sharedSizes;
-        for (int k = 0; k < count; ++k) {
-            const std::string name = MenuLayer::getPlantName(menu()->getShownCategory(), k);
-            SCOPED_TRACE(name);
-            engine::Label* label = nameLabel(k);
-            ASSERT_NE(label, nullptr);
-            // The cream plate of the box: 10 to 129 across, 36 to 72 down from its top-left corner.
-            const engine::Vec2 box{188 + 167.0f * float(k % 6), 480.33f - 180.0f * float(k / 6)};
-            const engine::Rect plate{box.x + 10, box.y - 72, 119, 36};
-            const engine::Rect text = label->boundingBox();
-            const float ink = label->getFontSize() *
-                              (std::count(label->getString().begin(), label->getString().end(), '\n') + 1.0f);
-            EXPECT_GE(text.minX(), plate.minX());
-            EXPECT_LE(text.maxX(), plate.maxX());
-            EXPECT_GE(text.minY(), plate.minY());
-            EXPECT_LE(text.minY() + ink, plate.maxY()) << "the letters below the plate's top";
-            EXPECT_NEAR(text.minY() + ink / 2, plate.midY(), 4.0f) << "centred";
-            EXPECT_FALSE(text.intersectsRect(strip)) << "nothing drawn across it";
-            EXPECT_EQ(label->getScaleX(), 1.0f);
-            const bool own =
-                std::find(row.onTheirOwn.begin(), row.onTheirOwn.end(), name) != row.onTheirOwn.end();
-            if (!own) sharedSizes.push_back(label->getFontSize());
-            EXPECT_EQ(label->getString().find('\n') != std::string::npos,
-                      own && name.find(' ') != std::string::npos);
-        }
-        ASSERT_FALSE(sharedSizes.empty());
-        for (float size : sharedSizes) EXPECT_EQ(size, sharedSizes.front()) << "one size for the screen";
-        EXPECT_GE(sharedSizes.front(), row.language == 1 ? 27.0f : 15.0f);
-        for (engine::Node* child : menu()->getChildren()) {
-            engine::Node* categories = child->getChildByTag(MenuLayer::kCategoryMenuTag);
-            if (!categories) continue;
-            EXPECT_EQ(categories->getChildByTag(10)->getContentSize().width, row.toggleWidth);
-        }
+        [&] {  // an ASSERT ends this row only: the next rows still run
+            DataCenter::shareInstance()->language = row.language;
+            openMenu(row.entered);
+            const int count = MenuLayer::getCountOfPlant(menu()->getShownCategory());
+            std::vector<float> sharedSizes;
+            for (int k = 0; k < count; ++k) {
+                const std::string name = MenuLayer::getPlantName(menu()->getShownCategory(), k);
+                SCOPED_TRACE(name);
+                engine::Label* label = nameLabel(k);
+                ASSERT_NE(label, nullptr);
+                // The cream plate of the box: 10 to 129 across, 36 to 72 down from its top-left corner.
+                const engine::Vec2 box{188 + 167.0f * float(k % 6), 480.33f - 180.0f * float(k / 6)};
+                const engine::Rect plate{box.x + 10, box.y - 72, 119, 36};
+                const engine::Rect text = label->boundingBox();
+                const float ink =
+                    label->getFontSize() *
+                    (std::count(label->getString().begin(), label->getString().end(), '\n') + 1.0f);
+                EXPECT_GE(text.minX(), plate.minX());
+                EXPECT_LE(text.maxX(), plate.maxX());
+                EXPECT_GE(text.minY(), plate.minY());
+                EXPECT_LE(text.minY() + ink, plate.maxY()) << "the letters below the plate's top";
+                EXPECT_NEAR(text.minY() + ink / 2, plate.midY(), 4.0f) << "centred";
+                EXPECT_FALSE(text.intersectsRect(strip)) << "nothing drawn across it";
+                EXPECT_EQ(label->getScaleX(), 1.0f);
+                const bool own =
+                    std::find(row.onTheirOwn.begin(), row.onTheirOwn.end(), name) != row.onTheirOwn.end();
+                if (!own) sharedSizes.push_back(label->getFontSize());
+                EXPECT_EQ(label->getString().find('\n') != std::string::npos,
+                          own && name.find(' ') != std::string::npos);
+            }
+            ASSERT_FALSE(sharedSizes.empty());
+            for (float size : sharedSizes) EXPECT_EQ(size, sharedSizes.front()) << "one size for the screen";
+            EXPECT_GE(sharedSizes.front(), row.language == 1 ? 27.0f : 15.0f);
+            for (engine::Node* child : menu()->getChildren()) {
+                engine::Node* categories = child->getChildByTag(MenuLayer::kCategoryMenuTag);
+                if (!categories) continue;
+                EXPECT_EQ(categories->getChildByTag(10)->getContentSize().width, row.toggleWidth);
+            }
+        }();
     }
 }
 
@@ -273,36 +276,39 @@ TEST_F(PlantMenuTest, AMissingPackPutsTheOverlayUpWhichTakesTheRemoteAndGivesItB
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const int category = MenuLayer::getMenuOptinTag(row.entered);
-        const int k = row.k;
-        if (row.pictures) unpackPictures(category, k);
-        openMenu(row.entered);
-        keys({kDown});  // to the plant under the category's own point
-        for (int i = category - 10; i < k; ++i) keys({kRight});
-        const int focus = focusTag();
-        ASSERT_EQ(focus, MenuLayer::kPlantFocusTagBase + k);
-        keys({kOk});
+        [&] {  // an ASSERT ends this row only: the next rows still run
+            const int category = MenuLayer::getMenuOptinTag(row.entered);
+            const int k = row.k;
+            if (row.pictures) unpackPictures(category, k);
+            openMenu(row.entered);
+            keys({kDown});  // to the plant under the category's own point
+            for (int i = category - 10; i < k; ++i) keys({kRight});
+            const int focus = focusTag();
+            ASSERT_EQ(focus, MenuLayer::kPlantFocusTagBase + k);
+            keys({kOk});
 
-        ASSERT_NE(overlay(), nullptr);
-        EXPECT_EQ(overlay()->getZOrder(), 10);
-        DataCenter* data = DataCenter::shareInstance();
-        const bool asked = data->getCurrentAddress() == DataCenter::getDownloadBaseAddress() + row.address ||
-                           (!data->getQueuedPaths().empty() && data->getQueuedPaths().back() == row.path);
-        EXPECT_TRUE(asked) << "fetched now or next";
-        EXPECT_TRUE(visibleHands().empty());
-        EXPECT_FALSE(isListeningToRemote(menu()));
-        keys({kLeft, kDown, kRight, kUp});
-        EXPECT_EQ(focusTag(), focus) << "arrows do nothing under the overlay";
+            ASSERT_NE(overlay(), nullptr);
+            EXPECT_EQ(overlay()->getZOrder(), 10);
+            DataCenter* data = DataCenter::shareInstance();
+            const bool asked =
+                data->getCurrentAddress() == DataCenter::getDownloadBaseAddress() + row.address ||
+                (!data->getQueuedPaths().empty() && data->getQueuedPaths().back() == row.path);
+            EXPECT_TRUE(asked) << "fetched now or next";
+            EXPECT_TRUE(visibleHands().empty());
+            EXPECT_FALSE(isListeningToRemote(menu()));
+            keys({kLeft, kDown, kRight, kUp});
+            EXPECT_EQ(focusTag(), focus) << "arrows do nothing under the overlay";
 
-        if (row.closeKey == kOk) keys({kOk});
-        if (row.closeKey == 0) world().back();
-        if (row.closeKey < 0) world().advance(1.1);
-        world().frame();
-        EXPECT_EQ(overlay(), nullptr);
-        ASSERT_NE(menu(), nullptr) << "only the overlay closes";
-        EXPECT_EQ(visibleHands(), std::vector<int>{focus}) << "the hand is back where it was";
-        keys({kRight});
-        EXPECT_EQ(focusTag(), focus + 1) << "and so are the keys";
+            if (row.closeKey == kOk) keys({kOk});
+            if (row.closeKey == 0) world().back();
+            if (row.closeKey < 0) world().advance(1.1);
+            world().frame();
+            EXPECT_EQ(overlay(), nullptr);
+            ASSERT_NE(menu(), nullptr) << "only the overlay closes";
+            EXPECT_EQ(visibleHands(), std::vector<int>{focus}) << "the hand is back where it was";
+            keys({kRight});
+            EXPECT_EQ(focusTag(), focus + 1) << "and so are the keys";
+        }();
     }
     world().back();
     world().frame();
