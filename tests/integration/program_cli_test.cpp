@@ -95,7 +95,7 @@ TEST(ProgramCommandLine, WhatCannotBeUsedIsNamedAndTheRunFails) {
         {"a voice pack missing", {"--open", "vegetable2", "0"}, 2, {"sound/vegetable2.zip"}},
         {"a screenshot it cannot write", {"--script", "{dir}shot.txt"}, 1, {"/proc/nope/x.png"}},
         {"a server that is no address", {"--server", "notaurl"}, 2, {"'notaurl' for --server", "http://"}},
-        {"a server with a path", {"--server", "http://127.0.0.1:9/tv"}, 2, {"--server"}},
+        {"a server with a path", {"--server", "http://127.0.0.1:1/tv"}, 2, {"--server"}},
         {"a size out of range", {"--size", "5x5"}, 2, {"--size", "16 to 8192"}},
         {"an unknown language", {"--lang", "fr"}, 2, {"bad value 'fr' for --lang", "zh or en"}},
         {"an unknown series",
@@ -107,7 +107,8 @@ TEST(ProgramCommandLine, WhatCannotBeUsedIsNamedAndTheRunFails) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string dir = florimo_test::makeTempDir("florimo-cli");
+        const florimo_test::TempDir folder("florimo-cli");
+        const std::string& dir = folder.path();
         const auto expand = [&dir](std::string text) {
             if (const auto at = text.find("{dir}"); at != std::string::npos) text.replace(at, 5, dir);
             return text;
@@ -115,13 +116,12 @@ TEST(ProgramCommandLine, WhatCannotBeUsedIsNamedAndTheRunFails) {
         florimo_test::writeFile(dir + "quit.txt", "wait 0.1\nquit\n");
         florimo_test::writeFile(dir + "shot.txt", "wait 0.1\nshot /proc/nope/x.png\nwait 5\nquit\n");
         std::vector<std::string> argv = {FLORIMO_PROGRAM, "--headless", "--script", dir + "quit.txt",
-                                         "--storage",     dir + "s",    "--server", "http://127.0.0.1:9"};
+                                         "--storage",     dir + "s",    "--server", florimo_test::kNoServer};
         for (const std::string& arg : c.args) argv.push_back(expand(arg));
         const auto r = runProcess(argv);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
         for (const std::string& word : c.mentions)
             EXPECT_NE(r.err.find(expand(word)), std::string::npos) << expand(word) << " in: " << r.err;
-        fs::remove_all(dir);
     }
 }
 
@@ -130,10 +130,11 @@ TEST(ProgramCommandLine, WhatCannotBeUsedIsNamedAndTheRunFails) {
 TEST(ProgramCommandLine, TheTerminalHearsOnlyWarningsUnlessVerbose) {
     for (const bool verbose : {false, true}) {
         SCOPED_TRACE(verbose ? "--verbose" : "quiet");
-        const std::string dir = florimo_test::makeTempDir("florimo-cli");
+        const florimo_test::TempDir folder("florimo-cli");
+        const std::string& dir = folder.path();
         florimo_test::writeFile(dir + "road.txt", "wait 2.5\ntap 370 385\nwait 3.2\nquit\n");
         std::vector<std::string> argv = {FLORIMO_PROGRAM, "--headless", "--script", dir + "road.txt",
-                                         "--storage",     dir + "s",    "--server", "http://127.0.0.1:9",
+                                         "--storage",     dir + "s",    "--server", florimo_test::kNoServer,
                                          "--record",      dir + "rec"};
         if (verbose) argv.push_back("--verbose");
         const auto r = runProcess(argv);
@@ -144,7 +145,6 @@ TEST(ProgramCommandLine, TheTerminalHearsOnlyWarningsUnlessVerbose) {
         EXPECT_NE(r.err.find("size probe failed"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("scene started:") != std::string::npos, verbose) << r.err;
         EXPECT_EQ(r.out, "");
-        fs::remove_all(dir);
     }
 }
 
