@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/label.h"
 
@@ -24,11 +25,15 @@ struct Extent {
     float width, inkHeight, leading;
 };
 
+float leadingOf(const std::string& text, float size, float height) {
+    const int lines = 1 + int(std::count(text.begin(), text.end(), '\n'));
+    return std::max(0.0f, height / float(lines) - size);
+}
+
 Extent measure(const std::string& text, const char* font, float size) {
     engine::Label* label = engine::Label::create(text, font, size);  // the pool takes it
     const engine::Size box = label->getContentSize();
-    const int lines = 1 + int(std::count(text.begin(), text.end(), '\n'));
-    const float leading = std::max(0.0f, box.height / float(lines) - size);
+    const float leading = leadingOf(text, size, box.height);
     return {box.width, box.height - leading, leading};
 }
 
@@ -73,14 +78,7 @@ PlantNameFit ownFit(const std::string& name, const char* font, float size) {
     return fit;
 }
 
-}  // namespace
-
-engine::Rect plantNamePlate(engine::Vec2 boxTopLeft) {
-    return {boxTopLeft.x + kPlateLeft, boxTopLeft.y - kPlateTop - kPlateHeight, kPlateWidth, kPlateHeight};
-}
-
-std::vector<PlantNameFit> fitPlantNames(const std::vector<std::string>& names, const char* font,
-                                        float fontSize) {
+std::vector<PlantNameFit> fitNames(const std::vector<std::string>& names, const char* font, float fontSize) {
     const float floor = floorToStep(fontSize * kSmallestSharedPart);
     std::vector<float> oneLine;
     float shared = fontSize;
@@ -99,12 +97,30 @@ std::vector<PlantNameFit> fitPlantNames(const std::vector<std::string>& names, c
     return fits;
 }
 
+}  // namespace
+
+engine::Rect plantNamePlate(engine::Vec2 boxTopLeft) {
+    return {boxTopLeft.x + kPlateLeft, boxTopLeft.y - kPlateTop - kPlateHeight, kPlateWidth, kPlateHeight};
+}
+
+std::vector<PlantNameFit> fitPlantNames(const std::vector<std::string>& names, const char* font,
+                                        float fontSize) {
+    // Measuring renders each name several times: a screen's fits are kept, for the category
+    // switches that build it again (five categories in two languages, main thread only).
+    static std::map<std::string, std::vector<PlantNameFit>> fitted;
+    std::string key = std::string(font) + "|" + std::to_string(fontSize);
+    for (const std::string& name : names) key += "|" + name;
+    auto it = fitted.find(key);
+    if (it == fitted.end()) it = fitted.emplace(key, fitNames(names, font, fontSize)).first;
+    return it->second;
+}
+
 engine::Label* createPlantNameLabel(const PlantNameFit& fit, const char* font, const engine::Rect& plate) {
-    engine::Label* label = engine::Label::create(fit.text, font, fit.fontSize);
-    label->setHorizontalAlignment(engine::TextHAlignment::Center);
+    engine::Label* label =
+        engine::Label::create(fit.text, font, fit.fontSize, {}, engine::TextHAlignment::Center);
     label->setAnchorPoint({0.5f, 0.5f});
     // The ink, not the line box, centred: the leading above it is left over the plate's middle.
-    const float leading = measure(fit.text, font, fit.fontSize).leading;
+    const float leading = leadingOf(fit.text, fit.fontSize, label->getContentSize().height);
     label->setPosition(plate.midX(), plate.midY() + leading / 2);
     return label;
 }
