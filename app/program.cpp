@@ -13,12 +13,10 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/renderer.h"
-#include "engine/settings.h"
 #include "engine/sound_engine.h"
-#include "engine/texture_cache.h"
 #include "host/bridge.h"
-#include "host/desktop_host.h"
 #include "launcher.h"
+#include "world.h"
 
 namespace app {
 namespace {
@@ -85,22 +83,21 @@ Program::~Program() {
     shutDown();
 }
 
-int Program::run() {
+int Program::start() {
     // The game's log goes to the records; the terminal hears only of what went wrong.
     engine::setStderrWarningsOnly(!options_.verbose);
     if (!options_.record.empty()) recorder_.captureLog();
     std::string error;
-    if (!loadInput(error) || !setUpFiles(error)) {
+    std::string resources;
+    if (!loadInput(error) || !setUpFolders(resources, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    setUpRenderer();  // may fall back to headless
+    std::unique_ptr<engine::Renderer> renderer = makeRenderer();  // may fall back to headless
     if (options_.headless && options_.script.empty()) loadBuiltInRoad();
-    setUpDirector();
-    engine::SoundEngine::shared()->init(options_.headless);
+    setUpWorld(resources, std::move(renderer));
     engine::seedRandom(
         options_.seed.value_or(options_.headless ? 1u : static_cast<uint32_t>(std::time(nullptr))));
-    setUpHost();
     if (!options_.record.empty()) {
         if (!recorder_.open(options_.record, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
@@ -117,7 +114,6 @@ int Program::run() {
     });
 
     if (!launchGame(options_, error)) {
-        shutDown();
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
@@ -125,6 +121,11 @@ int Program::run() {
         runner_ = std::make_unique<ScriptRunner>(std::move(script_), *this,
                                                  [this](const engine::Vec2& d) { return designToView(d); });
     }
+    return 0;
+}
+
+int Program::run() {
+    if (const int failed = start()) return failed;
     catchStopSignals();
     if (options_.headless) {
         runHeadless();
@@ -154,12 +155,13 @@ void Program::loadBuiltInRoad() {
         engine::logWarning("florimo: %s", error.c_str());
 }
 
-bool Program::setUpFiles(std::string& error) {
+bool Program::setUpFolders(std::string& resources, std::string& error) {
     engine::FileUtils* files = engine::FileUtils::shared();
     files->setResourceRoot(options_.resources.empty() ? defaultResourcesDir() : options_.resources);
+    resources = files->getResourceRoot();
     std::error_code ec;
-    if (!std::filesystem::is_directory(files->getResourceRoot(), ec)) {
-        error = "florimo: the resources folder " + files->getResourceRoot() +
+    if (!std::filesystem::is_directory(resources, ec)) {
+        error = "florimo: the resources folder " + resources +
                 " does not exist (give the packaged content with --resources DIR)";
         return false;
     }
@@ -170,39 +172,34 @@ bool Program::setUpFiles(std::string& error) {
                 " (choose a writable one with --storage DIR)";
         return false;
     }
-    engine::Settings::shared()->setFilePath(options_.storage + "settings.xml");
     return true;
 }
 
-void Program::setUpRenderer() {
+std::unique_ptr<engine::Renderer> Program::makeRenderer() {
+    std::unique_ptr<engine::Renderer> renderer;
     if (!options_.headless) {
-        renderer_ = engine::createWindowRenderer("Florimo", options_.width, options_.height);
-        if (!renderer_) {
+        renderer = engine::createWindowRenderer("Florimo", options_.width, options_.height);
+        if (!renderer) {
             engine::logWarning("florimo: no display, running headless");
             options_.headless = true;
         }
     }
-    if (!renderer_) renderer_ = engine::createHeadlessRenderer(options_.width, options_.height);
+    if (!renderer) renderer = engine::createHeadlessRenderer(options_.width, options_.height);
+    return renderer;
 }
 
-void Program::setUpDirector() {
-    engine::Director* director = engine::Director::shared();
-    director->setRenderer(renderer_.get());
-    if (renderer_) director->setWinSize(renderer_->pixelSize());
-    director->setAnimationInterval(kFrameSeconds);
-    engine::TextureCache::shared()->setDeterministic(options_.headless);
-    engine::SoundEngine::shared()->setDeterministic(options_.headless);
-}
-
-void Program::setUpHost() {
-    host::DesktopHost::Options hostOptions;
-    hostOptions.storageDir = options_.storage;
-    hostOptions.onExit = [this] { exitRequested_ = true; };
-    host_ = std::make_unique<host::DesktopHost>(std::move(hostOptions));
-    host::Bridge& bridge = host::Bridge::shared();
-    host_->install(bridge);
-    bridge.setClock([] { return engine::Director::shared()->getTotalTime(); });
-    engine::Director::shared()->setOverlayNode(host_->overlay());
+void Program::setUpWorld(const std::string& resources, std::unique_ptr<engine::Renderer> renderer) {
+    WorldOptions world;
+    world.engine.renderer = std::move(renderer);
+    world.engine.resourceRoot = resources;
+    world.engine.settingsFile = options_.storage + "settings.xml";
+    world.engine.deterministic = options_.headless;
+    world.engine.headlessSound = options_.headless;
+    // Headless, the run ends as soon as its script says so: nothing is heard, nothing drains.
+    world.engine.soundLeftRunningAtEnd = options_.headless;
+    world.storage = options_.storage;
+    world.onExit = [this] { exitRequested_ = true; };
+    world_ = std::make_unique<World>(std::move(world));
 }
 
 engine::Vec2 Program::designToView(const engine::Vec2& design) const {
@@ -268,25 +265,8 @@ void Program::runWindow() {
 }
 
 void Program::shutDown() {
-    if (!renderer_) return;
-    engine::SoundEngine::shared()->setRecorder(nullptr);
-    // Headless, the run ends as soon as its script says so: nothing is heard, nothing drains.
-    if (options_.headless)
-        engine::SoundEngine::shared()->shutdownAtExit();
-    else
-        engine::SoundEngine::shared()->shutdown();
-    host::Bridge::shared().setRecorder(nullptr);
-    host::Bridge::shared().setClock(nullptr);
-    engine::Director* director = engine::Director::shared();
-    director->setSceneStartedListener(nullptr);
-    director->reset();
-    // Before the host and the records go: a download's workers still log and report.
-    endGame();
-    host_.reset();
-    engine::TextureCache::shared()->waitForPending();
-    engine::TextureCache::shared()->removeAllTextures();
-    director->setRenderer(nullptr);
-    renderer_.reset();
+    if (!world_) return;
+    world_.reset();  // before the records close: a download's workers still log and report
     recorder_.close();
 }
 
