@@ -6,7 +6,9 @@
 #include <ctime>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
+#include "commonClasses/Common/GameLauncher.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/input.h"
@@ -15,7 +17,6 @@
 #include "engine/renderer.h"
 #include "engine/sound_engine.h"
 #include "host/bridge.h"
-#include "launcher.h"
 #include "world.h"
 
 namespace app {
@@ -25,6 +26,10 @@ constexpr float kDesignWidth = 1280, kDesignHeight = 720;
 constexpr double kFrameSeconds = 1.0 / 60;
 constexpr double kMaxFrameSeconds = 0.1;
 constexpr const char* kDemoShotFolder = "out/demo/";
+// The road played headless when no script is given: app/demo_road.script, embedded by the build.
+constexpr const char* kBuiltInRoad =
+#include "demo_road.inc"
+    ;
 
 std::string withSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir += '/';
@@ -52,6 +57,16 @@ bool canWriteInto(const std::string& folder) {
     std::fclose(file);
     std::remove(probe.c_str());
     return written;
+}
+
+// "" when every pack the --open plant needs is stored; else what is missing, as the user reads it.
+std::string missingPacksMessage(const Options& options) {
+    const std::vector<std::string> missing = florimoMissingPacks(options.openSeries, options.openIndex);
+    if (missing.empty()) return "";
+    std::string message = "florimo: --open " + options.openSeries + " " + std::to_string(options.openIndex) +
+                          " needs packs that are not in the storage folder " + options.storage + ":";
+    for (const std::string& pack : missing) message += " " + pack;
+    return message + " (the plant menu fetches them from the content server)";
 }
 
 // SIGINT and SIGTERM end the frame loop; the program then shuts down as after "quit".
@@ -113,9 +128,16 @@ int Program::start() {
         if (recorder_.isOpen()) recorder_.sceneStarted(engine::Director::shared()->getTotalTime(), name);
     });
 
-    if (!launchGame(options_, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 2;
+    launchFlorimoGame(options_.server);
+    setFlorimoLanguage(options_.language);
+    if (!options_.openSeries.empty()) {
+        // The plant menu would fetch them first; straight onto the play screen they would be blanks.
+        if (const std::string missing = missingPacksMessage(options_); !missing.empty()) {
+            std::fprintf(stderr, "%s\n", missing.c_str());
+            return 2;
+        }
+        // Validated when the options were read; a plant menu pick does the same.
+        openFlorimoPlant(options_.openSeries, options_.openIndex);
     }
     if (!options_.script.empty() || options_.headless) {
         runner_ = std::make_unique<ScriptRunner>(std::move(script_), *this,
@@ -151,7 +173,7 @@ bool Program::loadInput(std::string& error) {
 void Program::loadBuiltInRoad() {
     shotFolder_ = options_.record.empty() ? kDemoShotFolder : withSlash(options_.record);
     std::string error;
-    if (!parseScript("<built-in road>", builtInRoad(), script_, error))
+    if (!parseScript("<built-in road>", kBuiltInRoad, script_, error))
         engine::logWarning("florimo: %s", error.c_str());
 }
 
@@ -221,7 +243,7 @@ void Program::screenshot(const std::string& file) {
 }
 
 bool Program::downloading() const {
-    return gameDownloading();
+    return florimoDownloading();
 }
 
 void Program::runHeadless() {

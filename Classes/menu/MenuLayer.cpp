@@ -6,6 +6,7 @@
 #include "commonClasses/Common/AppManager.h"
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
+#include "commonClasses/Common/DesignSpace.h"
 #include "commonClasses/lumoBaseLib/AudioManager.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -16,7 +17,6 @@
 #include "engine/texture_cache.h"
 #include "menu/PlantNameFit.h"
 #include "screens/ButtonItem.h"
-#include "screens/DesignSpace.h"
 
 namespace {
 constexpr const char* kFont = "Thonburi";
@@ -311,7 +311,7 @@ void MenuLayer::plantClickHandler(engine::Node* item) {
     DataCenter* data = DataCenter::shareInstance();
     data->downLoadSound(tag - 10, 3);
     data->startDownLoad();
-    showDownloadOverlay(this, this, focusItem);
+    DownloadLayer::openOver(this, this, focusItem);
 }
 
 void MenuLayer::updateDownLoadBt(bool) {
@@ -334,7 +334,7 @@ void MenuLayer::onExit() {
 }
 
 void MenuLayer::keyBackClicked() {
-    if (closeDownloadOverlay(this, this)) return;
+    if (DownloadLayer::closeOver(this, this)) return;
     SceneScaleLayer::keyBackClicked();
     leavingByBack = true;
     AppManager::shareInstance()->runSceneWithId(kSceneTypeHome);

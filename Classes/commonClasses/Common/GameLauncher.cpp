@@ -7,6 +7,7 @@
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/Common/GameServices.h"
+#include "commonClasses/Common/Plants.h"
 #include "engine/log.h"
 #include "menu/MenuLayer.h"
 #include "menu/PlantCatalogue.h"
