@@ -101,7 +101,7 @@ void controllerKey(SDL_JoystickID id, InputEvent::Key key, bool pressed, std::ve
 void controllerAdded(int deviceIndex, std::vector<InputEvent>& out) {
     SDL_GameController* device = SDL_GameControllerOpen(deviceIndex);
     if (!device) {
-        log("Input: cannot open game controller %d (%s)", deviceIndex, SDL_GetError());
+        logWarning("Input: cannot open game controller %d (%s)", deviceIndex, SDL_GetError());
         return;
     }
     const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(device));
@@ -230,7 +230,7 @@ void pollInputEvents(std::vector<InputEvent>& out) {
 bool enableControllers() {
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        log("Input: no game controller support (%s)", SDL_GetError());
+        logWarning("Input: no game controller support (%s)", SDL_GetError());
         return false;
     }
     return true;

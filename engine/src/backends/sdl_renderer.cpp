@@ -297,7 +297,7 @@ class SdlRenderer final : public Renderer {
     bool setFullscreen(bool on) override {
         if (!window_) return false;
         if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-            log("Renderer: cannot %s full screen (%s)", on ? "go" : "leave", SDL_GetError());
+            logWarning("Renderer: cannot %s full screen (%s)", on ? "go" : "leave", SDL_GetError());
             return false;
         }
         return true;
