@@ -7,9 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string_view>
 #include <utility>
 
 #include "engine/director.h"
@@ -20,6 +23,9 @@
 namespace {
 // The host's storage folder is copied into a 100-byte buffer on the phone.
 constexpr std::size_t kMaxSdPathBytes = 99;
+
+// Beside "<zip>.part": the validator of the bytes in it, for resuming.
+constexpr const char* kValidatorSuffix = ".validator";
 
 // Large blocks: fewer write calls and progress callbacks per pack.
 constexpr long kReceiveBufferBytes = 256 * 1024;
@@ -42,12 +48,27 @@ size_t discardBody(char*, size_t size, size_t count, void*) {
 }
 }  // namespace
 
-// The libcurl side of one transfer, with access to the getter's cancel flag and sockets.
+// The libcurl side of one pack: one easy handle for the size probe and the transfer, so both
+// share a connection, with access to the getter's cancel flag and sockets.
 struct TransferContext {
     ImgZipGetter* getter = nullptr;
+    CURL* curl = nullptr;
     std::FILE* file = nullptr;
-    curl_off_t written = 0;
-    curl_off_t expected = 0;  // the probed length
+    curl_off_t resumedFrom = 0;  // bytes of the side file kept from an earlier try
+    curl_off_t written = 0;      // bytes in the side file
+    curl_off_t expected = 0;     // the probed length
+    bool bodyStarted = false;
+    bool refused = false;      // the answer did not fit the request (a range elsewhere, too long a body)
+    std::string validator;     // the probe's ETag, else its Last-Modified
+    std::string contentRange;  // of the transfer's answer
+
+    TransferContext() = default;
+    TransferContext(const TransferContext&) = delete;
+    TransferContext& operator=(const TransferContext&) = delete;
+    ~TransferContext() {
+        if (file) std::fclose(file);
+        if (curl) curl_easy_cleanup(curl);
+    }
 
     static curl_socket_t openSocket(void* clientp, curlsocktype, curl_sockaddr* address) {
         ImgZipGetter* getter = static_cast<TransferContext*>(clientp)->getter;
@@ -65,25 +86,85 @@ struct TransferContext {
         return ::close(fd);
     }
 
-    // The progress callback: rising percentages only; a non-zero answer aborts a cancelled transfer.
-    static int assetsManagerProgressFunc(void* clientp, curl_off_t total, curl_off_t received, curl_off_t,
+    // The progress callback: rising percentages of the whole pack only; a non-zero answer aborts a
+    // cancelled transfer.
+    static int assetsManagerProgressFunc(void* clientp, curl_off_t, curl_off_t received, curl_off_t,
                                          curl_off_t) {
         auto* context = static_cast<TransferContext*>(clientp);
         ImgZipGetter* getter = context->getter;
         if (getter->cancelled) return 1;
-        if (total <= 0) total = context->expected;
-        if (received <= 0 || total <= 0 || !context->file) return 0;
-        const int percent = received >= total ? 100 : int(received * 100 / total);
+        const curl_off_t total = context->expected;
+        const curl_off_t have = context->written;
+        if (received <= 0 || total <= 0 || !context->file || have <= 0) return 0;
+        const int percent = have >= total ? 100 : int(have * 100 / total);
         if (getter->helper->comparePercent(percent))
             getter->helper->sendMessage({ImgZipGetter::kMessageProgress, percent});
         return 0;
     }
 
-    // The write callback: a short write ends the transfer with CURLE_WRITE_ERROR.
+    // Header lines of either request: the validator of the probe, the range of the transfer.
+    static size_t headerLine(char* data, size_t size, size_t count, void* clientp) {
+        auto* context = static_cast<TransferContext*>(clientp);
+        const std::string_view line(data, size * count);
+        auto value = [&](std::string_view name) -> std::optional<std::string> {
+            if (line.size() <= name.size() ||
+                !std::equal(name.begin(), name.end(), line.begin(), [](char a, char b) {
+                    return std::tolower((unsigned char)a) == std::tolower((unsigned char)b);
+                }))
+                return std::nullopt;
+            std::string_view rest = line.substr(name.size());
+            while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+            while (!rest.empty() && (rest.back() == '\r' || rest.back() == '\n' || rest.back() == ' '))
+                rest.remove_suffix(1);
+            return std::string(rest);
+        };
+        if (line.starts_with("HTTP/")) context->contentRange.clear();  // a new answer begins
+        if (auto etag = value("etag:")) context->validator = *etag;
+        if (auto modified = value("last-modified:"); modified && context->validator.empty())
+            context->validator = *modified;
+        if (auto range = value("content-range:")) context->contentRange = *range;
+        return size * count;
+    }
+
+    // The first bytes of the body: a range answer must continue the side file where it ends; a
+    // whole answer (the file changed on the server, or no ranges) starts the side file over.
+    bool startBody() {
+        bodyStarted = true;
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        if (status == 206) {
+            const std::string wanted = "bytes " + std::to_string((long long)resumedFrom) + "-";
+            if (resumedFrom > 0 && contentRange.starts_with(wanted)) return true;
+            engine::log("ImgZipGetter: the server answered another range (%s)", contentRange.c_str());
+            return false;
+        }
+        if (resumedFrom > 0) {
+            engine::log("ImgZipGetter: the server sent the whole pack again; starting over");
+            if (std::fflush(file) != 0 || ::ftruncate(::fileno(file), 0) != 0 ||
+                std::fseek(file, 0, SEEK_SET) != 0)
+                return false;
+            written = 0;
+            resumedFrom = 0;
+        }
+        return true;
+    }
+
+    // The write callback: a short write ends the transfer with CURLE_WRITE_ERROR, and so does a
+    // body longer than the probe announced.
     static size_t download_thread_runnable_callback(char* data, size_t size, size_t count, void* clientp) {
         auto* context = static_cast<TransferContext*>(clientp);
         if (context->getter->cancelled) return 0;
+        if (!context->bodyStarted && !context->startBody()) {
+            context->refused = true;
+            return 0;
+        }
         const size_t bytes = size * count;
+        if (context->written + curl_off_t(bytes) > context->expected) {
+            engine::log("ImgZipGetter: the body runs past the %lld bytes announced",
+                        (long long)context->expected);
+            context->refused = true;
+            return 0;
+        }
         const size_t done = std::fwrite(data, 1, bytes, context->file);
         context->written += curl_off_t(done);
         if (done != bytes) engine::log("ImgZipGetter: write error: %s", std::strerror(errno));
@@ -91,8 +172,15 @@ struct TransferContext {
     }
 
     // Options every request of the getter carries: time-outs, no signals, http(s) only, and the
-    // sockets tracked so a cancel can wake the transfer.
-    void applyCommonOptions(CURL* curl, const std::string& url) {
+    // sockets tracked so a cancel can wake the transfer. The handle is reset first: its open
+    // connection stays for the next request.
+    bool prepare(const std::string& url) {
+        if (!curl) curl = curl_easy_init();
+        if (!curl) {
+            engine::log("curl is null");
+            return false;
+        }
+        curl_easy_reset(curl);
         const ImgZipGetter::Limits l = currentLimits();
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -107,20 +195,17 @@ struct TransferContext {
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &TransferContext::assetsManagerProgressFunc);
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &TransferContext::headerLine);
+        curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
+        return true;
     }
 
     // The size probe: the length the server announces, or -1 (failed request or no length).
     curl_off_t probeLength(const std::string& url) {
-        CURL* curl = curl_easy_init();
-        if (!curl) {
-            engine::log("curl is null");
-            return -1;
-        }
-        applyCommonOptions(curl, url);
+        if (!prepare(url)) return -1;
         const ImgZipGetter::Limits l = currentLimits();
         // Headers only: a server that never answers them ends at the time-out too.
         curl_easy_setopt(curl, CURLOPT_TIMEOUT, l.connectSeconds + l.lowSpeedSeconds);
-        curl_easy_setopt(curl, CURLOPT_HEADER, 1L);
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &discardBody);
         curl_off_t length = -1;
@@ -130,23 +215,32 @@ struct TransferContext {
         } else {
             engine::log("ImgZipGetter: size probe failed (%d %s)", int(result), curl_easy_strerror(result));
         }
-        curl_easy_cleanup(curl);
         return length;
     }
 
-    // The transfer into `file`; the libcurl result.
+    // The transfer into `file`, from `resumedFrom` on when it is not 0; the libcurl result. A
+    // transfer that cannot average the minimum rate over its length ends at its deadline.
     CURLcode transfer(const std::string& url) {
-        CURL* curl = curl_easy_init();
-        if (!curl) {
-            engine::log("curl is null");
-            return CURLE_FAILED_INIT;
-        }
-        applyCommonOptions(curl, url);
+        if (!prepare(url)) return CURLE_FAILED_INIT;
+        const ImgZipGetter::Limits l = currentLimits();
+        const long deadline =
+            l.graceSeconds + long((expected - resumedFrom) / std::max(1L, l.minAverageBytesPerSecond));
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, deadline);
         curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &TransferContext::download_thread_runnable_callback);
+        curl_slist* headers = nullptr;
+        if (resumedFrom > 0) {
+            // Only the rest, and only from the same file: a changed one comes whole.
+            const std::string range = std::to_string((long long)resumedFrom) + "-";
+            curl_easy_setopt(curl, CURLOPT_RANGE, range.c_str());
+            headers = curl_slist_append(headers, ("If-Range: " + validator).c_str());
+            curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        }
         const CURLcode result = curl_easy_perform(curl);
-        curl_easy_cleanup(curl);
+        curl_slist_free_all(headers);
+        if (result == CURLE_OPERATION_TIMEDOUT)
+            engine::log("ImgZipGetter: %s is too slow to finish in %ld s", url.c_str(), deadline);
         return result;
     }
 };
@@ -206,13 +300,21 @@ std::size_t ImgZipGetter::Helper::pendingCount() const {
 }
 
 void ImgZipGetter::Helper::update(float) {
-    _Message message;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (messages.empty()) return;
-        message = messages.front();
-        messages.pop_front();
+    // Every message queued so far, one after another: a frame never holds a result back. Bounded,
+    // so workers that keep sending cannot hold the frame.
+    for (std::size_t delivered = 0; delivered < kMaxMessagesAFrame; ++delivered) {
+        _Message message;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (messages.empty()) return;
+            message = messages.front();
+            messages.pop_front();
+        }
+        deliver(message);
     }
+}
+
+void ImgZipGetter::Helper::deliver(const _Message& message) {
     // The delegate may start the next download from here; the getter outlives the call.
     engine::RefPtr<ImgZipGetter> keep(getter);
     LoadDelegateProtocol* delegate = getter->getDelegate();
@@ -271,7 +373,7 @@ void ImgZipGetter::cancelSocket() {
     for (int fd : openSockets) ::shutdown(fd, SHUT_RDWR);
 }
 
-void ImgZipGetter::download(std::string url, std::string relativePath, bool unzip) {
+void ImgZipGetter::download(std::string url, std::string relativePath, bool unzip, std::string required) {
     if (runningWorkers > 0) {
         engine::log("ImgZipGetter: the download of %s is cancelled for %s", storagePath.c_str(), url.c_str());
         stopWorkers();
@@ -283,6 +385,14 @@ void ImgZipGetter::download(std::string url, std::string relativePath, bool unzi
     unzipStarted = false;
     storagePath = getDownloadParentPath(relativePath);
     unzipAfterDownload = unzip;
+    // The required file is named from the storage folder; the unpacker wants it from the zip's.
+    const std::string zipFolder = engine::FileUtils::directoryOf(relativePath);
+    requiredFile.clear();
+    if (required.starts_with(zipFolder) && required.size() > zipFolder.size())
+        requiredFile = required.substr(zipFolder.size());
+    else if (!required.empty())
+        engine::log("ImgZipGetter: %s is not beside %s; not required", required.c_str(),
+                    relativePath.c_str());
     helper->resetPercent();
     ++runningWorkers;
     transferThread = std::thread([this, url = std::move(url), destination = storagePath] {
@@ -340,6 +450,19 @@ void ImgZipGetter::finishWorker(std::optional<_Message> outcome) {
     if (outcome) helper->sendMessage(*outcome);
 }
 
+// What an earlier, cut transfer of the same pack left: its bytes and the validator the server gave
+// them. Nothing without a validator (the server could not tell a changed file from the same one).
+namespace {
+curl_off_t keptPart(const std::string& part, std::string& validator) {
+    const std::optional<std::string> kept = engine::FileUtils::shared()->readText(part + kValidatorSuffix);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(part, ec);
+    if (!kept || kept->empty() || ec) return 0;
+    validator = *kept;
+    return curl_off_t(size);
+}
+}  // namespace
+
 std::optional<ImgZipGetter::_Message> ImgZipGetter::DownloadThreadRunnable(const std::string& url,
                                                                            const std::string& destination) {
     const _Message failed{kMessageError, kErrorCodeNetwork};
@@ -360,23 +483,39 @@ std::optional<ImgZipGetter::_Message> ImgZipGetter::DownloadThreadRunnable(const
         return failed;
     }
     engine::log("downloadFileLenth = %f", double(length));
+    const Limits l = currentLimits();
+    if (uint64_t(length) > l.maxPackBytes) {
+        engine::log("ImgZipGetter: %s announces %lld bytes, more than any pack (%llu); refused", url.c_str(),
+                    (long long)length, (unsigned long long)l.maxPackBytes);
+        return failed;
+    }
 
-    // The body goes to a side file that takes the zip's name only once it is complete.
+    // The body goes to a side file that takes the zip's name only once it is complete. What a cut
+    // transfer left there is kept when the server's file is still the same.
     const std::string part = destination + ".part";
+    const std::string validatorFile = part + kValidatorSuffix;
+    const std::string probed = context.validator;
+    std::string kept;
+    const curl_off_t have = keptPart(part, kept);
+    const bool resume = have > 0 && have < length && !probed.empty() && kept == probed;
+    context.resumedFrom = resume ? have : 0;
+    context.written = context.resumedFrom;
+    context.validator = resume ? kept : probed;
     context.expected = length;
-    context.file = std::fopen(part.c_str(), "wb");
+    std::remove(validatorFile.c_str());
+    context.file = std::fopen(part.c_str(), resume ? "ab" : "wb");
     if (!context.file) {
         engine::log("can not open destination file %s: %s", part.c_str(), std::strerror(errno));
         return failed;
     }
+    if (resume) engine::log("ImgZipGetter: resuming %s at %lld bytes", url.c_str(), (long long)have);
     const CURLcode result = context.transfer(url);
     const bool closed = std::fflush(context.file) == 0 && std::fclose(context.file) == 0;
-    if (cancelled) {
-        std::remove(part.c_str());
-        return std::nullopt;
-    }
+    context.file = nullptr;
     bool complete = false;
-    if (result != CURLE_OK) {
+    if (cancelled) {
+        // Kept for the next start when it can be resumed there.
+    } else if (result != CURLE_OK) {
         engine::log("联网超时 %i", int(result));
     } else if (!closed) {
         engine::log("ImgZipGetter: can not write %s: %s", part.c_str(), std::strerror(errno));
@@ -389,7 +528,11 @@ std::optional<ImgZipGetter::_Message> ImgZipGetter::DownloadThreadRunnable(const
         complete = true;
     }
     if (!complete) {
-        std::remove(part.c_str());
+        const bool resumable = closed && !context.refused && context.written > 0 &&
+                               context.written < length && !context.validator.empty() &&
+                               engine::FileUtils::writeFileAtomically(validatorFile, context.validator);
+        if (!resumable) std::remove(part.c_str());
+        if (cancelled) return std::nullopt;
         return failed;
     }
     engine::log("CURLE_OK");
@@ -404,6 +547,8 @@ void ImgZipGetter::toUnZip() {
     UnzipArgs args;
     args.zipPath = storagePath;
     args.targetFolder = engine::FileUtils::directoryOf(storagePath);
+    args.requiredFile = requiredFile;
+    args.limits = currentLimits();
     args.cancelled = &cancelled;
     engine::log("savePath = %s", args.targetFolder.c_str());
     if (unzipThread.joinable()) unzipThread.join();

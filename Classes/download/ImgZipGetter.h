@@ -1,13 +1,16 @@
 // Fetches one zip pack over HTTP into the host's storage folder and unpacks it next to itself.
 //
-// The transfer runs on a worker thread (libcurl easy interface: a size probe, then the transfer
-// into "<zip>.part", renamed to the zip once it is complete), the unpacking on a second one (into
+// The transfer runs on a worker thread (libcurl easy interface, one handle: a size probe, then
+// the transfer into "<zip>.part", renamed to the zip once it is complete, resumed with a range
+// after a cut when the server gave a validator), the unpacking on a second one (into
 // a staging folder moved into place, so a pack appears whole or not at all). Both report through
-// the message pump `Helper`, which hands one message a frame to the delegate on the main thread.
+// the message pump `Helper`, which hands every queued message to the delegate on the main thread
+// each frame.
 // The getter joins its workers before it ends: quitting during a transfer or an unpacking is clean.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -33,17 +36,26 @@ class ImgZipGetter final : public engine::Ref {
         int value = 0;
     };
 
-    // Limits of one request: a server that accepts and then stalls ends as kErrorCodeNetwork.
+    // Limits of one pack. A server that accepts and then stalls, trickles, or announces a length
+    // no pack has ends as kErrorCodeNetwork; a zip beyond the unpacking limits as kErrorCodeUncompress.
+    // The size limits leave room above the content kit's largest pack (4.8 MB, 4.8 MB unpacked,
+    // 112 entries).
     struct Limits {
         long connectSeconds = 10;
         long lowSpeedBytesPerSecond = 256;  // slower than this ...
         long lowSpeedSeconds = 20;          // ... for this long aborts the transfer
+        // The whole transfer must average at least this rate, after a grace of `graceSeconds`.
+        long minAverageBytesPerSecond = 8 * 1024;
+        long graceSeconds = 60;
+        uint64_t maxPackBytes = uint64_t(32) << 20;
+        uint64_t maxUnpackedBytes = uint64_t(128) << 20;
+        unsigned long maxEntries = 4096;
     };
     static void setLimits(const Limits& limits);  // for every request started afterwards
     static Limits getLimits();
 
     // The main-thread end of the workers' messages: a first-in first-out list under a mutex,
-    // drained one message a frame from the engine's scheduler while the pump lives.
+    // drained every frame from the engine's scheduler while the pump lives.
     class Helper final : public engine::Ref {
       public:
         explicit Helper(ImgZipGetter* getter);  // `getter` owns the pump
@@ -55,11 +67,13 @@ class ImgZipGetter final : public engine::Ref {
         void resetPercent();  // a new transfer begins
         void clear();         // drops whatever is queued
         void update(float dt);
+        void deliver(const _Message& message);
         void handleUpdateSucceed(const _Message& message);
         void callUnZip(const _Message& message);
         std::size_t pendingCount() const;
 
       private:
+        static constexpr std::size_t kMaxMessagesAFrame = 64;
         ImgZipGetter* getter;  // the owner, not owned
         mutable std::mutex mutex;
         std::deque<_Message> messages;
@@ -69,6 +83,8 @@ class ImgZipGetter final : public engine::Ref {
     struct UnzipArgs {
         std::string zipPath;       // the downloaded pack
         std::string targetFolder;  // the zip's folder, ending with "/"
+        std::string requiredFile;  // relative to the folder: the pack must bring it (empty: any)
+        Limits limits;
         const std::atomic<bool>* cancelled = nullptr;
     };
 
@@ -79,8 +95,9 @@ class ImgZipGetter final : public engine::Ref {
     LoadDelegateProtocol* getDelegate() const { return delegate; }
 
     // Main thread. Fetches `url` into the host storage folder + `relativePath`; unpacks it when
-    // `unzip`. A download still running is cancelled first (its messages are dropped).
-    void download(std::string url, std::string relativePath, bool unzip);
+    // `unzip`, refusing a pack that does not bring `requiredFile` (from the storage folder, beside
+    // the zip; empty: any). A download still running is cancelled first (its messages are dropped).
+    void download(std::string url, std::string relativePath, bool unzip, std::string requiredFile = "");
     // Main thread: starts unpacking the finished download (once per download).
     void toUnZip();
     void sendErrorMessage(ErrorCode code);
@@ -96,7 +113,9 @@ class ImgZipGetter final : public engine::Ref {
     // Creates `path` and its missing parents; true when it is a folder afterwards.
     static bool createDirectory(const std::string& path);
     // Unpacks the zip into its target folder through a staging folder beside it. Refuses the whole
-    // pack on an entry that would land outside the folder, a corrupt entry or a write error.
+    // pack on an entry that would land outside the folder or has a control character in its name,
+    // a folder named like a file, a corrupt entry, a write error, too many entries or bytes, or a
+    // missing required file. The zip is removed afterwards, unless the unpacking was cancelled.
     static bool uncompress(const UnzipArgs& args);
 
   private:
@@ -113,6 +132,7 @@ class ImgZipGetter final : public engine::Ref {
 
     std::string storagePath;
     bool unzipAfterDownload = false;
+    std::string requiredFile;  // relative to the zip's folder
     bool unzipStarted = false;
     std::string sdPath;
     LoadDelegateProtocol* delegate = nullptr;  // not owned

@@ -70,8 +70,8 @@ TEST_F(DownloadServerTest, QueuedPacksArriveNewestFirstAndAMissingOneFailsAtUnpa
     EXPECT_TRUE(present("Images/crops1/corn/corn_15.png"));
     EXPECT_FALSE(present("Images/crops1/corn.zip"));  // removed once unpacked
     EXPECT_FALSE(present("Sound/crops1/temp.zip"));
-    // The error page stays as the zip, no picture under a real name.
-    EXPECT_TRUE(present("Images/vegetable1/tomato.zip"));
+    // The error page is removed with the failed unpacking, no picture under a real name.
+    EXPECT_FALSE(present("Images/vegetable1/tomato.zip"));
     EXPECT_FALSE(present("Images/vegetable1/tomato"));
     EXPECT_TRUE(data->getQueuedAddresses().empty());
 

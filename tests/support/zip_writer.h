@@ -1,9 +1,11 @@
 // Small zip archives built in memory for the download tests: stored entries, folders listed
-// before their files, and on request an entry whose checksum does not match its bytes.
+// before their files, and on request an entry whose checksum does not match its bytes or a
+// deflated entry of zeros that unpacks to far more than the zip holds.
 #pragma once
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,7 +16,36 @@ struct ZipEntry {
     std::string name;  // a folder ends with "/"
     std::string data;
     bool badChecksum = false;
+    uint64_t zeros = 0;  // not 0: the entry is this many zero bytes, deflated (instead of `data`)
 };
+
+// `count` zero bytes as raw deflate data, and their checksum.
+inline std::string deflatedZeros(uint64_t count, uint32_t& crc) {
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    const std::string block(1 << 20, '\0');
+    std::string out;
+    char buffer[1 << 16];
+    crc = uint32_t(crc32(0L, nullptr, 0));
+    for (uint64_t left = count;;) {
+        const uInt piece = uInt(std::min<uint64_t>(left, block.size()));
+        crc = uint32_t(crc32(crc, reinterpret_cast<const Bytef*>(block.data()), piece));
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(block.data()));
+        z.avail_in = piece;
+        left -= piece;
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        int rc = Z_OK;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer);
+            z.avail_out = sizeof buffer;
+            rc = deflate(&z, flush);
+            out.append(buffer, sizeof buffer - z.avail_out);
+        } while (z.avail_out == 0 || (flush == Z_FINISH && rc != Z_STREAM_END));
+        if (left == 0) break;
+    }
+    deflateEnd(&z);
+    return out;
+}
 
 inline std::string makeZip(const std::vector<ZipEntry>& entries) {
     std::string out, directory;
@@ -29,33 +60,36 @@ inline std::string makeZip(const std::vector<ZipEntry>& entries) {
     for (const ZipEntry& e : entries) {
         uint32_t crc =
             uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(e.data.data()), uInt(e.data.size())));
+        const std::string stored = e.zeros ? deflatedZeros(e.zeros, crc) : e.data;
         if (e.badChecksum) crc ^= 0x5a5a5a5a;
         const uint32_t offset = uint32_t(out.size());
-        const uint32_t size = uint32_t(e.data.size());
+        const uint32_t size = uint32_t(stored.size());
+        const uint32_t unpacked = e.zeros ? uint32_t(e.zeros) : size;
+        const uint32_t method = e.zeros ? 8 : 0;  // deflated or stored
         u32(out, 0x04034b50);
         u16(out, 20);
-        u16(out, 0);     // flags
-        u16(out, 0);     // stored
+        u16(out, 0);  // flags
+        u16(out, method);
         u16(out, 0);     // time
         u16(out, 0x21);  // date: 1980-01-01
         u32(out, crc);
         u32(out, size);
-        u32(out, size);
+        u32(out, unpacked);
         u16(out, uint32_t(e.name.size()));
         u16(out, 0);
         out += e.name;
-        out += e.data;
+        out += stored;
 
         u32(directory, 0x02014b50);
         u16(directory, 20);
         u16(directory, 20);
         u16(directory, 0);
-        u16(directory, 0);
+        u16(directory, method);
         u16(directory, 0);
         u16(directory, 0x21);
         u32(directory, crc);
         u32(directory, size);
-        u32(directory, size);
+        u32(directory, unpacked);
         u16(directory, uint32_t(e.name.size()));
         u16(directory, 0);  // extra
         u16(directory, 0);  // comment

@@ -5,6 +5,7 @@
 
 #include "commonClasses/Common/GameServices.h"
 #include "download/ImgZipGetter.h"
+#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/notification_center.h"
 #include "host/bridge.h"
@@ -40,10 +41,7 @@ SoundPack soundPack(int c, int season) {
 }
 
 bool fileReadable(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    std::fclose(file);
-    return true;
+    return engine::FileUtils::isContentFile(path);
 }
 }  // namespace
 
@@ -69,6 +67,7 @@ bool DataCenter::init() {
     downloadAddresses.clear();
     downloadPaths.clear();
     downloadTexts.clear();
+    downloadProbes.clear();
     currentAddress.clear();
     downloader = ImgZipGetter::create();
     downloader->setDelegate(this);
@@ -144,23 +143,27 @@ int DataCenter::isContain(const std::vector<std::string>& list, const char* text
     return -1;
 }
 
-void DataCenter::appendRequest(const std::string& address, const std::string& path, const std::string& text) {
+void DataCenter::appendRequest(const std::string& address, const std::string& path, const std::string& text,
+                               const std::string& probe) {
     downloadAddresses.push_back(address);
     downloadPaths.push_back(path);
     downloadTexts.push_back(text);
+    downloadProbes.push_back(probe);
 }
 
 void DataCenter::removeRequest(std::size_t index) {
     downloadAddresses.erase(downloadAddresses.begin() + long(index));
     downloadPaths.erase(downloadPaths.begin() + long(index));
     downloadTexts.erase(downloadTexts.begin() + long(index));
+    downloadProbes.erase(downloadProbes.begin() + long(index));
 }
 
-void DataCenter::download(std::string address, std::string path, bool, const char* text) {
+void DataCenter::download(std::string address, std::string path, bool, const char* text,
+                          const std::string& probe) {
     const int queued = isContain(downloadAddresses, address.c_str());
     if (queued >= 0) removeRequest(std::size_t(queued));
     if (address == currentAddress) return;
-    appendRequest(address, path, text ? text : "");
+    appendRequest(address, path, text ? text : "", probe);
 }
 
 void DataCenter::startDownLoad() {
@@ -169,7 +172,7 @@ void DataCenter::startDownLoad() {
     isLoading = true;
     setNameOfLoad(downloadTexts.back());
     percent = 0;
-    downloader->download(downloadAddresses.back(), downloadPaths.back(), true);
+    downloader->download(downloadAddresses.back(), downloadPaths.back(), true, downloadProbes.back());
     currentAddress = downloadAddresses.back();
     removeRequest(downloadAddresses.size() - 1);
 }
@@ -182,7 +185,8 @@ void DataCenter::downLoadSound(int category, int season) {
         const int* order = season == 2 ? order2 : order1;
         for (int i = 0; i < 4; ++i) {
             const SoundPack pack = soundPack(order[i], season == 2 ? 2 : 1);
-            if (!fileReadable(savePath + pack.probe)) appendRequest(pack.address, pack.path, pack.text);
+            if (!fileReadable(savePath + pack.probe))
+                appendRequest(pack.address, pack.path, pack.text, pack.probe);
         }
         return;
     }
@@ -200,7 +204,7 @@ void DataCenter::downLoadSound(int category, int season) {
         char toast[50];
         std::snprintf(toast, sizeof toast, "%s第%d季配音不存在，即将下载", kCategoryNames[category], s);
         showToast(toast);
-        appendRequest(pack.address, pack.path, pack.text);
+        appendRequest(pack.address, pack.path, pack.text, pack.probe);
     }
 }
 

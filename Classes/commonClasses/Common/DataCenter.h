@@ -47,12 +47,16 @@ class DataCenter : public LoadDelegateProtocol {
 
     // Download queue: the newest request is at the end, and the end is served first.
     static int isContain(const std::vector<std::string>& list, const char* text);
-    void download(std::string address, std::string path, bool unzip, const char* text);
+    // `probe`: the file (from the storage folder) the game looks for to tell the pack is in; a pack
+    // that does not bring it fails.
+    void download(std::string address, std::string path, bool unzip, const char* text,
+                  const std::string& probe = "");
     void startDownLoad();
     void downLoadSound(int category, int season);
     const std::vector<std::string>& getQueuedAddresses() const { return downloadAddresses; }
     const std::vector<std::string>& getQueuedPaths() const { return downloadPaths; }
     const std::vector<std::string>& getQueuedTexts() const { return downloadTexts; }
+    const std::vector<std::string>& getQueuedProbes() const { return downloadProbes; }
     const std::string& getCurrentAddress() const { return currentAddress; }
 
     // The downloader's results: the toasts, "downloadComplement", and the queue moving on.
@@ -74,13 +78,15 @@ class DataCenter : public LoadDelegateProtocol {
 
   private:
     void showToast(const std::string& text);
-    void appendRequest(const std::string& address, const std::string& path, const std::string& text);
+    void appendRequest(const std::string& address, const std::string& path, const std::string& text,
+                       const std::string& probe);
     void removeRequest(std::size_t index);
 
     std::string savePath;
     std::vector<std::string> downloadAddresses;
     std::vector<std::string> downloadPaths;
     std::vector<std::string> downloadTexts;
+    std::vector<std::string> downloadProbes;
     std::string currentAddress;
     std::string nameOfLoad;
     bool isLoading = false;
