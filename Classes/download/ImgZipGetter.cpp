@@ -3,8 +3,10 @@
 #include "download/ImgZipGetter.h"
 
 #include <curl/curl.h>
+
 #include <sys/socket.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -18,6 +20,7 @@
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/sha256.h"
 #include "host/bridge.h"
 
 namespace {
@@ -26,6 +29,9 @@ constexpr std::size_t kMaxSdPathBytes = 99;
 
 // Beside "<zip>.part": the validator of the bytes in it, for resuming.
 constexpr const char* kValidatorSuffix = ".validator";
+
+// The index of 71 packs is 8 kB.
+constexpr std::size_t kMaxIndexBytes = 1 << 20;
 
 // Large blocks: fewer write calls and progress callbacks per pack.
 constexpr long kReceiveBufferBytes = 256 * 1024;
@@ -200,6 +206,31 @@ struct TransferContext {
         return true;
     }
 
+    static size_t intoText(char* data, size_t size, size_t count, void* clientp) {
+        auto* text = static_cast<std::string*>(clientp);
+        if (text->size() + size * count > kMaxIndexBytes) return 0;
+        text->append(data, size * count);
+        return size * count;
+    }
+
+    // A small file read whole (the index): its body, or nothing on a failure or another status than 200.
+    std::optional<std::string> fetchText(const std::string& url) {
+        if (!prepare(url)) return std::nullopt;
+        const ImgZipGetter::Limits l = currentLimits();
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, l.connectSeconds + l.lowSpeedSeconds);
+        std::string text;
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &TransferContext::intoText);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &text);
+        const CURLcode result = curl_easy_perform(curl);
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        if (result != CURLE_OK || status != 200) {
+            engine::log("ImgZipGetter: no index at %s (%d, status %ld)", url.c_str(), int(result), status);
+            return std::nullopt;
+        }
+        return text;
+    }
+
     // The size probe: the length the server announces, or -1 (failed request or no length).
     curl_off_t probeLength(const std::string& url) {
         if (!prepare(url)) return -1;
@@ -331,6 +362,9 @@ void ImgZipGetter::Helper::deliver(const _Message& message) {
         case kMessageError:
             if (delegate) delegate->onError(ErrorCode(message.value));
             break;
+        case kMessageIndex:
+            if (delegate) delegate->onIndex();
+            break;
         default:
             engine::log("ImgZipGetter::Helper: unknown message %d dropped", message.kind);
     }
@@ -343,6 +377,112 @@ void ImgZipGetter::Helper::handleUpdateSucceed(const _Message&) {
 
 void ImgZipGetter::Helper::callUnZip(const _Message&) {
     getter->toUnZip();
+}
+
+// ---- The index ---------------------------------------------------------------------------------
+
+std::optional<ImgZipGetter::PackIndex> ImgZipGetter::parseIndex(const std::string& text) {
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("packs") || !doc["packs"].is_object())
+        return std::nullopt;
+    PackIndex packs;
+    for (const auto& [key, entry] : doc["packs"].items()) {
+        if (!entry.is_object() || !entry.contains("size") || !entry["size"].is_number_unsigned() ||
+            !entry.contains("sha256") || !entry["sha256"].is_string())
+            continue;
+        const std::string digest = entry["sha256"].get<std::string>();
+        const bool hex = digest.size() == 64 && std::all_of(digest.begin(), digest.end(), [](char c) {
+                             return std::isdigit((unsigned char)c) || (c >= 'a' && c <= 'f');
+                         });
+        if (hex) packs[key] = {entry["size"].get<uint64_t>(), digest};
+    }
+    return packs;
+}
+
+void ImgZipGetter::setIndexUrl(const std::string& url) {
+    std::lock_guard<std::mutex> lock(indexMutex);
+    if (url == indexUrl) return;
+    indexUrl = url;
+    indexState = IndexState::Unread;
+    index.clear();
+}
+
+bool ImgZipGetter::hasIndex() const {
+    std::lock_guard<std::mutex> lock(indexMutex);
+    return indexState == IndexState::Read;
+}
+
+ImgZipGetter::PackIndex ImgZipGetter::getIndex() const {
+    std::lock_guard<std::mutex> lock(indexMutex);
+    return index;
+}
+
+std::string ImgZipGetter::indexKey(const std::string& url) const {
+    std::lock_guard<std::mutex> lock(indexMutex);
+    const std::string folder = indexUrl.substr(0, indexUrl.rfind('/') + 1);
+    if (folder.empty() || !url.starts_with(folder)) return "";
+    return url.substr(folder.size());
+}
+
+std::string ImgZipGetter::getLastDigest() const {
+    std::lock_guard<std::mutex> lock(indexMutex);
+    return lastDigest;
+}
+
+bool ImgZipGetter::readIndexOnce(TransferContext& context) {
+    std::string url;
+    {
+        std::lock_guard<std::mutex> lock(indexMutex);
+        if (indexState != IndexState::Unread || indexUrl.empty()) return true;
+        url = indexUrl;
+    }
+    const std::optional<std::string> text = context.fetchText(url);
+    if (cancelled) return false;
+    std::optional<PackIndex> read = text ? parseIndex(*text) : std::nullopt;
+    if (text && !read) engine::log("ImgZipGetter: %s is not an index of packs; ignored", url.c_str());
+    {
+        std::lock_guard<std::mutex> lock(indexMutex);
+        indexState = read ? IndexState::Read : IndexState::Absent;
+        index = read ? std::move(*read) : PackIndex();
+        if (read) engine::log("ImgZipGetter: the server's index lists %zu packs", index.size());
+    }
+    helper->sendMessage({kMessageIndex, 0});
+    return true;
+}
+
+const char* ImgZipGetter::indexRefusal(const std::string& url, const std::string& part, long long length) {
+    const std::string key = indexKey(url);
+    std::optional<IndexedPack> listed;
+    {
+        std::lock_guard<std::mutex> lock(indexMutex);
+        lastDigest.clear();
+        auto it = index.find(key);
+        if (indexState == IndexState::Read && it != index.end()) listed = it->second;
+    }
+    if (!listed) return nullptr;
+    if (uint64_t(length) != listed->size) return "its size differs from the server's index";
+    const std::optional<std::string> digest = engine::Sha256::ofFile(part);
+    if (!digest || *digest != listed->sha256) return "its SHA-256 differs from the server's index";
+    std::lock_guard<std::mutex> lock(indexMutex);
+    lastDigest = *digest;
+    return nullptr;
+}
+
+void ImgZipGetter::checkIndex() {
+    {
+        std::lock_guard<std::mutex> lock(indexMutex);
+        if (indexState != IndexState::Unread || indexUrl.empty()) return;
+    }
+    if (runningWorkers > 0) return;
+    if (transferThread.joinable()) transferThread.join();
+    ++runningWorkers;
+    transferThread = std::thread([this] {
+        TransferContext context;
+        context.getter = this;
+        const bool read = readIndexOnce(context);
+        --runningWorkers;
+        (void)read;
+    });
 }
 
 // ---- The getter -------------------------------------------------------------------------------
@@ -476,6 +616,7 @@ std::optional<ImgZipGetter::_Message> ImgZipGetter::DownloadThreadRunnable(const
     engine::log("GetTotalFileLenth");
     TransferContext context;
     context.getter = this;
+    if (!readIndexOnce(context)) return std::nullopt;
     const curl_off_t length = context.probeLength(url);
     if (cancelled) return std::nullopt;
     if (length < 0) {
@@ -513,6 +654,7 @@ std::optional<ImgZipGetter::_Message> ImgZipGetter::DownloadThreadRunnable(const
     const bool closed = std::fflush(context.file) == 0 && std::fclose(context.file) == 0;
     context.file = nullptr;
     bool complete = false;
+    const char* refusal = nullptr;
     if (cancelled) {
         // Kept for the next start when it can be resumed there.
     } else if (result != CURLE_OK) {
@@ -522,6 +664,8 @@ std::optional<ImgZipGetter::_Message> ImgZipGetter::DownloadThreadRunnable(const
     } else if (context.written != length) {
         engine::log("ImgZipGetter: %s gave %lld of %lld bytes", url.c_str(), (long long)context.written,
                     (long long)length);
+    } else if ((refusal = indexRefusal(url, part, length))) {
+        engine::log("ImgZipGetter: %s is refused: %s", url.c_str(), refusal);
     } else if (std::rename(part.c_str(), destination.c_str()) != 0) {
         engine::log("ImgZipGetter: can not move %s into place: %s", part.c_str(), std::strerror(errno));
     } else {
@@ -531,9 +675,10 @@ std::optional<ImgZipGetter::_Message> ImgZipGetter::DownloadThreadRunnable(const
         const bool resumable = closed && !context.refused && context.written > 0 &&
                                context.written < length && !context.validator.empty() &&
                                engine::FileUtils::writeFileAtomically(validatorFile, context.validator);
-        if (!resumable) std::remove(part.c_str());
+        if (!resumable || refusal) std::remove(part.c_str());
         if (cancelled) return std::nullopt;
-        return failed;
+        // A pack that arrived whole but is not the one the index lists: damaged, not a network fault.
+        return refusal ? _Message{kMessageError, kErrorCodeUncompress} : failed;
     }
     engine::log("CURLE_OK");
     engine::log("下载完成");

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@
 
 #include "download/LoadDelegateProtocol.h"
 #include "engine/ref.h"
+
+struct TransferContext;
 
 class ImgZipGetter final : public engine::Ref {
   public:
@@ -30,6 +33,7 @@ class ImgZipGetter final : public engine::Ref {
         kMessageUnzip = 1,     // transfer finished, unpacking requested
         kMessageProgress = 2,  // transfer progress (value: percent)
         kMessageError = 3,     // failure (value: ErrorCode)
+        kMessageIndex = 4,     // the server's index was read (or found missing)
     };
     struct _Message {
         int kind = kMessageSucceed;
@@ -80,6 +84,16 @@ class ImgZipGetter final : public engine::Ref {
         int lastQueuedPercent = 0;
     };
 
+    // The server's index of packs, "index.json" beside them: each pack's size and SHA-256, by its
+    // path relative to the index's folder ("images/vegetable1/carrot.zip").
+    struct IndexedPack {
+        uint64_t size = 0;
+        std::string sha256;
+    };
+    using PackIndex = std::map<std::string, IndexedPack>;
+    // Nothing when `text` is not such an index (entries without a size or a 64-digit digest are left out).
+    static std::optional<PackIndex> parseIndex(const std::string& text);
+
     struct UnzipArgs {
         std::string zipPath;       // the downloaded pack
         std::string targetFolder;  // the zip's folder, ending with "/"
@@ -98,6 +112,19 @@ class ImgZipGetter final : public engine::Ref {
     // `unzip`, refusing a pack that does not bring `requiredFile` (from the storage folder, beside
     // the zip; empty: any). A download still running is cancelled first (its messages are dropped).
     void download(std::string url, std::string relativePath, bool unzip, std::string requiredFile = "");
+    // Main thread. Where the server's index is; the transfer worker reads it once, before its
+    // first pack (or on checkIndex), and checks every pack it lists against it before unpacking.
+    void setIndexUrl(const std::string& url);
+    // Main thread: reads only the index, when nothing else is to be fetched (kMessageIndex).
+    void checkIndex();
+    // After kMessageIndex: whether the server has an index, and what it lists.
+    bool hasIndex() const;
+    PackIndex getIndex() const;
+    // The index key of `url`, or empty when it is not below the index's folder.
+    std::string indexKey(const std::string& url) const;
+    // The SHA-256 the index gives the pack that arrived last (empty when it lists none).
+    std::string getLastDigest() const;
+
     // Main thread: starts unpacking the finished download (once per download).
     void toUnZip();
     void sendErrorMessage(ErrorCode code);
@@ -126,6 +153,10 @@ class ImgZipGetter final : public engine::Ref {
     std::optional<_Message> DownloadThreadRunnable(const std::string& url, const std::string& destination);
     std::optional<_Message> thr_fn(const UnzipArgs& args);
     void finishWorker(std::optional<_Message> outcome);
+    // On the transfer worker: the index, once (true when the worker was not cancelled meanwhile).
+    bool readIndexOnce(TransferContext& context);
+    // On the transfer worker: why the complete side file does not match the index, or null.
+    const char* indexRefusal(const std::string& url, const std::string& part, long long length);
     void cancelSocket();
 
     friend struct TransferContext;
@@ -137,6 +168,12 @@ class ImgZipGetter final : public engine::Ref {
     std::string sdPath;
     LoadDelegateProtocol* delegate = nullptr;  // not owned
     engine::RefPtr<Helper> helper;
+
+    mutable std::mutex indexMutex;
+    std::string indexUrl;
+    enum class IndexState { Unread, Read, Absent } indexState = IndexState::Unread;
+    PackIndex index;
+    std::string lastDigest;
 
     std::thread transferThread;
     std::thread unzipThread;

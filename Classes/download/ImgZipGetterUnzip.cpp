@@ -52,8 +52,8 @@ const char* entryNameRefusal(const std::string& name, const std::string& zipFile
         const std::size_t slash = rest.find('/');
         const std::string_view step = rest.substr(0, slash);
         if (step.empty() || step == "." || step == "..") return "would land outside its folder";
-        if (first && (step == zipFile || step == zipFile + ".part" || step.starts_with(kStagingPrefix) ||
-                      step.starts_with(kReplacedPrefix)))
+        if (first && (step == zipFile || step.starts_with(zipFile + ".part") ||
+                      step.starts_with(kStagingPrefix) || step.starts_with(kReplacedPrefix)))
             return "would land outside its folder";
         first = false;
         if (slash == std::string_view::npos) {

@@ -13,4 +13,5 @@ class LoadDelegateProtocol {
     virtual void onError(LoadErrorCode code) {}
     virtual void onProgress(int percent) {}
     virtual void onSuccess() {}
+    virtual void onIndex() {}  // the server's index of packs was read, or found missing
 };

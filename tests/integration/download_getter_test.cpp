@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "download/ImgZipGetter.h"
+#include "engine/sha256.h"
 #include "support/game_fixture.h"
 #include "support/http_test_server.h"
 #include "support/program_process.h"
@@ -467,6 +468,64 @@ TEST_F(DownloadGetterTest, ACutTransferResumesWithARangeUnlessTheFileChanged) {
         EXPECT_EQ(picture, c.ranged ? std::string(3000, 'a') : std::string(7000, 'n'));
         EXPECT_EQ(treeOf(packFolder()).count("corn.zip.part"), 0u);
         EXPECT_EQ(treeOf(packFolder()).count("corn.zip.part.validator"), 0u);
+    }
+}
+
+// The server's index, read before the first pack: a pack it lists must match its size and digest
+// before it is unpacked; a pack it does not list, a server without one, or an index that is not
+// one, behave as without.
+TEST_F(DownloadGetterTest, TheServersIndexChecksEveryPackItListsBeforeUnpacking) {
+    const std::string pack = goodPack();
+    const std::string digest = engine::Sha256::ofBytes(pack);
+    auto indexOf = [](const std::string& key, std::size_t size, const std::string& sha) {
+        return "{\"packs\": {\"" + key + "\": {\"size\": " + std::to_string(size) + ", \"sha256\": \"" + sha +
+               "\"}}}";
+    };
+    const std::string other(64, 'e');
+    const struct {
+        const char* name;
+        int status;  // of the index
+        std::string index;
+        bool accepted;
+        std::string recorded;  // the digest the getter gives the pack
+    } cases[] = {
+        {"listed with its digest", 200, indexOf("images/crops1/corn.zip", pack.size(), digest), true, digest},
+        {"listed with another digest", 200, indexOf("images/crops1/corn.zip", pack.size(), other), false, ""},
+        {"listed with another size", 200, indexOf("images/crops1/corn.zip", pack.size() + 1, digest), false,
+         ""},
+        {"not listed", 200, indexOf("images/crops1/rice.zip", 10, other), true, ""},
+        {"no index", 404, "<html>404</html>", true, ""},
+        {"not an index", 200, "{\"packs\": [1, 2]", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(world().storage() + "Images");
+        world().clearLog();
+        delegate = RecordingDelegate();
+        HttpTestServer server;
+        HttpReply reply;
+        reply.body = pack;
+        server.route(kPackPath, reply);
+        HttpReply index;
+        index.status = c.status;
+        index.body = c.index;
+        server.route("/tv/ploven/index.json", index);
+        getter = ImgZipGetter::create();
+        getter->setDelegate(&delegate);
+        getter->setIndexUrl(server.base() + "/tv/ploven/index.json");
+        fetch(server.base());
+
+        EXPECT_EQ(server.requests().front(), "GET /tv/ploven/index.json") << "read first";
+        EXPECT_EQ(getter->hasIndex(), c.status == 200 && c.name != std::string("not an index"));
+        EXPECT_EQ(delegate.successes, c.accepted ? 1 : 0);
+        EXPECT_EQ(delegate.errors, c.accepted ? std::vector<LoadErrorCode>{}
+                                              : std::vector<LoadErrorCode>{kErrorCodeUncompress});
+        EXPECT_EQ(world().logged("start uncompressing"), c.accepted);
+        EXPECT_EQ(fs::exists(packFolder() + "corn/corn_1.png"), c.accepted);
+        if (!c.accepted) {
+            EXPECT_TRUE(treeOf(packFolder()).empty());
+        }
+        EXPECT_EQ(getter->getLastDigest(), c.recorded);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "commonClasses/Common/GameServices.h"
 #include "download/ImgZipGetter.h"
+#include "download/PackRecord.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/notification_center.h"
@@ -151,6 +152,14 @@ void DataCenter::appendRequest(const std::string& address, const std::string& pa
     downloadProbes.push_back(probe);
 }
 
+void DataCenter::prependRequest(const std::string& address, const std::string& path, const std::string& text,
+                                const std::string& probe) {
+    downloadAddresses.insert(downloadAddresses.begin(), address);
+    downloadPaths.insert(downloadPaths.begin(), path);
+    downloadTexts.insert(downloadTexts.begin(), text);
+    downloadProbes.insert(downloadProbes.begin(), probe);
+}
+
 void DataCenter::removeRequest(std::size_t index) {
     downloadAddresses.erase(downloadAddresses.begin() + long(index));
     downloadPaths.erase(downloadPaths.begin() + long(index));
@@ -168,12 +177,20 @@ void DataCenter::download(std::string address, std::string path, bool, const cha
 
 void DataCenter::startDownLoad() {
     if (!callJni("canUseSdCard", "测试是否能够下载")) return;
-    if (isLoading || downloadAddresses.empty()) return;
+    if (isLoading) return;
+    downloader->setIndexUrl(getDownloadBaseAddress() + "index.json");
+    if (downloadAddresses.empty()) {
+        // Nothing missing: the index may still name packs that changed.
+        downloader->checkIndex();
+        return;
+    }
     isLoading = true;
     setNameOfLoad(downloadTexts.back());
     percent = 0;
     downloader->download(downloadAddresses.back(), downloadPaths.back(), true, downloadProbes.back());
     currentAddress = downloadAddresses.back();
+    currentPath = downloadPaths.back();
+    currentProbe = downloadProbes.back();
     removeRequest(downloadAddresses.size() - 1);
 }
 
@@ -214,11 +231,31 @@ void DataCenter::showToast(const std::string& text) {
 
 void DataCenter::onSuccess() {
     isLoading = false;
+    const std::string digest = downloader->getLastDigest();
+    if (!digest.empty())
+        PackRecord::remember(savePath, downloader->indexKey(currentAddress),
+                             {digest, currentPath, nameOfLoad, currentProbe});
     currentAddress.clear();
     showToast(nameOfLoad.empty() ? std::string("下载完成!") : nameOfLoad + "下载完成!");
     // The plant menu hides the badges of what arrived.
     engine::NotificationCenter::shared()->postNotification("downloadComplement");
     startDownLoad();
+}
+
+void DataCenter::onIndex() {
+    const std::map<std::string, PackRecordEntry> record = PackRecord::load(savePath);
+    const std::string base = getDownloadBaseAddress();
+    bool changed = false;
+    for (const auto& [key, pack] : downloader->getIndex()) {
+        auto kept = record.find(key);
+        if (kept == record.end() || kept->second.sha256 == pack.sha256) continue;
+        const std::string address = base + key;
+        if (address == currentAddress || isContain(downloadAddresses, address.c_str()) >= 0) continue;
+        engine::log("DataCenter: %s changed on the server; fetched again", key.c_str());
+        prependRequest(address, kept->second.path, kept->second.text, kept->second.probe);
+        changed = true;
+    }
+    if (changed) startDownLoad();
 }
 
 void DataCenter::onError(LoadErrorCode code) {

@@ -63,6 +63,9 @@ class DataCenter : public LoadDelegateProtocol {
     void onError(LoadErrorCode code) override;
     void onProgress(int percent) override { setPercent(percent); }
     void onSuccess() override;
+    // The server's index arrived: packs whose digest changed since they were unpacked are queued
+    // again, behind everything else; the copy on the device serves until the new one is in.
+    void onIndex() override;
 
     virtual bool getIsLoading() const { return isLoading; }
     virtual void setIsLoading(bool loading) { isLoading = loading; }
@@ -81,6 +84,8 @@ class DataCenter : public LoadDelegateProtocol {
     void appendRequest(const std::string& address, const std::string& path, const std::string& text,
                        const std::string& probe);
     void removeRequest(std::size_t index);
+    void prependRequest(const std::string& address, const std::string& path, const std::string& text,
+                        const std::string& probe);
 
     std::string savePath;
     std::vector<std::string> downloadAddresses;
@@ -88,6 +93,8 @@ class DataCenter : public LoadDelegateProtocol {
     std::vector<std::string> downloadTexts;
     std::vector<std::string> downloadProbes;
     std::string currentAddress;
+    std::string currentPath;
+    std::string currentProbe;
     std::string nameOfLoad;
     bool isLoading = false;
     int percent = 0;

@@ -176,14 +176,17 @@ TEST_F(MenuPackScanTest, AFolderWhereAPictureOrVoiceBelongsIsMissing) {
     EXPECT_EQ(data->getQueuedProbes(), std::vector<std::string>{"Sound/fruit2/guo.mp3"});
 }
 
-TEST_F(MenuPackScanTest, WithEveryPackOnTheDeviceTheMenuAsksForNothing) {
+// Nothing to fetch: only the server's index is read, for packs that changed there.
+TEST_F(MenuPackScanTest, WithEveryPackOnTheDeviceTheMenuAsksOnlyForTheIndex) {
     fillStorage();
     openMenu(kPlantOptionQuelite);
     DataCenter* data = DataCenter::shareInstance();
     EXPECT_TRUE(data->getQueuedAddresses().empty());
     EXPECT_FALSE(data->getIsLoading());
+    world().framesInRealTime([this] { return !server.requests().empty(); }, 10);
     world().advance(0.5);
-    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(server.requests(), std::vector<std::string>{"GET /tv/ploven/index.json"});
+    EXPECT_FALSE(data->getIsLoading());
 }
 
 }  // namespace
