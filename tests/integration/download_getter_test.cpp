@@ -406,15 +406,16 @@ TEST_F(DownloadGetterTest, EndingTheGetterDuringATransferOrAnUnpackingIsClean) {
     EXPECT_TRUE(whole || absent) << tree.size() << " items";
 }
 
-// One huge entry (a small zip of zeros): quitting while it is copied stops the copy itself, not
-// after the entry, and leaves the zip for the next start and nothing unpacked.
+// One huge entry (a small zip of 3 GiB of zeros, seconds to copy): quitting while it is copied
+// stops the copy itself, not after the entry, and leaves the zip for the next start and nothing
+// unpacked.
 TEST_F(DownloadGetterTest, EndingTheGetterStopsInsideALargeEntry) {
     ImgZipGetter::Limits roomy = ImgZipGetter::getLimits();
-    roomy.maxUnpackedBytes = uint64_t(2) << 30;
+    roomy.maxUnpackedBytes = uint64_t(8) << 30;
     ImgZipGetter::setLimits(roomy);
     HttpTestServer server;
     HttpReply reply;
-    reply.body = makeZip({{"corn/", ""}, {"corn/corn_1.png", "", false, uint64_t(512) << 20}});
+    reply.body = makeZip({{"corn/", ""}, {"corn/corn_1.png", "", false, uint64_t(3) << 30}});
     server.route(kPackPath, reply);
     getter->download(server.base() + kPackPath, kPackRelative, true, kPackProbe);
     world().framesInRealTime([this] { return world().logged("start uncompressing"); }, 20);

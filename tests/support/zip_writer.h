@@ -19,21 +19,19 @@ struct ZipEntry {
     uint64_t zeros = 0;  // not 0: the entry is this many zero bytes, deflated (instead of `data`)
 };
 
-// `count` zero bytes as raw deflate data, and their checksum.
+// `count` zero bytes as raw deflate data, and their checksum. One mebibyte is compressed after a
+// full flush, which leaves it free of what came before, so its block repeats for every mebibyte:
+// gigabytes are made in milliseconds.
 inline std::string deflatedZeros(uint64_t count, uint32_t& crc) {
+    constexpr uInt kBlock = 1 << 20;
+    const std::string zeros(kBlock, '\0');
     z_stream z{};
     deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
-    const std::string block(1 << 20, '\0');
-    std::string out;
-    char buffer[1 << 16];
-    crc = uint32_t(crc32(0L, nullptr, 0));
-    for (uint64_t left = count;;) {
-        const uInt piece = uInt(std::min<uint64_t>(left, block.size()));
-        crc = uint32_t(crc32(crc, reinterpret_cast<const Bytef*>(block.data()), piece));
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(block.data()));
-        z.avail_in = piece;
-        left -= piece;
-        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+    auto compress = [&](uInt size, int flush) {
+        std::string out;
+        char buffer[1 << 16];
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        z.avail_in = size;
         int rc = Z_OK;
         do {
             z.next_out = reinterpret_cast<Bytef*>(buffer);
@@ -41,10 +39,22 @@ inline std::string deflatedZeros(uint64_t count, uint32_t& crc) {
             rc = deflate(&z, flush);
             out.append(buffer, sizeof buffer - z.avail_out);
         } while (z.avail_out == 0 || (flush == Z_FINISH && rc != Z_STREAM_END));
-        if (left == 0) break;
-    }
+        return out;
+    };
+    const std::string block = compress(kBlock, Z_FULL_FLUSH);
+    const uInt rest = uInt(count % kBlock);
+    const std::string tail = compress(rest, Z_FINISH);
     deflateEnd(&z);
-    return out;
+    const uLong blockCrc = crc32(0L, reinterpret_cast<const Bytef*>(zeros.data()), kBlock);
+    uLong all = crc32(0L, nullptr, 0);
+    std::string out;
+    for (uint64_t i = 0; i < count / kBlock; ++i) {
+        out += block;
+        all = crc32_combine(all, blockCrc, kBlock);
+    }
+    all = crc32_combine(all, crc32(0L, reinterpret_cast<const Bytef*>(zeros.data()), rest), rest);
+    crc = uint32_t(all);
+    return out + tail;
 }
 
 inline std::string makeZip(const std::vector<ZipEntry>& entries) {

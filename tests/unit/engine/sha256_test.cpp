@@ -2,11 +2,12 @@
 #include "engine/sha256.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -33,8 +34,8 @@ TEST(Sha256, KnownMessagesGiveTheirDigestsWholeOrInPieces) {
 }
 
 TEST(Sha256, AFileIsHashedAsItsBytesAndAMissingOneGivesNothing) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("florimo-sha-" + std::to_string(::getpid()))).string();
+    florimo_test::TempDir dir("florimo-sha");
+    const std::string path = dir.path() + "pack.zip";
     std::ofstream(path, std::ios::binary) << std::string(200000, 'x');
     EXPECT_EQ(Sha256::ofFile(path), Sha256::ofBytes(std::string(200000, 'x')));
     std::filesystem::remove(path);
