@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -67,6 +68,7 @@ struct TransferContext {
     bool refused = false;      // the answer did not fit the request (a range elsewhere, too long a body)
     std::string validator;     // the probe's ETag, else its Last-Modified
     std::string contentRange;  // of the transfer's answer
+    engine::Sha256 digest;     // of the side file's bytes, as they are written
 
     TransferContext() = default;
     TransferContext(const TransferContext&) = delete;
@@ -151,6 +153,7 @@ struct TransferContext {
                 return false;
             written = 0;
             resumedFrom = 0;
+            digest = engine::Sha256();
         }
         return true;
     }
@@ -172,6 +175,7 @@ struct TransferContext {
             return 0;
         }
         const size_t done = std::fwrite(data, 1, bytes, context->file);
+        context->digest.update(data, done);
         context->written += curl_off_t(done);
         if (done != bytes) engine::log("ImgZipGetter: write error: %s", std::strerror(errno));
         return done;
@@ -450,7 +454,7 @@ bool ImgZipGetter::readIndexOnce(TransferContext& context) {
     return true;
 }
 
-const char* ImgZipGetter::indexRefusal(const std::string& url, const std::string& part, long long length) {
+const char* ImgZipGetter::indexRefusal(const std::string& url, const std::string& digest, long long length) {
     const std::string key = indexKey(url);
     std::optional<IndexedPack> listed;
     {
@@ -461,10 +465,9 @@ const char* ImgZipGetter::indexRefusal(const std::string& url, const std::string
     }
     if (!listed) return nullptr;
     if (uint64_t(length) != listed->size) return "its size differs from the server's index";
-    const std::optional<std::string> digest = engine::Sha256::ofFile(part);
-    if (!digest || *digest != listed->sha256) return "its SHA-256 differs from the server's index";
+    if (digest != listed->sha256) return "its SHA-256 differs from the server's index";
     std::lock_guard<std::mutex> lock(indexMutex);
-    lastDigest = *digest;
+    lastDigest = digest;
     return nullptr;
 }
 
@@ -601,6 +604,18 @@ curl_off_t keptPart(const std::string& part, std::string& validator) {
     validator = *kept;
     return curl_off_t(size);
 }
+// The digest of a resumed transfer starts with the bytes kept from the earlier try.
+void hashKept(const std::string& part, curl_off_t bytes, engine::Sha256& digest) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(part.c_str(), "rb"), &std::fclose);
+    std::vector<char> chunk(1 << 16);
+    for (curl_off_t left = bytes; file && left > 0;) {
+        const std::size_t n =
+            std::fread(chunk.data(), 1, std::size_t(std::min<curl_off_t>(left, 1 << 16)), file.get());
+        if (n == 0) break;
+        digest.update(chunk.data(), n);
+        left -= curl_off_t(n);
+    }
+}
 }  // namespace
 
 std::optional<ImgZipGetter::_Message> ImgZipGetter::DownloadThreadRunnable(const std::string& url,
@@ -649,7 +664,10 @@ std::optional<ImgZipGetter::_Message> ImgZipGetter::DownloadThreadRunnable(const
         engine::log("can not open destination file %s: %s", part.c_str(), std::strerror(errno));
         return failed;
     }
-    if (resume) engine::log("ImgZipGetter: resuming %s at %lld bytes", url.c_str(), (long long)have);
+    if (resume) {
+        engine::log("ImgZipGetter: resuming %s at %lld bytes", url.c_str(), (long long)have);
+        hashKept(part, have, context.digest);
+    }
     const CURLcode result = context.transfer(url);
     const bool closed = std::fflush(context.file) == 0 && std::fclose(context.file) == 0;
     context.file = nullptr;
@@ -664,7 +682,7 @@ std::optional<ImgZipGetter::_Message> ImgZipGetter::DownloadThreadRunnable(const
     } else if (context.written != length) {
         engine::log("ImgZipGetter: %s gave %lld of %lld bytes", url.c_str(), (long long)context.written,
                     (long long)length);
-    } else if ((refusal = indexRefusal(url, part, length))) {
+    } else if ((refusal = indexRefusal(url, context.digest.hexDigest(), length))) {
         engine::log("ImgZipGetter: %s is refused: %s", url.c_str(), refusal);
     } else if (std::rename(part.c_str(), destination.c_str()) != 0) {
         engine::log("ImgZipGetter: can not move %s into place: %s", part.c_str(), std::strerror(errno));

@@ -155,8 +155,8 @@ class ImgZipGetter final : public engine::Ref {
     void finishWorker(std::optional<_Message> outcome);
     // On the transfer worker: the index, once (true when the worker was not cancelled meanwhile).
     bool readIndexOnce(TransferContext& context);
-    // On the transfer worker: why the complete side file does not match the index, or null.
-    const char* indexRefusal(const std::string& url, const std::string& part, long long length);
+    // On the transfer worker: why the complete side file (of `digest`) does not match the index, or null.
+    const char* indexRefusal(const std::string& url, const std::string& digest, long long length);
     void cancelSocket();
 
     friend struct TransferContext;

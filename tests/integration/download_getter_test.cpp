@@ -443,6 +443,15 @@ TEST_F(DownloadGetterTest, ACutTransferResumesWithARangeUnlessTheFileChanged) {
         fs::remove_all(world().storage() + "Images");
         delegate = RecordingDelegate();
         HttpTestServer server;
+        // The index gives what the second try must bring: a resumed pack is checked whole.
+        HttpReply index;
+        index.body =
+            "{\"packs\": {\"images/crops1/corn.zip\": {\"size\": " + std::to_string(c.secondBody.size()) +
+            ", \"sha256\": \"" + engine::Sha256::ofBytes(c.secondBody) + "\"}}}";
+        server.route("/tv/ploven/index.json", index);
+        getter = ImgZipGetter::create();
+        getter->setDelegate(&delegate);
+        getter->setIndexUrl(server.base() + "/tv/ploven/index.json");
         HttpReply cut;
         cut.body = first;
         cut.etag = "\"v1\"";
@@ -469,6 +478,7 @@ TEST_F(DownloadGetterTest, ACutTransferResumesWithARangeUnlessTheFileChanged) {
         EXPECT_EQ(picture, c.ranged ? std::string(3000, 'a') : std::string(7000, 'n'));
         EXPECT_EQ(treeOf(packFolder()).count("corn.zip.part"), 0u);
         EXPECT_EQ(treeOf(packFolder()).count("corn.zip.part.validator"), 0u);
+        EXPECT_EQ(getter->getLastDigest(), engine::Sha256::ofBytes(c.secondBody));
     }
 }
 
