@@ -359,6 +359,16 @@ void ImgZipGetter::Helper::deliver(const _Message& message) {
             break;
         case kMessageUnzip:
             callUnZip(message);
+            if (delegate) delegate->onTransferred();
+            break;
+        case kMessageUnpacked:
+            getter->unzipReported();
+            if (delegate) delegate->onUnpacked();
+            engine::log("Helper::handleUpdateSucceed");
+            break;
+        case kMessageUnpackFailed:
+            getter->unzipReported();
+            if (delegate) delegate->onUnpackError(ErrorCode(message.value));
             break;
         case kMessageProgress:
             if (delegate) delegate->onProgress(message.value);
@@ -507,6 +517,8 @@ void ImgZipGetter::stopWorkers() {
     cancelSocket();
     if (transferThread.joinable()) transferThread.join();
     if (unzipThread.joinable()) unzipThread.join();
+    pendingUnzips.clear();
+    unzipRunning = false;
     cancelled = false;
     helper->clear();
 }
@@ -517,13 +529,12 @@ void ImgZipGetter::cancelSocket() {
 }
 
 void ImgZipGetter::download(std::string url, std::string relativePath, bool unzip, std::string required) {
-    if (runningWorkers > 0) {
+    if (transferRunning) {
         engine::log("ImgZipGetter: the download of %s is cancelled for %s", storagePath.c_str(), url.c_str());
         stopWorkers();
-    } else {
-        // Both have ended: only their threads are left to collect.
-        if (transferThread.joinable()) transferThread.join();
-        if (unzipThread.joinable()) unzipThread.join();
+    } else if (transferThread.joinable()) {
+        // The last transfer has ended; its unpacking, if any, goes on beside the next one.
+        transferThread.join();
     }
     unzipStarted = false;
     storagePath = getDownloadParentPath(relativePath);
@@ -538,8 +549,11 @@ void ImgZipGetter::download(std::string url, std::string relativePath, bool unzi
                     relativePath.c_str());
     helper->resetPercent();
     ++runningWorkers;
+    transferRunning = true;
     transferThread = std::thread([this, url = std::move(url), destination = storagePath] {
-        finishWorker(DownloadThreadRunnable(url, destination));
+        std::optional<_Message> outcome = DownloadThreadRunnable(url, destination);
+        transferRunning = false;
+        finishWorker(outcome);
     });
     engine::log("errCode = %d", 0);
 }
@@ -714,15 +728,36 @@ void ImgZipGetter::toUnZip() {
     args.limits = currentLimits();
     args.cancelled = &cancelled;
     engine::log("savePath = %s", args.targetFolder.c_str());
+    engine::log("toUnZip storagePath = %s", storagePath.c_str());
+    // One unpacking at a time: the next waits for the one in progress to report.
+    if (unzipRunning) {
+        pendingUnzips.push_back(args);
+        return;
+    }
+    startUnzip(args);
+}
+
+void ImgZipGetter::startUnzip(const UnzipArgs& args) {
     if (unzipThread.joinable()) unzipThread.join();
     ++runningWorkers;
-    unzipThread = std::thread([this, args] { finishWorker(thr_fn(args)); });
-    engine::log("toUnZip storagePath = %s", storagePath.c_str());
+    unzipRunning = true;
+    unzipThread = std::thread([this, args] {
+        std::optional<_Message> outcome = thr_fn(args);
+        finishWorker(outcome);
+    });
+}
+
+void ImgZipGetter::unzipReported() {
+    unzipRunning = false;
+    if (pendingUnzips.empty()) return;
+    const UnzipArgs next = pendingUnzips.front();
+    pendingUnzips.pop_front();
+    startUnzip(next);
 }
 
 std::optional<ImgZipGetter::_Message> ImgZipGetter::thr_fn(const UnzipArgs& args) {
     const bool unpacked = uncompress(args);
     if (cancelled) return std::nullopt;
     engine::log(unpacked ? "解压ZIP文件完成" : "解压ZIP文件失败");
-    return unpacked ? _Message{kMessageSucceed, 0} : _Message{kMessageError, kErrorCodeUncompress};
+    return unpacked ? _Message{kMessageUnpacked, 0} : _Message{kMessageUnpackFailed, kErrorCodeUncompress};
 }

@@ -29,11 +29,13 @@ class ImgZipGetter final : public engine::Ref {
     using ErrorCode = LoadErrorCode;
 
     enum MessageKind : int {
-        kMessageSucceed = 0,   // transfer finished without unpacking, or unpacking finished
-        kMessageUnzip = 1,     // transfer finished, unpacking requested
-        kMessageProgress = 2,  // transfer progress (value: percent)
-        kMessageError = 3,     // failure (value: ErrorCode)
-        kMessageIndex = 4,     // the server's index was read (or found missing)
+        kMessageSucceed = 0,       // transfer finished without unpacking
+        kMessageUnzip = 1,         // transfer finished, unpacking requested
+        kMessageProgress = 2,      // transfer progress (value: percent)
+        kMessageError = 3,         // failure (value: ErrorCode)
+        kMessageIndex = 4,         // the server's index was read (or found missing)
+        kMessageUnpacked = 5,      // unpacking finished
+        kMessageUnpackFailed = 6,  // unpacking failed (value: ErrorCode)
     };
     struct _Message {
         int kind = kMessageSucceed;
@@ -110,7 +112,8 @@ class ImgZipGetter final : public engine::Ref {
 
     // Main thread. Fetches `url` into the host storage folder + `relativePath`; unpacks it when
     // `unzip`, refusing a pack that does not bring `requiredFile` (from the storage folder, beside
-    // the zip; empty: any). A download still running is cancelled first (its messages are dropped).
+    // the zip; empty: any). A transfer still running is cancelled first (its messages are dropped);
+    // the unpacking of the last pack goes on beside the new transfer, and unpackings stay in order.
     void download(std::string url, std::string relativePath, bool unzip, std::string requiredFile = "");
     // Main thread. Where the server's index is; the transfer worker reads it once, before its
     // first pack (or on checkIndex), and checks every pack it lists against it before unpacking.
@@ -125,6 +128,8 @@ class ImgZipGetter final : public engine::Ref {
     // The SHA-256 the index gives the pack that arrived last (empty when it lists none).
     std::string getLastDigest() const;
 
+    // Main thread: stops the transfer and the unpackings under way; none of them reports.
+    void cancel() { stopWorkers(); }
     // Main thread: starts unpacking the finished download (once per download).
     void toUnZip();
     void sendErrorMessage(ErrorCode code);
@@ -153,6 +158,8 @@ class ImgZipGetter final : public engine::Ref {
     std::optional<_Message> DownloadThreadRunnable(const std::string& url, const std::string& destination);
     std::optional<_Message> thr_fn(const UnzipArgs& args);
     void finishWorker(std::optional<_Message> outcome);
+    void startUnzip(const UnzipArgs& args);
+    void unzipReported();  // main thread: the unpacking in progress has reported; the next may start
     // On the transfer worker: the index, once (true when the worker was not cancelled meanwhile).
     bool readIndexOnce(TransferContext& context);
     // On the transfer worker: why the complete side file (of `digest`) does not match the index, or null.
@@ -178,6 +185,9 @@ class ImgZipGetter final : public engine::Ref {
     std::thread transferThread;
     std::thread unzipThread;
     std::atomic<int> runningWorkers{0};
+    std::atomic<bool> transferRunning{false};
+    bool unzipRunning = false;            // main thread: started and not yet reported
+    std::deque<UnzipArgs> pendingUnzips;  // transferred, waiting for the unpacking in progress
     std::atomic<bool> cancelled{false};
     // The transfer's open sockets, shut down to wake a blocked transfer when it is cancelled.
     std::mutex socketMutex;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 
 #include "commonClasses/Common/GameServices.h"
 #include "download/ImgZipGetter.h"
@@ -171,19 +172,25 @@ void DataCenter::download(std::string address, std::string path, bool, const cha
                           const std::string& probe) {
     const int queued = isContain(downloadAddresses, address.c_str());
     if (queued >= 0) removeRequest(std::size_t(queued));
-    if (address == currentAddress) return;
+    if (isInFlight(address)) return;
     appendRequest(address, path, text ? text : "", probe);
 }
 
 void DataCenter::startDownLoad() {
+    halted = false;
+    startNext();
+}
+
+void DataCenter::startNext() {
     if (!callJni("canUseSdCard", "测试是否能够下载")) return;
-    if (isLoading) return;
+    if (halted || transferring) return;
     downloader->setIndexUrl(getDownloadBaseAddress() + "index.json");
     if (downloadAddresses.empty()) {
         // Nothing missing: the index may still name packs that changed.
-        downloader->checkIndex();
+        if (unpacking.empty()) downloader->checkIndex();
         return;
     }
+    transferring = true;
     isLoading = true;
     setNameOfLoad(downloadTexts.back());
     percent = 0;
@@ -192,6 +199,16 @@ void DataCenter::startDownLoad() {
     currentPath = downloadPaths.back();
     currentProbe = downloadProbes.back();
     removeRequest(downloadAddresses.size() - 1);
+}
+
+bool DataCenter::isInFlight(const std::string& address) const {
+    if (address == currentAddress) return true;
+    return std::any_of(unpacking.begin(), unpacking.end(),
+                       [&](const InFlight& p) { return p.address == address; });
+}
+
+void DataCenter::updateLoading() {
+    isLoading = transferring || !unpacking.empty();
 }
 
 void DataCenter::downLoadSound(int category, int season) {
@@ -215,8 +232,7 @@ void DataCenter::downLoadSound(int category, int season) {
         if (s == 1 && category == 0) continue;  // the vegetable1 voices ship with the app
         if (s == 2 && category == 4) continue;  // the seasonings have one pack
         const SoundPack pack = soundPack(category, s);
-        if (isContain(downloadAddresses, pack.address.c_str()) >= 0 || pack.address == currentAddress)
-            continue;
+        if (isContain(downloadAddresses, pack.address.c_str()) >= 0 || isInFlight(pack.address)) continue;
         if (fileReadable(savePath + pack.probe)) continue;
         char toast[50];
         std::snprintf(toast, sizeof toast, "%s第%d季配音不存在，即将下载", kCategoryNames[category], s);
@@ -229,17 +245,54 @@ void DataCenter::showToast(const std::string& text) {
     callJni("showTost", text.c_str());
 }
 
-void DataCenter::onSuccess() {
-    isLoading = false;
-    const std::string digest = downloader->getLastDigest();
-    if (!digest.empty())
-        PackRecord::remember(savePath, downloader->indexKey(currentAddress),
-                             {digest, currentPath, nameOfLoad, currentProbe});
+void DataCenter::onTransferred() {
+    if (!transferring) return;
+    unpacking.push_back({currentAddress, currentPath, currentProbe, nameOfLoad, downloader->getLastDigest()});
     currentAddress.clear();
-    showToast(nameOfLoad.empty() ? std::string("下载完成!") : nameOfLoad + "下载完成!");
+    transferring = false;
+    // The next pack's transfer runs while this one unpacks.
+    startNext();
+    updateLoading();
+}
+
+void DataCenter::onUnpacked() {
+    if (unpacking.empty()) {
+        engine::log("DataCenter: an unpacking reported that was not asked for");
+        return;
+    }
+    const InFlight pack = unpacking.front();
+    unpacking.pop_front();
+    updateLoading();
+    if (!pack.digest.empty())
+        PackRecord::remember(savePath, downloader->indexKey(pack.address),
+                             {pack.digest, pack.path, pack.name, pack.probe});
+    showToast(pack.name.empty() ? std::string("下载完成!") : pack.name + "下载完成!");
     // The plant menu hides the badges of what arrived.
     engine::NotificationCenter::shared()->postNotification("downloadComplement");
-    startDownLoad();
+}
+
+void DataCenter::onSuccess() {
+    // A transfer without unpacking: arrived and in place at once.
+    onTransferred();
+    onUnpacked();
+}
+
+void DataCenter::onUnpackError(LoadErrorCode code) {
+    if (!unpacking.empty()) unpacking.pop_front();
+    showFailure(code);
+    // The rest of the queue waits for the next start, the packs already under way with it: they
+    // are stopped and asked for again first (a transfer cut here resumes then).
+    if (transferring || !unpacking.empty()) {
+        downloader->cancel();
+        if (transferring) appendRequest(currentAddress, currentPath, nameOfLoad, currentProbe);
+        for (auto pack = unpacking.rbegin(); pack != unpacking.rend(); ++pack)
+            appendRequest(pack->address, pack->path, pack->name, pack->probe);
+        unpacking.clear();
+        currentAddress.clear();
+        transferring = false;
+    }
+    halted = true;
+    updateLoading();
 }
 
 void DataCenter::onIndex() {
@@ -250,19 +303,26 @@ void DataCenter::onIndex() {
         auto kept = record.find(key);
         if (kept == record.end() || kept->second.sha256 == pack.sha256) continue;
         const std::string address = base + key;
-        if (address == currentAddress || isContain(downloadAddresses, address.c_str()) >= 0) continue;
+        if (isInFlight(address) || isContain(downloadAddresses, address.c_str()) >= 0) continue;
         engine::log("DataCenter: %s changed on the server; fetched again", key.c_str());
         prependRequest(address, kept->second.path, kept->second.text, kept->second.probe);
         changed = true;
     }
-    if (changed) startDownLoad();
+    if (changed) startNext();
 }
 
 void DataCenter::onError(LoadErrorCode code) {
+    showFailure(code);
+    currentAddress.clear();
+    transferring = false;
+    // The rest of the queue waits for the next start; an unpacking in progress still ends.
+    halted = true;
+    updateLoading();
+}
+
+void DataCenter::showFailure(LoadErrorCode code) {
     if (code == kErrorCodeNetwork)
         showToast("文件下载错误，请检查网络!");
     else if (code == kErrorCodeUncompress)
         showToast("解压失败!");
-    currentAddress.clear();
-    isLoading = false;
 }

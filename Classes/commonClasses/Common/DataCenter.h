@@ -1,6 +1,7 @@
 // What the host gave (language, storage folder), the calls into the host, and the download queue.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -59,10 +60,14 @@ class DataCenter : public LoadDelegateProtocol {
     const std::vector<std::string>& getQueuedProbes() const { return downloadProbes; }
     const std::string& getCurrentAddress() const { return currentAddress; }
 
-    // The downloader's results: the toasts, "downloadComplement", and the queue moving on.
+    // The downloader's results: the toasts, "downloadComplement", and the queue moving on. The next
+    // pack's transfer starts as soon as the last one's ends, while that one unpacks.
     void onError(LoadErrorCode code) override;
     void onProgress(int percent) override { setPercent(percent); }
     void onSuccess() override;
+    void onTransferred() override;
+    void onUnpacked() override;
+    void onUnpackError(LoadErrorCode code) override;
     // The server's index arrived: packs whose digest changed since they were unpacked are queued
     // again, behind everything else; the copy on the device serves until the new one is in.
     void onIndex() override;
@@ -81,6 +86,11 @@ class DataCenter : public LoadDelegateProtocol {
 
   private:
     void showToast(const std::string& text);
+    void showFailure(LoadErrorCode code);
+    // Starts the next transfer unless one runs or a failure halted the queue.
+    void startNext();
+    bool isInFlight(const std::string& address) const;  // being fetched or unpacked
+    void updateLoading();
     void appendRequest(const std::string& address, const std::string& path, const std::string& text,
                        const std::string& probe);
     void removeRequest(std::size_t index);
@@ -92,9 +102,16 @@ class DataCenter : public LoadDelegateProtocol {
     std::vector<std::string> downloadPaths;
     std::vector<std::string> downloadTexts;
     std::vector<std::string> downloadProbes;
+    // The pack in transfer, and those transferred and unpacking (or waiting to), oldest first.
     std::string currentAddress;
     std::string currentPath;
     std::string currentProbe;
+    struct InFlight {
+        std::string address, path, probe, name, digest;
+    };
+    std::deque<InFlight> unpacking;
+    bool transferring = false;
+    bool halted = false;  // a failure: the queue waits for the next startDownLoad
     std::string nameOfLoad;
     bool isLoading = false;
     int percent = 0;
