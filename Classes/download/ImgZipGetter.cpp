@@ -528,7 +528,8 @@ void ImgZipGetter::cancelSocket() {
     for (int fd : openSockets) ::shutdown(fd, SHUT_RDWR);
 }
 
-void ImgZipGetter::download(std::string url, std::string relativePath, bool unzip, std::string required) {
+void ImgZipGetter::download(std::string url, std::string relativePath, bool unzip, std::string required,
+                            std::string name) {
     if (transferRunning) {
         engine::log("ImgZipGetter: the download of %s is cancelled for %s", storagePath.c_str(), url.c_str());
         stopWorkers();
@@ -539,6 +540,8 @@ void ImgZipGetter::download(std::string url, std::string relativePath, bool unzi
     unzipStarted = false;
     storagePath = getDownloadParentPath(relativePath);
     unzipAfterDownload = unzip;
+    this->url = url;
+    record = {"", relativePath, name, required};
     // The required file is named from the storage folder; the unpacker wants it from the zip's.
     const std::string zipFolder = engine::FileUtils::directoryOf(relativePath);
     requiredFile.clear();
@@ -727,6 +730,10 @@ void ImgZipGetter::toUnZip() {
     args.requiredFile = requiredFile;
     args.limits = currentLimits();
     args.cancelled = &cancelled;
+    args.storageFolder = sdPath;
+    args.recordKey = indexKey(url);
+    args.record = record;
+    args.record.sha256 = getLastDigest();
     engine::log("savePath = %s", args.targetFolder.c_str());
     engine::log("toUnZip storagePath = %s", storagePath.c_str());
     // One unpacking at a time: the next waits for the one in progress to report.
@@ -757,6 +764,9 @@ void ImgZipGetter::unzipReported() {
 
 std::optional<ImgZipGetter::_Message> ImgZipGetter::thr_fn(const UnzipArgs& args) {
     const bool unpacked = uncompress(args);
+    // Here, not on the main thread: the record is written through to the disk.
+    if (unpacked && !args.record.sha256.empty() && !args.recordKey.empty())
+        PackRecord::remember(args.storageFolder, args.recordKey, args.record);
     if (cancelled) return std::nullopt;
     engine::log(unpacked ? "解压ZIP文件完成" : "解压ZIP文件失败");
     return unpacked ? _Message{kMessageUnpacked, 0} : _Message{kMessageUnpackFailed, kErrorCodeUncompress};

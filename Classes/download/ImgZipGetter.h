@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "download/LoadDelegateProtocol.h"
+#include "download/PackRecord.h"
 #include "engine/ref.h"
 
 struct TransferContext;
@@ -101,6 +102,10 @@ class ImgZipGetter final : public engine::Ref {
         std::string targetFolder;  // the zip's folder, ending with "/"
         std::string requiredFile;  // relative to the folder: the pack must bring it (empty: any)
         Limits limits;
+        // Once unpacked, recorded in the storage folder's PackRecord under `recordKey` (when the
+        // index gave the pack a digest).
+        std::string storageFolder, recordKey;
+        PackRecordEntry record;
         const std::atomic<bool>* cancelled = nullptr;
     };
 
@@ -114,7 +119,9 @@ class ImgZipGetter final : public engine::Ref {
     // `unzip`, refusing a pack that does not bring `requiredFile` (from the storage folder, beside
     // the zip; empty: any). A transfer still running is cancelled first (its messages are dropped);
     // the unpacking of the last pack goes on beside the new transfer, and unpackings stay in order.
-    void download(std::string url, std::string relativePath, bool unzip, std::string requiredFile = "");
+    // `name`: what the storage's record of packs calls it.
+    void download(std::string url, std::string relativePath, bool unzip, std::string requiredFile = "",
+                  std::string name = "");
     // Main thread. Where the server's index is; the transfer worker reads it once, before its
     // first pack (or on checkIndex), and checks every pack it lists against it before unpacking.
     void setIndexUrl(const std::string& url);
@@ -171,6 +178,8 @@ class ImgZipGetter final : public engine::Ref {
     std::string storagePath;
     bool unzipAfterDownload = false;
     std::string requiredFile;  // relative to the zip's folder
+    std::string url;
+    PackRecordEntry record;  // of the download in progress, its digest once transferred
     bool unzipStarted = false;
     std::string sdPath;
     LoadDelegateProtocol* delegate = nullptr;  // not owned

@@ -418,7 +418,14 @@ TEST_F(DownloadGetterTest, EndingTheGetterStopsInsideALargeEntry) {
     reply.body = makeZip({{"corn/", ""}, {"corn/corn_1.png", "", false, uint64_t(3) << 30}});
     server.route(kPackPath, reply);
     getter->download(server.base() + kPackPath, kPackRelative, true, kPackProbe);
-    world().framesInRealTime([this] { return world().logged("start uncompressing"); }, 20);
+    // Ended once the entry's copy has begun.
+    const std::string copying = packFolder() + ".unpack-corn.zip/corn/corn_1.png";
+    world().framesInRealTime(
+        [&] {
+            std::error_code ec;
+            return fs::file_size(copying, ec) > 0 && !ec;
+        },
+        20);
     getter.reset();
     EXPECT_TRUE(world().logged("ImgZipGetter: unpacking cancelled in corn/corn_1.png"));
     EXPECT_EQ(treeOf(packFolder()), std::set<std::string>{"corn.zip"});

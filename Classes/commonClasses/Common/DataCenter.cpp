@@ -194,7 +194,8 @@ void DataCenter::startNext() {
     isLoading = true;
     setNameOfLoad(downloadTexts.back());
     percent = 0;
-    downloader->download(downloadAddresses.back(), downloadPaths.back(), true, downloadProbes.back());
+    downloader->download(downloadAddresses.back(), downloadPaths.back(), true, downloadProbes.back(),
+                         downloadTexts.back());
     currentAddress = downloadAddresses.back();
     currentPath = downloadPaths.back();
     currentProbe = downloadProbes.back();
@@ -247,7 +248,7 @@ void DataCenter::showToast(const std::string& text) {
 
 void DataCenter::onTransferred() {
     if (!transferring) return;
-    unpacking.push_back({currentAddress, currentPath, currentProbe, nameOfLoad, downloader->getLastDigest()});
+    unpacking.push_back({currentAddress, currentPath, currentProbe, nameOfLoad});
     currentAddress.clear();
     transferring = false;
     // The next pack's transfer runs while this one unpacks.
@@ -263,9 +264,6 @@ void DataCenter::onUnpacked() {
     const InFlight pack = unpacking.front();
     unpacking.pop_front();
     updateLoading();
-    if (!pack.digest.empty())
-        PackRecord::remember(savePath, downloader->indexKey(pack.address),
-                             {pack.digest, pack.path, pack.name, pack.probe});
     showToast(pack.name.empty() ? std::string("下载完成!") : pack.name + "下载完成!");
     // The plant menu hides the badges of what arrived.
     engine::NotificationCenter::shared()->postNotification("downloadComplement");

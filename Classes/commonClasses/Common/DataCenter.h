@@ -107,7 +107,7 @@ class DataCenter : public LoadDelegateProtocol {
     std::string currentPath;
     std::string currentProbe;
     struct InFlight {
-        std::string address, path, probe, name, digest;
+        std::string address, path, probe, name;
     };
     std::deque<InFlight> unpacking;
     bool transferring = false;

@@ -166,6 +166,9 @@ TEST_F(MenuPackScanTest, APickedPlantsPackIsServedNextWithoutASecondRequest) {
 // Every pack on the device but a folder where carrot's first picture and the second fruits' voice
 // probe belong: those two count as missing, each asked for with the file that tells it arrived.
 TEST_F(MenuPackScanTest, AFolderWhereAPictureOrVoiceBelongsIsMissing) {
+    HttpReply stall;
+    stall.stallBeforeHeaders = true;
+    server.route("/tv/ploven/images/vegetable1/carrot.zip", stall);  // the queue holds still
     fillStorage();
     for (const char* folder : {"Images/vegetable1/carrot/carrot_1.png", "Sound/fruit2/guo.mp3"}) {
         fs::remove(world().storage() + folder);
