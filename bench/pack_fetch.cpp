@@ -68,6 +68,10 @@ int fetch(const std::string& url, const std::string& file) {
     host::Bridge::shared().registerStaticMethod(
         host::kHostClass, "getSdPath", host::kSigVoidToString,
         [folder](const std::vector<host::Value>&) -> host::Value { return folder; });
+    // The file is far larger than any pack, so the throughput is not start-up.
+    ImgZipGetter::Limits limits = ImgZipGetter::getLimits();
+    limits.maxPackBytes = uint64_t(1) << 34;
+    ImgZipGetter::setLimits(limits);
     Outcome outcome;
     engine::RefPtr<ImgZipGetter> getter(ImgZipGetter::create());
     getter->setDelegate(&outcome);
