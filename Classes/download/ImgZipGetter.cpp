@@ -489,12 +489,13 @@ void ImgZipGetter::checkIndex() {
     if (runningWorkers > 0) return;
     if (transferThread.joinable()) transferThread.join();
     ++runningWorkers;
+    transferRunning = true;  // a download started meanwhile cancels it rather than wait for it
     transferThread = std::thread([this] {
         TransferContext context;
         context.getter = this;
-        const bool read = readIndexOnce(context);
+        readIndexOnce(context);
+        transferRunning = false;
         --runningWorkers;
-        (void)read;
     });
 }
 

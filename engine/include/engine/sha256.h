@@ -1,9 +1,10 @@
 // SHA-256 of bytes or of a file, as lower-case hex: how a downloaded pack is checked against the
-// content server's index.
+// content server's index. Over libcrypto, which uses the processor's SHA instructions where it has
+// them (a pack is hashed as it arrives, so the hash must keep up with the network).
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,9 @@ namespace engine {
 class Sha256 {
   public:
     Sha256();
+    ~Sha256();
+    Sha256(Sha256&&) noexcept;
+    Sha256& operator=(Sha256&&) noexcept;
     void update(const void* data, std::size_t size);
     std::string hexDigest();  // ends the hashing
 
@@ -20,12 +24,8 @@ class Sha256 {
     static std::optional<std::string> ofFile(const std::string& path);
 
   private:
-    void block(const uint8_t* data);
-
-    uint32_t state_[8];
-    uint8_t buffer_[64];
-    std::size_t buffered_ = 0;
-    uint64_t length_ = 0;
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace engine
