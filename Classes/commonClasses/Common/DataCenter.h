@@ -13,7 +13,6 @@ class ImgZipGetter;
 class DataCenter : public LoadDelegateProtocol {
   public:
     static DataCenter* shareInstance();
-    static void resetForTesting();
 
     ~DataCenter() override;  // ends the downloader: its workers are joined
     DataCenter(const DataCenter&) = delete;
@@ -82,6 +81,7 @@ class DataCenter : public LoadDelegateProtocol {
     int language = 1;  // 0 English, 1 Chinese; written by the language buttons
 
   protected:
+    friend class GameServices;  // makes the one instance
     DataCenter() = default;
 
   private:
