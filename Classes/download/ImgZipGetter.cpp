@@ -68,7 +68,8 @@ struct TransferContext {
     bool refused = false;      // the answer did not fit the request (a range elsewhere, too long a body)
     std::string validator;     // the probe's ETag, else its Last-Modified
     std::string contentRange;  // of the transfer's answer
-    engine::Sha256 digest;     // of the side file's bytes, as they are written
+    engine::Sha256 digest;     // of the side file's bytes, as they are written ...
+    bool hashing = false;      // ... when the server's index lists the pack
 
     TransferContext() = default;
     TransferContext(const TransferContext&) = delete;
@@ -175,7 +176,7 @@ struct TransferContext {
             return 0;
         }
         const size_t done = std::fwrite(data, 1, bytes, context->file);
-        context->digest.update(data, done);
+        if (context->hashing) context->digest.update(data, done);
         context->written += curl_off_t(done);
         if (done != bytes) engine::log("ImgZipGetter: write error: %s", std::strerror(errno));
         return done;
@@ -650,6 +651,11 @@ std::optional<ImgZipGetter::_Message> ImgZipGetter::DownloadThreadRunnable(const
     TransferContext context;
     context.getter = this;
     if (!readIndexOnce(context)) return std::nullopt;
+    {
+        const std::string key = indexKey(url);
+        std::lock_guard<std::mutex> lock(indexMutex);
+        context.hashing = index.count(key) > 0;
+    }
     const curl_off_t length = context.probeLength(url);
     if (cancelled) return std::nullopt;
     if (length < 0) {
@@ -684,7 +690,7 @@ std::optional<ImgZipGetter::_Message> ImgZipGetter::DownloadThreadRunnable(const
     }
     if (resume) {
         engine::log("ImgZipGetter: resuming %s at %lld bytes", url.c_str(), (long long)have);
-        hashKept(part, have, context.digest);
+        if (context.hashing) hashKept(part, have, context.digest);
     }
     const CURLcode result = context.transfer(url);
     const bool closed = std::fflush(context.file) == 0 && std::fclose(context.file) == 0;
