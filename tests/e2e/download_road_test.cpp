@@ -80,7 +80,8 @@ TEST(DownloadRoad, AFreshInstallFetchesEverythingAndThePickedPlantComesNextThenG
     ASSERT_LT(fetchedBeforePick, fetched.size());
     EXPECT_EQ(fetched[fetchedBeforePick], base + "images/fruit1/Hamimelon.zip")
         << "the picked plant's pack right after the one in progress";
-    EXPECT_LT(fetchedBeforePick, 20u) << "the scan had it behind the vegetables";
+    // The scan has it 25th: 4 voice packs, 5 + 8 vegetables and 7 fruits before it.
+    EXPECT_LT(fetchedBeforePick, 24u) << "the scan had it behind the vegetables";
 
     std::vector<std::string> toasts;
     for (const std::string& line : recordLines(dir + "rec/host.jsonl"))
