@@ -95,8 +95,8 @@ struct TransferContext {
         return ::close(fd);
     }
 
-    // The progress callback: rising percentages of the whole pack only; a non-zero answer aborts a
-    // cancelled transfer.
+    // The progress callback: rising percentages of the whole pack below 100 only; a non-zero answer
+    // aborts a cancelled transfer.
     static int assetsManagerProgressFunc(void* clientp, curl_off_t, curl_off_t received, curl_off_t,
                                          curl_off_t) {
         auto* context = static_cast<TransferContext*>(clientp);
@@ -104,8 +104,9 @@ struct TransferContext {
         if (getter->cancelled) return 1;
         const curl_off_t total = context->expected;
         const curl_off_t have = context->written;
-        if (received <= 0 || total <= 0 || !context->file || have <= 0) return 0;
-        const int percent = have >= total ? 100 : int(have * 100 / total);
+        // Only while bytes are still to come: the pack is not in before its unpacking succeeded.
+        if (received <= 0 || total <= 0 || have <= 0 || have >= total || !context->file) return 0;
+        const int percent = int(have * 100 / total);
         if (getter->helper->comparePercent(percent))
             getter->helper->sendMessage({ImgZipGetter::kMessageProgress, percent});
         return 0;
@@ -249,7 +250,8 @@ struct TransferContext {
         if (result == CURLE_OK) {
             curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         } else {
-            engine::log("ImgZipGetter: size probe failed (%d %s)", int(result), curl_easy_strerror(result));
+            engine::logWarning("ImgZipGetter: size probe failed (%d %s)", int(result),
+                               curl_easy_strerror(result));
         }
         return length;
     }
@@ -700,7 +702,7 @@ std::optional<ImgZipGetter::_Message> ImgZipGetter::DownloadThreadRunnable(const
     if (cancelled) {
         // Kept for the next start when it can be resumed there.
     } else if (result != CURLE_OK) {
-        engine::log("联网超时 %i", int(result));
+        engine::logWarning("联网超时 %i", int(result));
     } else if (!closed) {
         engine::log("ImgZipGetter: can not write %s: %s", part.c_str(), std::strerror(errno));
     } else if (context.written != length) {
@@ -775,6 +777,9 @@ std::optional<ImgZipGetter::_Message> ImgZipGetter::thr_fn(const UnzipArgs& args
     if (unpacked && !args.record.sha256.empty() && !args.recordKey.empty())
         PackRecord::remember(args.storageFolder, args.recordKey, args.record);
     if (cancelled) return std::nullopt;
-    engine::log(unpacked ? "解压ZIP文件完成" : "解压ZIP文件失败");
+    if (unpacked)
+        engine::log("解压ZIP文件完成");
+    else
+        engine::logWarning("解压ZIP文件失败");
     return unpacked ? _Message{kMessageUnpacked, 0} : _Message{kMessageUnpackFailed, kErrorCodeUncompress};
 }
