@@ -65,12 +65,15 @@ bool parseOpen(int argc, const char* const* argv, int& i, Options& options, std:
 std::string helpText() {
     return "Usage: florimo [--headless] [--size WxH] [--resources DIR] [--storage DIR] [--server URL]\n"
            "               [--script FILE] [--record DIR] [--seed N] [--open SERIES INDEX] [--lang zh|en]\n"
+           "               [--full-redraw]\n"
            "\n"
            "Plays Florimo in a window, or headless on a virtual clock.\n"
            "\n"
            "Options:\n"
            "  --headless        draw into memory with a software renderer and no sound device;\n"
            "                    time runs on the virtual clock (1/60 s a frame, no waiting)\n"
+           "  --full-redraw     draw every frame whole (default: only the areas that changed, and\n"
+           "                    nothing when nothing did), for comparison\n"
            "  --size WxH        window or surface size in pixels (default 1280x720)\n"
            "  --resources DIR   packaged resources folder (default: the build's content folder)\n"
            "  --storage DIR     folder of downloaded content and settings\n"
@@ -151,6 +154,10 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& options, st
         if (arg == "--help" || arg == "-h") return ParseResult::Help;
         if (arg == "--headless") {
             options.headless = true;
+            continue;
+        }
+        if (arg == "--full-redraw") {
+            options.fullRedraw = true;
             continue;
         }
         if (arg == "--open") {

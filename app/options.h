@@ -9,6 +9,7 @@ namespace app {
 
 struct Options {
     bool headless = false;
+    bool fullRedraw = false;  // --full-redraw: every frame drawn whole, not only what changed
     int width = 1280;
     int height = 720;
     std::string resources;  // packaged resources folder

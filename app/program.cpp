@@ -163,6 +163,7 @@ void Program::setUpDirector() {
     director->setRenderer(renderer_.get());
     if (renderer_) director->setWinSize(renderer_->pixelSize());
     director->setAnimationInterval(kFrameSeconds);
+    director->setFullRedraw(options_.fullRedraw);
     engine::TextureCache::shared()->setDeterministic(options_.headless);
     engine::SoundEngine::shared()->setDeterministic(options_.headless);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/action_manager.h"
+#include "engine/display_list.h"
 #include "engine/geometry.h"
 #include "engine/layer.h"
 #include "engine/ref.h"
@@ -76,6 +77,15 @@ class Director {
         sceneStarted_ = std::move(listener);
     }
 
+    // Drawing only what changed. A renderer that keeps its pixels redraws, each frame, only the areas
+    // where what the frame draws differs from the frame before (nothing when idle). Full redraw
+    // draws every frame whole, for comparison and for finding what a partial frame got wrong.
+    void setFullRedraw(bool full) { fullRedraw_ = full; }
+    bool isFullRedraw() const { return fullRedraw_; }
+    void redrawWhole() { damage_.invalidate(); }  // the next frame is drawn whole (window uncovered, resized)
+    // The areas the last frame drew: the whole screen, a few rectangles, or none (idle).
+    const std::vector<PixelRect>& getLastDrawnAreas() const { return drawnAreas_; }
+
     // Draws the current frame again and writes it as a PNG.
     bool saveScreenshot(const std::string& path);
 
@@ -92,6 +102,9 @@ class Director {
     void releaseScenes();  // exits and lets go of the running, the next and the overlay node
 
     Renderer* renderer_ = nullptr;
+    bool fullRedraw_ = false;
+    DamageTracker damage_;
+    std::vector<PixelRect> drawnAreas_;
     Size winSize_{1280, 720};
     RefPtr<Scene> running_;
     RefPtr<Scene> next_;

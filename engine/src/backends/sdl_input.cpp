@@ -1,6 +1,7 @@
 // The desktop's input through SDL's event queue, turned into the engine's events.
 #include <SDL.h>
 
+#include "engine/director.h"
 #include "engine/input.h"
 
 namespace engine {
@@ -69,6 +70,11 @@ void translate(const SDL_Event& event, std::vector<InputEvent>& out) {
                 case SDL_WINDOWEVENT_RESTORED:
                     e.type = InputEvent::Type::Restored;
                     break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    // What the window shows may be gone: the next frame is drawn and shown whole.
+                    Director::shared()->redrawWhole();
+                    return;
                 default:
                     return;
             }

@@ -1,6 +1,8 @@
-// The SDL2 renderers: a window with an accelerated renderer, or SDL's software renderer drawing into
-// a memory surface. Both draw the frame into an off-screen picture first where they can, so that
-// readPixels always sees the last finished frame.
+// The SDL2 renderers: a window with an accelerated renderer when there is a GPU, SDL's software
+// renderer drawing into the window's own surface when there is none, or into a memory surface
+// headless. The accelerated one draws into an off-screen picture, so that readPixels always sees the
+// last finished frame and a frame may redraw only a part of it; the software ones keep their
+// surface, and a window's shows only the parts a frame redrew.
 //
 // SDL's software blending costs about 2 ns a pixel, so the software paths avoid its slow cases:
 // pictures and frames whose pixels are all opaque are copied, not blended; pictures drawn scaled,
@@ -12,11 +14,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <compare>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backends/sdl_software.h"
@@ -129,9 +133,10 @@ class SdlRenderer final : public Renderer {
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Takes ownership of the SDL objects (window and surface may be null).
+    // Takes ownership of the SDL objects (window and surface may be null; a window's own surface
+    // stays the window's).
     SdlRenderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer, bool ownsVideo)
-        : window_(window), surface_(surface), ownsVideo_(ownsVideo) {
+        : window_(window), surface_(surface), windowSurface_(window && surface), ownsVideo_(ownsVideo) {
         state_ = std::make_shared<BackendState>();
         state_->renderer = renderer;
         int w = 0, h = 0;
@@ -144,7 +149,7 @@ class SdlRenderer final : public Renderer {
         if (surface_) opaqueFormat_ = surface_->format->format;
         // The window draws into a target picture that is copied to the screen at the end of the
         // frame; the memory surface is such a picture already.
-        if (window_ && SDL_RenderTargetSupported(renderer)) {
+        if (window_ && !windowSurface_ && SDL_RenderTargetSupported(renderer)) {
             target_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
             if (target_) {
                 SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);  // replaces the screen, never blends
@@ -159,13 +164,16 @@ class SdlRenderer final : public Renderer {
         state_->alive = false;
         if (target_) SDL_DestroyTexture(target_);
         SDL_DestroyRenderer(state_->renderer);
-        if (surface_) SDL_FreeSurface(surface_);
+        if (surface_ && !windowSurface_) SDL_FreeSurface(surface_);
         if (window_) SDL_DestroyWindow(window_);
         if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     Size pixelSize() const override { return {float(width_), float(height_)}; }
     bool isHeadless() const override { return window_ == nullptr; }
+    // A window without an off-screen picture redraws whole: what the screen holds after a
+    // present is not ours.
+    bool keepsFrame() const override { return !window_ || windowSurface_ || target_; }
 
     void beginFrame(const Color4B& clear) override {
         SDL_Renderer* r = state_->renderer;
@@ -176,6 +184,35 @@ class SdlRenderer final : public Renderer {
         // Cleared before the first drawing, unless that covers the whole screen opaquely anyway.
         clearColor_ = clear;
         clearPending_ = true;
+        presentAreas_.clear();
+    }
+
+    void beginPartialFrame(const Color4B& clear, const std::vector<PixelRect>& areas) override {
+        if (!keepsFrame()) {
+            beginFrame(clear);
+            return;
+        }
+        beginFrame(clear);
+        clearPending_ = false;
+        presentAreas_.clear();
+        SDL_Renderer* r = state_->renderer;
+        const SDL_Rect screen{0, 0, width_, height_};
+        if (surface_) SDL_RenderFlush(r);
+        for (const PixelRect& area : areas) {
+            const SDL_Rect wanted{area.x, height_ - area.y - area.h, area.w, area.h};
+            SDL_Rect rect{0, 0, 0, 0};
+            if (!SDL_IntersectRect(&wanted, &screen, &rect)) continue;
+            presentAreas_.push_back(rect);
+            // Opaque whatever the clear colour's alpha, as a whole frame's clear reads back.
+            if (surface_) {
+                fillRows(surface_, rect, SDL_MapRGB(surface_->format, clear.r, clear.g, clear.b));
+            } else {
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, clear.a);
+                SDL_RenderFillRect(r, &rect);
+            }
+        }
+        partial_ = true;
     }
 
     void drawQuad(const DrawQuad& quad) override {
@@ -255,8 +292,20 @@ class SdlRenderer final : public Renderer {
         SDL_Renderer* r = state_->renderer;
         flushClear();
         if (++frame_ % 60 == 0) dropStale();
+        const bool partial = std::exchange(partial_, false);
         if (!window_) {
             SDL_RenderFlush(r);
+            return;
+        }
+        if (windowSurface_) {
+            SDL_RenderFlush(r);
+            const int shown = partial ? SDL_UpdateWindowSurfaceRects(window_, presentAreas_.data(),
+                                                                     int(presentAreas_.size()))
+                                      : SDL_UpdateWindowSurface(window_);
+            if (shown != 0 && !presentFailed_) {
+                log("Renderer: cannot show the window's surface: %s", SDL_GetError());
+                presentFailed_ = true;
+            }
             return;
         }
         if (target_) {
@@ -495,7 +544,8 @@ class SdlRenderer final : public Renderer {
             auto oldest = std::min_element(fills.begin(), fills.end(), [](const auto& a, const auto& b) {
                 return a.lastFrame < b.lastFrame;
             });
-            if (oldest->lastFrame == frame_) return nullptr;  // this many colours in one frame: fill directly
+            // Evicted even when used this frame: whether a fill goes through its solid picture must
+            // not depend on what else the frame drew, or a partial frame would blend differently.
             SDL_DestroyTexture(oldest->texture);
             fills.erase(oldest);
         }
@@ -560,7 +610,7 @@ class SdlRenderer final : public Renderer {
                 sdl = nullptr;
             } else {
                 SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
-                if (window_) SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
+                if (window_ && !software_) SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
             }
         }
         auto* handle = new TextureHandle(sdl, state_);
@@ -577,7 +627,11 @@ class SdlRenderer final : public Renderer {
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* target_ = nullptr;
+    bool windowSurface_ = false;  // drawing into the window's own surface
     bool ownsVideo_ = false;
+    std::vector<SDL_Rect> presentAreas_;  // a partial frame's areas, screen orientation
+    bool partial_ = false;
+    bool presentFailed_ = false;
     std::shared_ptr<BackendState> state_;
     int width_ = 0, height_ = 0;
     std::vector<SDL_Rect> clips_;
@@ -589,6 +643,36 @@ class SdlRenderer final : public Renderer {
     bool clearPending_ = false;
     Color4B clearColor_;
 };
+
+// A renderer on real graphics hardware; `what` names it, or says why not. SDL's GL renderers run on
+// a software rasteriser where there is no GPU (a virtual display, a machine without drivers).
+bool drawsOnGpu(SDL_Renderer* renderer, std::string& what) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) {
+        what = std::string("renderer unknown: ") + SDL_GetError();
+        return false;
+    }
+    what = info.name ? info.name : "?";
+    if (info.flags & SDL_RENDERER_SOFTWARE) {
+        what += ": a software renderer";
+        return false;
+    }
+    if (what.rfind("opengl", 0) != 0) return true;
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return true;
+    std::string gl = reinterpret_cast<const char*>(name);
+    what += ", " + gl;
+    std::string lower = gl;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software", "swiftshader"}) {
+        if (lower.find(soft) != std::string::npos) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -618,10 +702,29 @@ std::unique_ptr<Renderer> createWindowRenderer(const std::string& title, int wid
     }
     SDL_Renderer* renderer = SDL_CreateRenderer(
         window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    std::string why;
     if (!renderer) {
-        log("Renderer: no accelerated renderer (%s); drawing in software", SDL_GetError());
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        why = std::string("no accelerated renderer: ") + SDL_GetError();
+    } else if (!drawsOnGpu(renderer, why)) {
+        // Its rasteriser would cost many times what the engine's own software paths do.
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
     }
+    if (renderer) {
+        log("Renderer: drawing with the GPU (%s)", why.c_str());
+        return std::make_unique<SdlRenderer>(window, nullptr, renderer, true);
+    }
+    // The window's own pixels, shown a changed rectangle at a time.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (renderer) {
+        log("Renderer: no GPU (%s); drawing in software into the window", why.c_str());
+        return std::make_unique<SdlRenderer>(window, surface, renderer, true);
+    }
+    log("Renderer: no GPU (%s) and no window surface (%s); drawing through SDL's software renderer",
+        why.c_str(), SDL_GetError());
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         log("Renderer: cannot draw into the window (%s)", SDL_GetError());
         SDL_DestroyWindow(window);
