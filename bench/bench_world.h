@@ -1,6 +1,6 @@
 // The program's set-up on the real content kit for benchmarks: a plant's packs unpacked into a fresh
-// storage folder as the downloader would, a headless 1280 x 720 renderer, the host, and the game
-// launched on its welcome screen.
+// storage folder as the downloader would, a headless 1280 x 720 renderer (or another size, or a
+// window), the host, and the game launched on its welcome screen.
 #pragma once
 
 #include <chrono>
@@ -30,6 +30,12 @@ inline double millis(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// What a world draws into: a memory surface, or a window (which needs a display).
+struct BenchScreen {
+    int width = 1280, height = 720;
+    bool window = false;
+};
+
 class BenchWorld final {
   public:
     static constexpr int kWidth = 1280, kHeight = 720;
@@ -38,8 +44,10 @@ class BenchWorld final {
     // or null for a packaged plant. `deterministic`: every picture delivered at the next frame (the
     // test mode) rather than as the decoding thread finishes it (a device).
     // `server`: the content server the game fetches from.
+    using Screen = BenchScreen;
+
     BenchWorld(const std::string& series, const char* pack, bool deterministic, const std::string& name,
-               const std::string& server = "http://127.0.0.1:8765") {
+               const std::string& server = "http://127.0.0.1:8765", Screen screen = {}) {
         namespace fs = std::filesystem;
         engine::setLogToStderr(false);
         storage_ = (fs::temp_directory_path() / name).string() + "/";
@@ -59,7 +67,12 @@ class BenchWorld final {
             error_ = "the server packs of the content kit are not built";
             return;
         }
-        renderer_ = engine::createHeadlessRenderer(kWidth, kHeight);
+        renderer_ = screen.window ? engine::createWindowRenderer("Florimo", screen.width, screen.height)
+                                  : engine::createHeadlessRenderer(screen.width, screen.height);
+        if (!renderer_) {
+            error_ = "no renderer (a window needs a display)";
+            return;
+        }
         engine::Director* director = engine::Director::shared();
         director->setRenderer(renderer_.get());
         director->setAnimationInterval(1.0 / 60);

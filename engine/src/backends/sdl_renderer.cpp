@@ -17,6 +17,7 @@
 #include <cctype>
 #include <cmath>
 #include <compare>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -703,15 +704,28 @@ std::unique_ptr<Renderer> createWindowRenderer(const std::string& title, int wid
     SDL_Renderer* renderer = SDL_CreateRenderer(
         window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     std::string why;
+    // FLORIMO_WINDOW_RENDERER=gpu keeps SDL's accelerated renderer whatever runs it, =software never
+    // takes it: for comparing the two on one machine.
+    const char* forced = std::getenv("FLORIMO_WINDOW_RENDERER");
+    const std::string force = forced ? forced : "";
     if (!renderer) {
         why = std::string("no accelerated renderer: ") + SDL_GetError();
-    } else if (!drawsOnGpu(renderer, why)) {
+    } else if (force == "software") {
+        why = "FLORIMO_WINDOW_RENDERER=software";
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    } else if (!drawsOnGpu(renderer, why) && force != "gpu") {
         // Its rasteriser would cost many times what the engine's own software paths do.
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
     }
     if (renderer) {
-        log("Renderer: drawing with the GPU (%s)", why.c_str());
+        if (force == "gpu") {
+            log("Renderer: drawing through SDL's accelerated renderer, as FLORIMO_WINDOW_RENDERER asks (%s)",
+                why.c_str());
+        } else {
+            log("Renderer: drawing with the GPU (%s)", why.c_str());
+        }
         return std::make_unique<SdlRenderer>(window, nullptr, renderer, true);
     }
     // The window's own pixels, shown a changed rectangle at a time.
