@@ -179,6 +179,7 @@ class SdlRenderer final : public Renderer {
     void beginFrame(const Color4B& clear) override {
         SDL_Renderer* r = state_->renderer;
         if (target_) SDL_SetRenderTarget(r, target_);
+        if (windowSurface_) followWindowSurface();
         clips_.clear();
         clipEmpty_ = false;
         SDL_RenderSetClipRect(r, nullptr);
@@ -344,6 +345,14 @@ class SdlRenderer final : public Renderer {
     }
 
   private:
+    // A window's surface is made anew when its size changes; SDL's renderer moves to the new one.
+    void followWindowSurface() {
+        SDL_Surface* now = SDL_GetWindowSurface(window_);
+        if (!now || now == surface_) return;
+        surface_ = now;
+        SDL_GetRendererOutputSize(state_->renderer, &width_, &height_);
+    }
+
     // Engine rectangles have their origin at the bottom left; SDL's at the top left.
     SDL_FRect toSdl(const Rect& r) const {
         return {r.origin.x, float(height_) - r.origin.y - r.size.height, r.size.width, r.size.height};
@@ -728,23 +737,23 @@ std::unique_ptr<Renderer> createWindowRenderer(const std::string& title, int wid
         }
         return std::make_unique<SdlRenderer>(window, nullptr, renderer, true);
     }
-    // The window's own pixels, shown a changed rectangle at a time.
+    // The window's own pixels (SDL's software renderer on them follows a new window size), shown a
+    // changed rectangle at a time.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (renderer) {
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Surface* surface = renderer ? SDL_GetWindowSurface(window) : nullptr;
+    if (surface) {
         log("Renderer: no GPU (%s); drawing in software into the window", why.c_str());
         return std::make_unique<SdlRenderer>(window, surface, renderer, true);
     }
-    log("Renderer: no GPU (%s) and no window surface (%s); drawing through SDL's software renderer",
-        why.c_str(), SDL_GetError());
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         log("Renderer: cannot draw into the window (%s)", SDL_GetError());
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    log("Renderer: no GPU (%s) and no window surface (%s); drawing through SDL's software renderer",
+        why.c_str(), SDL_GetError());
     return std::make_unique<SdlRenderer>(window, nullptr, renderer, true);
 }
 
