@@ -18,6 +18,7 @@
 #include <cmath>
 #include <compare>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -654,6 +655,24 @@ class SdlRenderer final : public Renderer {
     Color4B clearColor_;
 };
 
+// False when this machine cannot have a GPU for us: on Linux, no graphics device node at all
+// (a container, a virtual display on a server). `why` then says so.
+bool mayHaveGpu(std::string& why) {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    if (std::filesystem::exists("/dev/nvidiactl", ec)) return true;
+    why = "no graphics device in /dev/dri";
+    return false;
+#else
+    (void)why;
+    return true;
+#endif
+}
+
 // A renderer on real graphics hardware; `what` names it, or says why not. SDL's GL renderers run on
 // a software rasteriser where there is no GPU (a virtual display, a machine without drivers).
 bool drawsOnGpu(SDL_Renderer* renderer, std::string& what) {
@@ -710,19 +729,21 @@ std::unique_ptr<Renderer> createWindowRenderer(const std::string& title, int wid
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(
-        window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     std::string why;
     // FLORIMO_WINDOW_RENDERER=gpu keeps SDL's accelerated renderer whatever runs it, =software never
     // takes it: for comparing the two on one machine.
     const char* forced = std::getenv("FLORIMO_WINDOW_RENDERER");
     const std::string force = forced ? forced : "";
-    if (!renderer) {
+    // Making a GL renderer only to find it runs in software would cost most of the start.
+    const bool probe = force == "gpu" || (force != "software" && mayHaveGpu(why));
+    SDL_Renderer* renderer = probe ? SDL_CreateRenderer(window, -1,
+                                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                            SDL_RENDERER_TARGETTEXTURE)
+                                   : nullptr;
+    if (!probe) {
+        if (why.empty()) why = "FLORIMO_WINDOW_RENDERER=software";
+    } else if (!renderer) {
         why = std::string("no accelerated renderer: ") + SDL_GetError();
-    } else if (force == "software") {
-        why = "FLORIMO_WINDOW_RENDERER=software";
-        SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
     } else if (!drawsOnGpu(renderer, why) && force != "gpu") {
         // Its rasteriser would cost many times what the engine's own software paths do.
         SDL_DestroyRenderer(renderer);
