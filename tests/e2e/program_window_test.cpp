@@ -84,6 +84,19 @@ TEST(ProgramWindow, OpensAWindowUnderXvfbAndSavesWhatItDraws) {
     bool varied = false;  // not one flat colour: the scene was drawn
     for (std::size_t i = 4; i < image.rgba.size() && !varied; i += 4) varied = image.rgba[i] != image.rgba[0];
     EXPECT_TRUE(varied);
+
+    // A virtual display has no GPU: the window is drawn by the engine's software paths, the very
+    // pixels the memory surface gets for the still welcome screen.
+    EXPECT_NE(log.find("Renderer: no GPU"), std::string::npos) << log;
+    const auto headless =
+        runProcess({FLORIMO_PROGRAM, "--headless", "--size", "800x450", "--resources",
+                    std::string(FLORIMO_CONTENT_DIR) + "/packaged", "--storage", dir + "storage", "--script",
+                    dir + "road.txt", "--record", dir + "headless"},
+                   {{"SDL_VIDEODRIVER", "dummy"}});
+    ASSERT_EQ(headless.exitCode, 0) << headless.err;
+    engine::Image memory;
+    ASSERT_TRUE(engine::decodePngFile(dir + "headless/window.png", memory));
+    EXPECT_TRUE(memory.rgba == image.rgba);
     fs::remove_all(dir);
 }
 
