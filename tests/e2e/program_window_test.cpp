@@ -91,7 +91,7 @@ TEST(ProgramWindow, OpensAWindowUnderXvfbAndSavesWhatItDraws) {
     const auto headless =
         runProcess({FLORIMO_PROGRAM, "--headless", "--size", "800x450", "--resources",
                     std::string(FLORIMO_CONTENT_DIR) + "/packaged", "--storage", dir + "storage", "--script",
-                    dir + "road.txt", "--record", dir + "headless"},
+                    dir + "road.txt", "--record", dir + "headless", "--server", "http://127.0.0.1:9"},
                    {{"SDL_VIDEODRIVER", "dummy"}});
     ASSERT_EQ(headless.exitCode, 0) << headless.err;
     engine::Image memory;
