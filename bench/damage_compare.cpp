@@ -110,11 +110,6 @@ void measure(benchmark::State& state, Activity activity, Mode mode, bench::Bench
     chooseWindowRenderer(mode);
     Frames frames;
     for (auto _ : state) {
-        // Screens released as a world ends bring the game's preferences back with that world's
-        // size: dropped again, so that the next world of another size starts clean.
-        struct Drop {
-            ~Drop() { resetFlorimoGameForTesting(); }
-        } drop;
         bench::BenchWorld world("vegetable1", nullptr, /*deterministic=*/true, "florimo-damage-bench",
                                 kUnusedServer, screen);
         engine::Director* director = engine::Director::shared();

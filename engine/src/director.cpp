@@ -211,6 +211,7 @@ void Director::reset() {
     touches_.setEnabled(true);
     keypad_.removeAll();
     sceneStarted_ = nullptr;
+    fullRedraw_ = false;
     damage_.invalidate();
     drawnAreas_.clear();
     clock_ = 0;
