@@ -71,7 +71,6 @@ class DamageTracker final {
     // inside the screen, few; empty when nothing changed. `whole` is set instead when the whole
     // screen must be drawn (the first frame, a new screen size, too much changed).
     std::vector<PixelRect> finish(bool& whole);
-    const DisplayList& recorded() const { return lists_[current_]; }
     // The next frame is drawn whole.
     void invalidate() { valid_ = false; }
 
