@@ -155,30 +155,42 @@ struct RowCursor {
     }
 };
 
-// Rows two at a time, the second a pixel behind the first: its pixel needs the first row's pixel
-// above and above-left, done by then. The two chains of dependent pixels run side by side, which
-// nearly halves the time of the filters whose pixels wait for their left neighbour.
+// Rows three at a time, each a pixel behind the one above: its pixel needs that row's pixel above
+// and above-left, done by then. The chains of dependent pixels run side by side, which divides the
+// time of the filters whose pixels wait for their left neighbour. The last rows go one at a time.
 template <int In>
 bool unfilterToRgba(const uint8_t* raw, std::size_t width, std::size_t height, uint8_t* rgba) {
     const std::size_t inRow = width * In + 1, outRow = width * 4;
     std::vector<uint8_t> zeros(outRow, 0);
-    for (std::size_t y = 0; y < height; y += 2) {
-        const uint8_t* a = raw + y * inRow;
-        RowCursor<In> first{a[0], a + 1, y == 0 ? zeros.data() : rgba + (y - 1) * outRow, rgba + y * outRow};
-        if (first.filter > 4) return false;
-        if (y + 1 == height) {
-            for (std::size_t x = 0; x < width; ++x) first.step(x);
-            break;
-        }
-        const uint8_t* b = a + inRow;
-        RowCursor<In> second{b[0], b + 1, first.out, first.out + outRow};
-        if (second.filter > 4) return false;
+    auto cursor = [&](std::size_t y) {
+        const uint8_t* in = raw + y * inRow;
+        uint8_t* out = rgba + y * outRow;
+        return RowCursor<In>{in[0], in + 1, y == 0 ? zeros.data() : out - outRow, out};
+    };
+    std::size_t y = 0;
+    for (; y + 3 <= height; y += 3) {
+        RowCursor<In> first = cursor(y), second = cursor(y + 1), third = cursor(y + 2);
+        if (first.filter > 4 || second.filter > 4 || third.filter > 4) return false;
         first.step(0);
-        for (std::size_t x = 1; x < width; ++x) {
+        if (width > 1) {
+            first.step(1);
+            second.step(0);
+        }
+        for (std::size_t x = 2; x < width; ++x) {
             first.step(x);
             second.step(x - 1);
+            third.step(x - 2);
         }
-        second.step(width - 1);
+        if (width > 1) {
+            second.step(width - 1);
+            third.step(width - 2);
+        }
+        third.step(width - 1);
+    }
+    for (; y < height; ++y) {
+        RowCursor<In> row = cursor(y);
+        if (row.filter > 4) return false;
+        for (std::size_t x = 0; x < width; ++x) row.step(x);
     }
     return true;
 }
