@@ -3,6 +3,7 @@
 #include "commonClasses/Common/AppManager.h"
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
+#include "commonClasses/Common/DesignSpace.h"
 #include "commonClasses/lumoBaseLib/AudioManager.h"
 #include "engine/actions.h"
 #include "engine/director.h"
@@ -16,7 +17,6 @@
 #include "engine/texture_cache.h"
 #include "host/bridge.h"
 #include "screens/ButtonItem.h"
-#include "screens/DesignSpace.h"
 
 namespace {
 constexpr const char* kFont = "Thonburi";
@@ -129,7 +129,8 @@ bool HomeLayer::init() {
     focusItem = dynamic_cast<PlantInfo*>(getChildByTag(kFirstFocusTag + 1));  // the fruits, still hidden
     refreshBg();
     startAnim();
-    AudioManager::shareInstance()->playBackgroundMusic("bg.mp3", true);
+    AudioManager::shareInstance()->playBackgroundMusic(AppPreference::shareInstance()->currentOption,
+                                                       "bg.mp3", true);
 
     AppPreference* preference = AppPreference::shareInstance();
     if (preference->getIsFirstStart()) {
