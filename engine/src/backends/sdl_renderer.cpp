@@ -18,6 +18,7 @@
 #include <cmath>
 #include <compare>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -43,6 +44,8 @@ constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 // Prepared pictures unused for this many frames are dropped (sizes that change every frame, as a
 // swelling button's, leave many behind).
 constexpr unsigned long kStaleFrames = 120;
+// Rows of a band of a run-length encoded picture (see blitRuns).
+constexpr int kBandRows = 32;
 // Translucent fills smaller than this are blended directly; a solid picture is not worth it.
 constexpr int kSolidFillMinArea = 64 * 64;
 // Solid pictures kept for translucent fills: one a colour, as large as its largest fill so far.
@@ -63,7 +66,9 @@ struct BackendState {
     };
     struct Variant {
         SDL_Texture* texture = nullptr;  // for SDL's renderer
-        SDL_Surface* runs = nullptr;     // or, into the memory surface, a run-length encoded copy
+        // Or, into the memory surface, run-length encoded copies of bands of kBandRows rows, top
+        // to bottom (one plain copy when every pixel is opaque).
+        std::vector<SDL_Surface*> runs;
         unsigned long lastFrame = 0;
     };
     struct SolidFill {
@@ -87,7 +92,7 @@ struct BackendState {
     }
     void destroy(const Variant& variant) const {
         if (variant.texture && alive) SDL_DestroyTexture(variant.texture);
-        if (variant.runs) SDL_FreeSurface(variant.runs);
+        for (SDL_Surface* band : variant.runs) SDL_FreeSurface(band);
     }
     // Everything prepared, before the SDL renderer goes.
     void dropAll() {
@@ -117,6 +122,19 @@ struct TextureHandle {
     bool opaque = false;  // every pixel has alpha 255
     OpaqueMask mask;      // software: which frames of a picture that is not are opaque
 };
+
+// Every pixel of a 32-bit surface with alpha has alpha 255.
+bool allOpaque(const SDL_Surface* surface) {
+    const Uint32 alpha = surface->format->Amask;
+    if (alpha == 0) return true;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                          std::ptrdiff_t(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] & alpha) != alpha) return false;
+    }
+    return true;
+}
 
 SDL_Rect roundedRect(float x, float y, float w, float h) {
     int left = int(std::lround(x)), top = int(std::lround(y));
@@ -417,13 +435,22 @@ class SdlRenderer final : public Renderer {
     // A blit of a run-length encoded frame straight into the memory surface, after whatever SDL's
     // renderer still has queued, inside the current clip. The encoding is SDL's, made at the first
     // blit; it walks from the frame's corner, so each frame of a sheet is encoded on its own.
-    bool blitRuns(SDL_Surface* runs, SDL_Rect target) {
+    // A clipped blit walks the runs of every row above the clip first; in bands, only the bands
+    // that meet the clip are walked at all.
+    bool blitRuns(const std::vector<SDL_Surface*>& bands, SDL_Rect target) {
         SDL_RenderFlush(state_->renderer);
-        SDL_SetClipRect(surface_, clips_.empty() ? nullptr : &clips_.back());
-        if (SDL_BlitSurface(runs, nullptr, surface_, &target) == 0) return true;
-        if (!blitFailed_) log("Renderer: cannot blit into the memory surface: %s", SDL_GetError());
-        blitFailed_ = true;
-        return false;
+        const SDL_Rect clip = clips_.empty() ? SDL_Rect{0, 0, width_, height_} : clips_.back();
+        SDL_SetClipRect(surface_, &clip);
+        for (SDL_Surface* band : bands) {
+            SDL_Rect at{target.x, target.y, target.w, band->h};
+            target.y += band->h;
+            if (at.y >= clip.y + clip.h || at.y + at.h <= clip.y) continue;
+            if (SDL_BlitSurface(band, nullptr, surface_, &at) == 0) continue;
+            if (!blitFailed_) log("Renderer: cannot blit into the memory surface: %s", SDL_GetError());
+            blitFailed_ = true;
+            return false;
+        }
+        return true;
     }
 
     // Draws a picture through its prepared variant (its frame at the drawn size, colour, opacity
@@ -437,12 +464,12 @@ class SdlRenderer final : public Renderer {
         auto found = state_->variants.find(key);
         if (found == state_->variants.end()) {
             BackendState::Variant made = prepareVariant(handle, source, target.w, target.h, flip, quad);
-            if (!made.texture && !made.runs) return false;
+            if (!made.texture && made.runs.empty()) return false;
             found = state_->variants.emplace(key, made).first;
         }
         BackendState::Variant& variant = found->second;
         variant.lastFrame = frame_;
-        if (variant.runs) return blitRuns(variant.runs, target);
+        if (!variant.runs.empty()) return blitRuns(variant.runs, target);
         SDL_RenderCopy(state_->renderer, variant.texture, nullptr, &target);
         return true;
     }
@@ -485,9 +512,17 @@ class SdlRenderer final : public Renderer {
             SDL_DestroyTexture(canvas);
             mirror(pixels, flip);
             if (surface_) {
-                SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_BLEND);
-                SDL_SetSurfaceRLE(pixels, 1);
-                variant.runs = pixels;
+                // An opaque frame is copied as it is. Encoded, a blit clipped to a small area
+                // would walk the runs of every row above it first: most of a partial frame's time
+                // for a scaled background.
+                if (allOpaque(pixels)) {
+                    SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+                    variant.runs.push_back(pixels);
+                    return variant;
+                }
+                variant.runs = encodedBands(pixels);
+                SDL_FreeSurface(pixels);
+                if (variant.runs.empty()) return {};
                 return variant;
             }
             variant.texture = SDL_CreateTexture(r, kTextureFormat, SDL_TEXTUREACCESS_STATIC, w, h);
@@ -504,6 +539,30 @@ class SdlRenderer final : public Renderer {
             quad.opacity == 255 && w == source.w && h == source.h && copiesAsIs(handle, source);
         SDL_SetTextureBlendMode(variant.texture, copied ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         return variant;
+    }
+
+    // `pixels` cut into bands of kBandRows rows, each run-length encoded at its first blit; none
+    // when a band cannot be made.
+    static std::vector<SDL_Surface*> encodedBands(const SDL_Surface* pixels) {
+        std::vector<SDL_Surface*> bands;
+        for (int top = 0; top < pixels->h; top += kBandRows) {
+            const int rows = std::min(kBandRows, pixels->h - top);
+            SDL_Surface* band = SDL_CreateRGBSurfaceWithFormat(0, pixels->w, rows, 32, kTextureFormat);
+            if (!band) {
+                for (SDL_Surface* made : bands) SDL_FreeSurface(made);
+                return {};
+            }
+            for (int y = 0; y < rows; ++y) {
+                std::memcpy(
+                    static_cast<uint8_t*>(band->pixels) + std::ptrdiff_t(y) * band->pitch,
+                    static_cast<const uint8_t*>(pixels->pixels) + std::ptrdiff_t(top + y) * pixels->pitch,
+                    std::size_t(pixels->w) * 4);
+            }
+            SDL_SetSurfaceBlendMode(band, SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceRLE(band, 1);
+            bands.push_back(band);
+        }
+        return bands;
     }
 
     // The pixels SDL's own fill covers: from the truncated corner, the truncated size.
