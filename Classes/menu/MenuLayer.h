@@ -17,6 +17,8 @@ class Layer;
 class MenuItemToggle;
 }  // namespace engine
 
+struct PlantNameFit;
+
 class MenuLayer final : public SceneScaleLayer,
                         public FocusControlDelegate,
                         public MessageBoxProtocol,
@@ -81,7 +83,7 @@ class MenuLayer final : public SceneScaleLayer,
     MenuLayer() = default;
     void addBackground();
     void addHomeButton();
-    void addPlant(int k);
+    void addPlant(int k, const PlantNameFit& name);
     void moveFocus(FocusDirection direction) override;
     // The category button of `tag` (10..14) in the category menu, or null.
     engine::MenuItemToggle* categoryToggle(int tag) const;
@@ -90,4 +92,6 @@ class MenuLayer final : public SceneScaleLayer,
     engine::Layer* plantLayer = nullptr;   // a child, tag 201
     int shownCategory = 10;
     PlantInfo* focusItem = nullptr;  // a child
+    // Back leads home directly: the home screen's music, started before this leaves, plays on.
+    bool leavingByBack = false;
 };
