@@ -9,6 +9,8 @@
 #include "png_inflate.h"
 #include "stb_png.h"
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/file_utils.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -162,11 +165,13 @@ constexpr std::size_t kFrame = 12;  // length, type and CRC around a chunk's dat
 
 // Walks the chunks up to the end chunk, leaving the data chunks of no bytes out of `cleaned` (legal,
 // but stb_image copies zero bytes into a buffer it has not made yet); `cleaned` stays empty when
-// there are none. False when a chunk claims more bytes than the file holds: stb_image would make
-// room for them first, gigabytes for a file of a hundred bytes.
+// there are none. False when a chunk claims more bytes than the file holds (stb_image would make
+// room for them first, gigabytes for a file of a hundred bytes) or after kMaxPngChunks chunks.
 bool walkChunks(const uint8_t* data, std::size_t size, std::vector<uint8_t>& cleaned) {
     std::size_t copiedUpTo = 0;
-    for (std::size_t at = kSignature; at + kFrame <= size;) {
+    std::size_t chunks = 0;
+    for (std::size_t at = kSignature; at + kFrame <= size; ++chunks) {
+        if (chunks == kMaxPngChunks) return false;
         const std::size_t length = bigEndian32(data + at);
         if (length > size - at - kFrame) return false;
         const uint8_t* type = data + at + 4;
@@ -190,7 +195,8 @@ bool decodeBuffer(const uint8_t* data, std::size_t size, const std::string& what
     if (inflatePng(data, size, out)) return true;
     std::vector<uint8_t> cleaned;
     if (!walkChunks(data, size, cleaned)) {
-        log("Image: cannot decode %s: a chunk claims more bytes than there are", what.c_str());
+        log("Image: cannot decode %s: a chunk claims more bytes than there are, or too many chunks",
+            what.c_str());
         return false;
     }
     if (!cleaned.empty()) {
@@ -212,8 +218,15 @@ bool decodePngFile(const std::string& path, Image& out) {
         log("Image: cannot open %s", path.c_str());
         return false;
     }
-    const long known = std::fseek(file.get(), 0, SEEK_END) == 0 ? std::ftell(file.get()) : -1;
-    std::rewind(file.get());
+    // The opened file itself, not its name: a folder opens too, and its "length" is 2^63 - 1.
+    struct stat st {};
+    if (::fstat(::fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode) ||
+        uint64_t(st.st_size) > FileUtils::kMaxContentFileBytes) {
+        log("Image: %s is not a picture file (a folder, a device or over %llu bytes); refused", path.c_str(),
+            (unsigned long long)FileUtils::kMaxContentFileBytes);
+        return false;
+    }
+    const long known = long(st.st_size);
     // Read whole into one buffer, as large as the file (a byte more, so the end is seen without
     // growing it) or growing when the size cannot be told.
     std::vector<uint8_t> bytes(known > 0 ? std::size_t(known) + 1 : std::size_t(65536));

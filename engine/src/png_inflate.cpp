@@ -256,7 +256,9 @@ bool inflatePng(const uint8_t* data, std::size_t size, Image& out) {
     std::vector<uint8_t> joined;
     int dataChunks = 0;
     bool ended = false;
-    for (std::size_t at = 8 + 25; at + 12 <= size;) {
+    std::size_t chunks = 0;
+    for (std::size_t at = 8 + 25; at + 12 <= size; ++chunks) {
+        if (chunks == kMaxPngChunks) return false;
         const std::size_t length = bigEndian32(data + at);
         if (length > size - at - 12) return false;
         const uint8_t* type = data + at + 4;

@@ -11,6 +11,9 @@
 
 namespace engine {
 
+// Real pictures hold a few dozen chunks; a file of empty ones would be walked for minutes.
+constexpr std::size_t kMaxPngChunks = std::size_t(1) << 16;
+
 // True with `out` filled; false, `out` untouched, when the picture is not one it takes or is damaged.
 bool inflatePng(const uint8_t* data, std::size_t size, Image& out);
 
