@@ -91,9 +91,9 @@ bool parseOpen(int argc, const char* const* argv, int& i, Options& options, std:
 }  // namespace
 
 std::string helpText() {
-    return "Usage: florimo [--headless] [--fullscreen] [--size WxH] [--resources DIR] [--storage DIR]\n"
-           "               [--server URL] [--script FILE] [--record DIR] [--seed N] [--open SERIES INDEX]\n"
-           "               [--lang zh|en] [--verbose]\n"
+    return "Usage: florimo [--headless] [--fullscreen] [--full-redraw] [--size WxH] [--resources DIR]\n"
+           "               [--storage DIR] [--server URL] [--script FILE] [--record DIR] [--seed N]\n"
+           "               [--open SERIES INDEX] [--lang zh|en] [--verbose]\n"
            "\n"
            "Plays Florimo in a window, or headless on a virtual clock.\n"
            "\n"
@@ -101,6 +101,8 @@ std::string helpText() {
            "  --headless        draw into memory with a software renderer and no sound device;\n"
            "                    time runs on the virtual clock (1/60 s a frame, no waiting)\n"
            "  --fullscreen      start full screen at the desktop's size (F11 switches in a window)\n"
+           "  --full-redraw     draw every frame whole (default: only the areas that changed, and\n"
+           "                    nothing when nothing did), for comparison\n"
            "  --size WxH        window or surface size in pixels (default 1280x720)\n"
            "  --resources DIR   packaged resources folder (default: share/florimo beside the installed\n"
            "                    program's bin/, else the build's content folder)\n"
@@ -195,6 +197,10 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& options, st
         }
         if (arg == "--verbose") {
             options.verbose = true;
+            continue;
+        }
+        if (arg == "--full-redraw") {
+            options.fullRedraw = true;
             continue;
         }
         if (arg == "--open") {

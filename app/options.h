@@ -10,6 +10,7 @@ namespace app {
 struct Options {
     bool headless = false;
     bool fullscreen = false;  // --fullscreen: the window starts full screen (F11 toggles)
+    bool fullRedraw = false;  // --full-redraw: every frame drawn whole, not only what changed
     int width = 1280;
     int height = 720;
     std::string resources;  // packaged resources folder

@@ -219,6 +219,7 @@ void Program::setUpWorld(const std::string& resources, std::unique_ptr<engine::R
     world.engine.resourceRoot = resources;
     world.engine.settingsFile = options_.storage + "settings.xml";
     world.engine.deterministic = options_.headless;
+    world.engine.fullRedraw = options_.fullRedraw;
     world.engine.headlessSound = options_.headless;
     // Headless, the run ends as soon as its script says so: nothing is heard, nothing drains.
     world.engine.soundLeftRunningAtEnd = options_.headless;

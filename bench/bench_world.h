@@ -1,6 +1,6 @@
 // The program's world on the real content kit for benchmarks: a plant's packs unpacked into a fresh
-// storage folder as the downloader would, a headless 1280 x 720 renderer, and the game launched on
-// its welcome screen.
+// storage folder as the downloader would, a headless 1280 x 720 renderer (or another size, or a
+// window), and the game launched on its welcome screen.
 #pragma once
 
 #include <chrono>
@@ -24,6 +24,12 @@ inline double millis(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// What a world draws into: a memory surface, or a window (which needs a display).
+struct BenchScreen {
+    int width = 1280, height = 720;
+    bool window = false;
+};
+
 class BenchWorld final {
   public:
     static constexpr int kWidth = 1280, kHeight = 720;
@@ -32,8 +38,10 @@ class BenchWorld final {
     // or null for a packaged plant. `deterministic`: every picture delivered at the next frame (the
     // test mode) rather than as the decoding thread finishes it (a device).
     // `server`: the content server the game fetches from.
+    using Screen = BenchScreen;
+
     BenchWorld(const std::string& series, const char* pack, bool deterministic, const std::string& name,
-               const std::string& server = "http://127.0.0.1:8765") {
+               const std::string& server = "http://127.0.0.1:8765", Screen screen = {}) {
         namespace fs = std::filesystem;
         engine::setLogToStderr(false);
         storage_ = (fs::temp_directory_path() / name).string() + "/";
@@ -54,7 +62,13 @@ class BenchWorld final {
             return;
         }
         app::WorldOptions world;
-        world.engine.renderer = engine::createHeadlessRenderer(kWidth, kHeight);
+        world.engine.renderer = screen.window
+                                    ? engine::createWindowRenderer("Florimo", screen.width, screen.height)
+                                    : engine::createHeadlessRenderer(screen.width, screen.height);
+        if (!world.engine.renderer) {
+            error_ = "no renderer (a window needs a display)";
+            return;
+        }
         world.engine.resourceRoot = kit + "/packaged";
         world.engine.settingsFile = storage_ + "settings.xml";
         world.engine.deterministic = deterministic;

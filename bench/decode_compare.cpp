@@ -12,11 +12,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/image.h"
+#include "png_inflate.h"
 #include "stb_png.h"
 
 namespace {
@@ -174,9 +176,48 @@ void BM_Decode_stb_image(benchmark::State& state) {
     reportPerPicture(state, bytes);
 }
 
+// The engine's own decoder for the kit's pictures: libdeflate's inflate and a row unfilter into
+// RGBA, from the file's bytes in memory. Every picture is checked against stb_image's pixels.
+void BM_Decode_libdeflate(benchmark::State& state) {
+    std::vector<std::vector<uint8_t>> files;
+    for (const std::string& file : pictures()) {
+        std::FILE* f = std::fopen(file.c_str(), "rb");
+        std::vector<uint8_t> bytes;
+        if (f) {
+            uint8_t chunk[65536];
+            for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+                bytes.insert(bytes.end(), chunk, chunk + n);
+            std::fclose(f);
+        }
+        engine::Image mine;
+        int w = 0, h = 0, n = 0;
+        stbi_uc* theirs = stbi_load(file.c_str(), &w, &h, &n, 4);
+        const bool same = engine::inflatePng(bytes.data(), bytes.size(), mine) && theirs && mine.width == w &&
+                          mine.height == h && std::memcmp(mine.rgba.data(), theirs, mine.rgba.size()) == 0;
+        stbi_image_free(theirs);
+        if (!same) {
+            state.SkipWithError(("not the pixels stb_image gives: " + file).c_str());
+            return;
+        }
+        files.push_back(std::move(bytes));
+    }
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        for (const std::vector<uint8_t>& file : files) {
+            engine::Image image;
+            if (!engine::inflatePng(file.data(), file.size(), image)) state.SkipWithError("decode failed");
+            bytes += image.rgba.size();
+            benchmark::DoNotOptimize(image.rgba.data());
+        }
+    }
+    reportPerPicture(state, bytes);
+}
+
 BENCHMARK(BM_Decode_libspng)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Decode_SDL2_image)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Decode_stb_image)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Decode_libdeflate)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Decode_engine)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace

@@ -3,7 +3,9 @@
 //   StartupToFirstFrame/headless, /window: from the start of a fresh process to the first drawn
 //     frame of the welcome screen (the process is this program run as a child: it starts
 //     app::Program as the florimo program does, draws one frame and notes the time of that frame
-//     on a system-wide clock). The window variant needs a display: xvfb-run -a.
+//     on a system-wide clock). The window variants need a display: xvfb-run -a. window_gpu keeps
+//     SDL's accelerated renderer whatever runs it (FLORIMO_WINDOW_RENDERER=gpu): on a display without
+//     a GPU, the way every window started before the software window.
 //   DestinationCreate/<scene>: the create() of the scene the loading screen leads to, after the
 //     clean-up of unused frames and textures the loading screen does first.
 //   DestinationFirstFrame/<scene>: the loading screen's hand-over as a user sees it: the scene
@@ -90,7 +92,7 @@ int runChild(bool window, int fd) {
     std::_Exit(0);  // the measurement ends at the frame; tearing down is not start-up
 }
 
-void StartupToFirstFrame(benchmark::State& state, bool window) {
+void StartupToFirstFrame(benchmark::State& state, bool window, const char* windowRenderer = nullptr) {
     if (window && !std::getenv("DISPLAY")) {
         state.SkipWithError("no display (run under xvfb-run -a)");
         return;
@@ -111,8 +113,11 @@ void StartupToFirstFrame(benchmark::State& state, bool window) {
         const std::string fd = std::to_string(fds[1]);
         const char* argv[] = {self, kChildFlag, window ? "window" : "headless", fd.c_str(), nullptr};
         pid_t pid = 0;
+        if (windowRenderer) setenv("FLORIMO_WINDOW_RENDERER", windowRenderer, 1);
         const long long start = monotonicNanos();
-        if (posix_spawn(&pid, self, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+        const int spawned = posix_spawn(&pid, self, nullptr, nullptr, const_cast<char**>(argv), environ);
+        if (windowRenderer) unsetenv("FLORIMO_WINDOW_RENDERER");
+        if (spawned != 0) {
             state.SkipWithError("cannot start the child");
             return;
         }
@@ -201,6 +206,10 @@ BENCHMARK_CAPTURE(StartupToFirstFrame, headless, false)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 BENCHMARK_CAPTURE(StartupToFirstFrame, window, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(StartupToFirstFrame, window_gpu, true, "gpu")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);

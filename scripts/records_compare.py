@@ -7,10 +7,17 @@ The road is the one of tests/e2e/growth_all_plants_test.cpp: the play screen ope
 loading screen, a tap on a tool at every stage, a tap on the replay sign.
 
   scripts/records_compare.py --old OLD/florimo --new build/florimo --content build/content
+
+One build can be compared with itself under other options, e.g. every frame drawn whole against
+frames that redraw only what changed:
+
+  scripts/records_compare.py --old build/florimo --old-args=--full-redraw --new build/florimo \
+      --content build/content --shots
 """
 import argparse
 import filecmp
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -57,7 +64,7 @@ def fill_storage(content, plant, storage):
         unpack(os.path.join(server, "sound", plant.series + ".zip"), os.path.join(storage, "Sound", plant.series))
 
 
-def run(program, content, plant, work, keep, shots, size):
+def run(program, extra, content, plant, work, keep, shots, size):
     """One run with a fresh storage folder and its records at the same paths for both builds (the
     log names them), then its records moved to `keep`."""
     storage, record = os.path.join(work, "storage"), os.path.join(work, "record")
@@ -69,7 +76,7 @@ def run(program, content, plant, work, keep, shots, size):
     with open(script, "w") as f:
         f.write(script_for(plant, shots))
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
-    done = subprocess.run([program, "--headless", "--size", size, "--resources",
+    done = subprocess.run([program, *extra, "--headless", "--size", size, "--resources",
                            os.path.join(content, "packaged"), "--storage", storage, "--script", script,
                            "--record", record, "--open", plant.series, str(plant.index)],
                           env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=300)
@@ -117,6 +124,8 @@ def main():
     parser.add_argument("--content", required=True, help="the content kit (build/content)")
     parser.add_argument("--shots", action="store_true", help="also compare a screenshot after each stage")
     parser.add_argument("--size", default="640x360", help="the surface size (the e2e test's by default)")
+    parser.add_argument("--old-args", default="", help="more options for the old program (--old-args=...)")
+    parser.add_argument("--new-args", default="", help="more options for the new program (--new-args=...)")
     parser.add_argument("--only", help="one series, or SERIES:INDEX")
     parser.add_argument("--keep", help="keep the records in this folder")
     args = parser.parse_args()
@@ -132,8 +141,8 @@ def main():
     for plant in plants:
         name = "%s_%d" % (plant.series, plant.index + 1)
         old_dir, new_dir = os.path.join(keep, name, "old"), os.path.join(keep, name, "new")
-        run(args.old, args.content, plant, work, old_dir, args.shots, args.size)
-        run(args.new, args.content, plant, work, new_dir, args.shots, args.size)
+        run(args.old, shlex.split(args.old_args), args.content, plant, work, old_dir, args.shots, args.size)
+        run(args.new, shlex.split(args.new_args), args.content, plant, work, new_dir, args.shots, args.size)
         found = compare(old_dir, new_dir, args.shots)
         print("%-14s %s" % (name, "same" if not found else "DIFFERENT"))
         for line in found:

@@ -49,6 +49,7 @@ void Director::scheduleSystemUpdates() {
 
 void Director::setRenderer(Renderer* renderer) {
     renderer_ = renderer;
+    damage_.invalidate();
     if (renderer_) winSize_ = renderer_->pixelSize();
 }
 
@@ -130,12 +131,35 @@ void Director::switchScene() {
 
 void Director::draw() {
     if (!renderer_) return;
-    renderer_->beginFrame({0, 0, 0, 255});
+    const Color4B clear{0, 0, 0, 255};
     const AffineTransform identity = AffineTransform::identity();
-    if (running_) running_->visit(*renderer_, identity);
-    if (overlay_) overlay_->visit(*renderer_, identity);
+    const Size size = renderer_->pixelSize();
+    const PixelRect screen{0, 0, int(size.width), int(size.height)};
+    if (fullRedraw_ || !renderer_->keepsFrame()) {
+        renderer_->beginFrame(clear);
+        if (running_) running_->visit(*renderer_, identity);
+        if (overlay_) overlay_->visit(*renderer_, identity);
+        renderer_->endFrame();
+        damage_.invalidate();  // the comparison starts again if partial frames come back
+        drawnAreas_.assign(1, screen);
+        return;
+    }
+    DisplayList& frame = damage_.begin(size, renderer_->isHeadless());
+    if (running_) running_->visit(frame, identity);
+    if (overlay_) overlay_->visit(frame, identity);
+    bool whole = false;
+    drawnAreas_ = damage_.finish(whole);
+    if (whole) {
+        renderer_->beginFrame(clear);
+        frame.replay(*renderer_, nullptr);
+        renderer_->endFrame();
+        drawnAreas_.assign(1, screen);
+        return;
+    }
+    if (drawnAreas_.empty()) return;  // idle: nothing drawn, nothing presented
+    renderer_->beginPartialFrame(clear, drawnAreas_);
+    for (const PixelRect& area : drawnAreas_) frame.replay(*renderer_, &area);
     renderer_->endFrame();
-    redrawWhole_ = false;  // every frame is drawn whole for now
 }
 
 void Director::setOverlayNode(Node* node) {
@@ -187,6 +211,9 @@ void Director::reset() {
     touches_.setEnabled(true);
     keypad_.removeAll();
     sceneStarted_ = nullptr;
+    fullRedraw_ = false;
+    damage_.invalidate();
+    drawnAreas_.clear();
     clock_ = 0;
     frames_ = 0;
     animating_ = true;

@@ -1,9 +1,12 @@
-// PNG codec. Decoding uses stb_image: on full-size stage pictures it measured faster than libspng
-// and SDL2_image (bench/decode_compare.cpp). Encoding (screenshots) uses libspng.
+// PNG codec. Decoding: the kit's kinds of picture through our own decoder on libdeflate
+// (png_inflate.h), nearly twice as fast as stb_image on stage pictures with the same pixels
+// (bench/decode_compare.cpp); palette pictures through libspng; anything else through stb_image,
+// which measured faster than libspng and SDL2_image. Encoding (screenshots) uses libspng.
 #include "engine/image.h"
 
 #include <spng.h>
 
+#include "png_inflate.h"
 #include "stb_png.h"
 
 #include <sys/stat.h>
@@ -14,7 +17,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <optional>
 #include <vector>
 
 #include "engine/file_utils.h"
@@ -161,46 +163,25 @@ bool decodeIndexed(const uint8_t* data, std::size_t size, const std::string& wha
 constexpr std::size_t kSignature = 8;
 constexpr std::size_t kFrame = 12;  // length, type and CRC around a chunk's data
 
-// Walks the chunks of a file of `size` bytes up to the end chunk, reading each chunk's length and
-// type with `read(at, bytes)`, and calling `onEmptyData(at)` for every data chunk of no bytes
-// (legal, but stb_image copies zero bytes into a buffer it has not made yet). False when a chunk
-// claims more bytes than the file holds (stb_image would make room for them first, gigabytes for
-// a file of a hundred bytes) or after kMaxChunks chunks.
-// Real pictures hold a few dozen chunks; a file of empty ones would be walked for minutes.
-constexpr std::size_t kMaxChunks = 1 << 16;
-
-template <class Read, class OnEmptyData>
-bool walkChunks(std::size_t size, Read read, OnEmptyData onEmptyData) {
-    std::size_t at = kSignature;
-    for (std::size_t chunks = 0; at + kFrame <= size; ++chunks) {
-        if (chunks == kMaxChunks) return false;
-        uint8_t head[8];
-        if (!read(at, head)) return false;
-        const std::size_t length = bigEndian32(head);
+// Walks the chunks up to the end chunk, leaving the data chunks of no bytes out of `cleaned` (legal,
+// but stb_image copies zero bytes into a buffer it has not made yet); `cleaned` stays empty when
+// there are none. False when a chunk claims more bytes than the file holds (stb_image would make
+// room for them first, gigabytes for a file of a hundred bytes) or after kMaxPngChunks chunks.
+bool walkChunks(const uint8_t* data, std::size_t size, std::vector<uint8_t>& cleaned) {
+    std::size_t copiedUpTo = 0;
+    std::size_t chunks = 0;
+    for (std::size_t at = kSignature; at + kFrame <= size; ++chunks) {
+        if (chunks == kMaxPngChunks) return false;
+        const std::size_t length = bigEndian32(data + at);
         if (length > size - at - kFrame) return false;
-        const uint8_t* type = head + 4;
-        if (length == 0 && std::memcmp(type, "IDAT", 4) == 0) onEmptyData(at);
+        const uint8_t* type = data + at + 4;
+        if (length == 0 && std::memcmp(type, "IDAT", 4) == 0) {
+            cleaned.insert(cleaned.end(), data + copiedUpTo, data + at);
+            copiedUpTo = at + kFrame;
+        }
         at += kFrame + length;
         if (std::memcmp(type, "IEND", 4) == 0) break;
     }
-    return true;
-}
-
-// The walk over bytes in memory; the empty data chunks are left out of `cleaned`, which stays
-// empty when there are none.
-bool walkChunks(const uint8_t* data, std::size_t size, std::vector<uint8_t>& cleaned) {
-    std::size_t copiedUpTo = 0;
-    const bool fits = walkChunks(
-        size,
-        [data](std::size_t at, uint8_t* head) {
-            std::memcpy(head, data + at, 8);
-            return true;
-        },
-        [&](std::size_t at) {
-            cleaned.insert(cleaned.end(), data + copiedUpTo, data + at);
-            copiedUpTo = at + kFrame;
-        });
-    if (!fits) return false;
     if (copiedUpTo != 0) cleaned.insert(cleaned.end(), data + copiedUpTo, data + size);
     return true;
 }
@@ -211,6 +192,7 @@ bool decodeBuffer(const uint8_t* data, std::size_t size, const std::string& what
         return false;
     }
     if (isIndexed(data, size)) return decodeIndexed(data, size, what, out);
+    if (inflatePng(data, size, out)) return true;
     std::vector<uint8_t> cleaned;
     if (!walkChunks(data, size, cleaned)) {
         log("Image: cannot decode %s: a chunk claims more bytes than there are, or too many chunks",
@@ -225,35 +207,6 @@ bool decodeBuffer(const uint8_t* data, std::size_t size, const std::string& what
     int width = 0, height = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(data, int(size), &width, &height, &channels, 4);
     return takePixels(pixels, width, height, what, out);
-}
-
-// A file decoded by stb_image straight from the stream, as its own file loading does: no copy of
-// the file in memory (beside the pixels, it pushes the heap over the size the allocator keeps, so
-// every picture's memory comes fresh from the system). Only the chunk headers are read first.
-// Nothing when the file must go the way of bytes in memory instead: a palette picture, an empty
-// data chunk, a file too short to tell, a read that fails.
-std::optional<bool> decodeStream(std::FILE* file, std::size_t size, const std::string& path, Image& out) {
-    uint8_t head[26];
-    if (std::fread(head, 1, sizeof head, file) != sizeof head || isIndexed(head, sizeof head)) return {};
-    bool emptyData = false, readFailed = false;
-    const bool fits = walkChunks(
-        size,
-        [&](std::size_t at, uint8_t* frame) {
-            readFailed = std::fseek(file, long(at), SEEK_SET) != 0 || std::fread(frame, 1, 8, file) != 8;
-            return !readFailed;
-        },
-        [&](std::size_t) { emptyData = true; });
-    if (readFailed || emptyData) return {};
-    if (!fits) {
-        log("Image: cannot decode %s: a chunk claims more bytes than there are, or too many chunks",
-            path.c_str());
-        return false;
-    }
-    if (!fitsTexture(head, sizeof head, path)) return false;
-    std::rewind(file);
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_file(file, &width, &height, &channels, 4);
-    return takePixels(pixels, width, height, path, out);
 }
 
 }  // namespace
@@ -274,11 +227,6 @@ bool decodePngFile(const std::string& path, Image& out) {
         return false;
     }
     const long known = long(st.st_size);
-    if (known > 0 && known <= INT_MAX) {
-        if (std::optional<bool> decoded = decodeStream(file.get(), std::size_t(known), path, out))
-            return *decoded;
-        std::rewind(file.get());
-    }
     // Read whole into one buffer, as large as the file (a byte more, so the end is seen without
     // growing it) or growing when the size cannot be told.
     std::vector<uint8_t> bytes(known > 0 ? std::size_t(known) + 1 : std::size_t(65536));

@@ -33,6 +33,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     director->setRenderer(options_.renderer.get());
     if (!options_.renderer) director->setWinSize(options_.winSize);
     director->setAnimationInterval(1.0 / 60);
+    director->setFullRedraw(options_.fullRedraw);
 
     SoundEngine* sound = SoundEngine::shared();
     soundWasDeterministic_ = sound->isDeterministic();

@@ -1,7 +1,11 @@
 #include "engine/texture.h"
 
+#include <atomic>
+
 namespace engine {
 namespace {
+
+std::atomic<uint64_t> nextSerial{1};  // textures are made on the loader's thread too
 
 bool allOpaque(const Image& image) {
     for (std::size_t i = 3; i < image.rgba.size(); i += 4) {
@@ -14,6 +18,7 @@ bool allOpaque(const Image& image) {
 
 Texture2D* Texture2D::create(Image image, const std::string& key) {
     auto* texture = new Texture2D();
+    texture->serial_ = nextSerial.fetch_add(1, std::memory_order_relaxed);
     if (!image.empty()) {
         texture->width_ = image.width;
         texture->height_ = image.height;

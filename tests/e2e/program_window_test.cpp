@@ -107,6 +107,20 @@ TEST(ProgramWindow, OpensAWindowUnderXvfbAndSavesWhatItDraws) {
         for (std::size_t i = 4; i < image.rgba.size() && !varied; i += 4)
             varied = image.rgba[i] != image.rgba[0];
         EXPECT_TRUE(varied);
+
+        // A virtual display has no GPU: the window is drawn by the engine's software paths, the very
+        // pixels the memory surface gets for the still welcome screen.
+        EXPECT_NE(log.find("Renderer: no GPU"), std::string::npos) << log;
+        if (!c.flags.empty()) continue;
+        const auto headless = runProcess(
+            {FLORIMO_PROGRAM, "--headless", "--size", "800x450", "--resources",
+             std::string(FLORIMO_CONTENT_DIR) + "/packaged", "--storage", dir + "storage", "--script",
+             dir + "road.txt", "--record", dir + "headless", "--server", "http://127.0.0.1:9"},
+            {{"SDL_VIDEODRIVER", "dummy"}});
+        ASSERT_EQ(headless.exitCode, 0) << headless.err;
+        engine::Image memory;
+        ASSERT_TRUE(engine::decodePngFile(dir + "headless/window.png", memory));
+        EXPECT_TRUE(memory.rgba == image.rgba);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/action_manager.h"
+#include "engine/display_list.h"
 #include "engine/geometry.h"
 #include "engine/layer.h"
 #include "engine/ref.h"
@@ -69,17 +70,23 @@ class Director {
     KeypadDispatcher* getKeypadDispatcher() { return &keypad_; }
 
     // A node drawn over every scene (toasts); it is on stage from here on.
-    // The window was resized, went full screen or back, or was uncovered: the next frame draws and
-    // shows the whole screen, whatever changed or not since the last one.
-    void redrawWhole() { redrawWhole_ = true; }
-    bool redrawWholePending() const { return redrawWhole_; }
-
     void setOverlayNode(Node* node);
     Node* getOverlayNode() const { return overlay_.get(); }
     // Told when a scene starts running (after its entry has finished).
     void setSceneStartedListener(std::function<void(Scene*)> listener) {
         sceneStarted_ = std::move(listener);
     }
+
+    // Drawing only what changed. A renderer that keeps its pixels redraws, each frame, only the areas
+    // where what the frame draws differs from the frame before (nothing when idle). Full redraw
+    // draws every frame whole, for comparison and for finding what a partial frame got wrong.
+    void setFullRedraw(bool full) { fullRedraw_ = full; }
+    bool isFullRedraw() const { return fullRedraw_; }
+    // The window was resized, went full screen or back, or was uncovered: the next frame draws and
+    // shows the whole screen, whatever changed or not since the last one.
+    void redrawWhole() { damage_.invalidate(); }
+    // The areas the last frame drew: the whole screen, a few rectangles, or none (idle).
+    const std::vector<PixelRect>& getLastDrawnAreas() const { return drawnAreas_; }
 
     // Draws the current frame again and writes it as a PNG.
     bool saveScreenshot(const std::string& path);
@@ -97,12 +104,14 @@ class Director {
     void releaseScenes();  // exits and lets go of the running, the next and the overlay node
 
     Renderer* renderer_ = nullptr;
+    bool fullRedraw_ = false;
+    DamageTracker damage_;
+    std::vector<PixelRect> drawnAreas_;
     Size winSize_{1280, 720};
     RefPtr<Scene> running_;
     RefPtr<Scene> next_;
     RefPtr<Node> overlay_;
     bool ended_ = false;
-    bool redrawWhole_ = false;
     bool animating_ = true;
     double interval_ = 1.0 / 60;
     double clock_ = 0;

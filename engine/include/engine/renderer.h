@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/geometry.h"
 #include "engine/image.h"
@@ -22,6 +23,20 @@ struct DrawQuad {
     uint8_t opacity = 255;
 };
 
+// Whole window pixels, origin bottom left.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+    int right() const { return x + w; }
+    int top() const { return y + h; }
+    long long area() const { return empty() ? 0 : (long long)w * h; }
+    Rect toRect() const { return Rect(float(x), float(y), float(w), float(h)); }
+    bool operator==(const PixelRect&) const = default;
+};
+PixelRect intersection(const PixelRect& a, const PixelRect& b);   // empty when apart
+PixelRect boundingUnion(const PixelRect& a, const PixelRect& b);  // the box around both
+bool overlapping(const PixelRect& a, const PixelRect& b);         // share at least one pixel
+
 class Renderer {
   public:
     virtual ~Renderer() = default;
@@ -32,7 +47,14 @@ class Renderer {
     virtual void fillRect(const Rect& rect, const Color4B& color) = 0;
     virtual void pushClip(const Rect& rect) = 0;  // intersected with the current clip
     virtual void popClip() = 0;
-    virtual void endFrame() = 0;              // presents (window) or keeps (memory surface)
+    virtual void endFrame() = 0;  // presents (window) or keeps (memory surface)
+    // A renderer that keeps a frame's pixels until they are drawn over can redraw a part: the frame
+    // then clears and redraws only `areas` (disjoint, inside the screen) and presents only those.
+    virtual bool keepsFrame() const { return false; }
+    virtual void beginPartialFrame(const Color4B& clear, const std::vector<PixelRect>& areas) {
+        (void)areas;
+        beginFrame(clear);
+    }
     virtual bool readPixels(Image& out) = 0;  // the last finished frame
     virtual void releaseTexture(Texture2D* texture) {}
 

@@ -24,6 +24,7 @@ struct RuntimeOptions {
     // At the end the sound device is closed; a run that ends its process at once leaves the mixer
     // playing silence instead, so nothing waits for it to drain.
     bool soundLeftRunningAtEnd = false;
+    bool fullRedraw = false;  // every frame drawn whole, not only what changed
 };
 
 class Runtime final {

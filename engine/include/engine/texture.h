@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,9 @@ class Texture2D final : public Ref {
     std::size_t byteSize() const { return std::size_t(width_) * std::size_t(height_) * 4; }
     // Every pixel has alpha 255 (found when made): it can be copied instead of blended.
     bool isOpaque() const { return opaque_; }
+    // Unique to this texture and its pixels (never reused, unlike its address): a frame that draws
+    // the same serial draws the same pixels.
+    uint64_t serial() const { return serial_; }
 
     // For renderers: the pixels until uploaded, and the renderer's own handle afterwards.
     const Image& pixels() const { return image_; }
@@ -35,6 +39,7 @@ class Texture2D final : public Ref {
     Image image_;
     int width_ = 0, height_ = 0;
     bool opaque_ = false;
+    uint64_t serial_ = 0;
     std::string key_;
     std::shared_ptr<void> handle_;
 };

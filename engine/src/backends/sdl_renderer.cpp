@@ -1,6 +1,8 @@
-// The SDL2 renderers: a window with an accelerated renderer, or SDL's software renderer drawing into
-// a memory surface. Both draw the frame into an off-screen picture first where they can, so that
-// readPixels always sees the last finished frame.
+// The SDL2 renderers: a window with an accelerated renderer when there is a GPU, SDL's software
+// renderer drawing into the window's own surface when there is none, or into a memory surface
+// headless. The accelerated one draws into an off-screen picture, so that readPixels always sees the
+// last finished frame and a frame may redraw only a part of it; the software ones keep their
+// surface, and a window's shows only the parts a frame redrew.
 //
 // SDL's software blending costs about 2 ns a pixel, so the software paths avoid its slow cases:
 // pictures and frames whose pixels are all opaque are copied, not blended; pictures drawn scaled,
@@ -12,11 +14,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <compare>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backends/sdl_software.h"
@@ -37,6 +44,8 @@ constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 // Prepared pictures unused for this many frames are dropped (sizes that change every frame, as a
 // swelling button's, leave many behind).
 constexpr unsigned long kStaleFrames = 120;
+// Rows of a band of a run-length encoded picture (see blitRuns).
+constexpr int kBandRows = 32;
 // Translucent fills smaller than this are blended directly; a solid picture is not worth it.
 constexpr int kSolidFillMinArea = 64 * 64;
 // Solid pictures kept for translucent fills: one a colour, as large as its largest fill so far.
@@ -57,7 +66,9 @@ struct BackendState {
     };
     struct Variant {
         SDL_Texture* texture = nullptr;  // for SDL's renderer
-        SDL_Surface* runs = nullptr;     // or, into the memory surface, a run-length encoded copy
+        // Or, into the memory surface, run-length encoded copies of bands of kBandRows rows, top
+        // to bottom (one plain copy when every pixel is opaque).
+        std::vector<SDL_Surface*> runs;
         unsigned long lastFrame = 0;
     };
     struct SolidFill {
@@ -81,7 +92,7 @@ struct BackendState {
     }
     void destroy(const Variant& variant) const {
         if (variant.texture && alive) SDL_DestroyTexture(variant.texture);
-        if (variant.runs) SDL_FreeSurface(variant.runs);
+        for (SDL_Surface* band : variant.runs) SDL_FreeSurface(band);
     }
     // Everything prepared, before the SDL renderer goes.
     void dropAll() {
@@ -112,6 +123,19 @@ struct TextureHandle {
     OpaqueMask mask;      // software: which frames of a picture that is not are opaque
 };
 
+// Every pixel of a 32-bit surface with alpha has alpha 255.
+bool allOpaque(const SDL_Surface* surface) {
+    const Uint32 alpha = surface->format->Amask;
+    if (alpha == 0) return true;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                          std::ptrdiff_t(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] & alpha) != alpha) return false;
+    }
+    return true;
+}
+
 SDL_Rect roundedRect(float x, float y, float w, float h) {
     int left = int(std::lround(x)), top = int(std::lround(y));
     int right = int(std::lround(x + w)), bottom = int(std::lround(y + h));
@@ -129,9 +153,12 @@ class SdlRenderer final : public Renderer {
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Takes ownership of the SDL objects (window and surface may be null).
+    // Takes ownership of the SDL objects (window and surface may be null). A window with a surface
+    // draws into that surface, the engine's picture at the size the window opened at, and shows it
+    // in the window's own pixels: changed rectangles as they are, or whole and stretched once the
+    // window's size differs.
     SdlRenderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer, bool ownsVideo)
-        : window_(window), surface_(surface), ownsVideo_(ownsVideo) {
+        : window_(window), surface_(surface), windowSurface_(window && surface), ownsVideo_(ownsVideo) {
         state_ = std::make_shared<BackendState>();
         state_->renderer = renderer;
         int w = 0, h = 0;
@@ -144,7 +171,7 @@ class SdlRenderer final : public Renderer {
         if (surface_) opaqueFormat_ = surface_->format->format;
         // The window draws into a target picture that is copied to the screen at the end of the
         // frame; the memory surface is such a picture already.
-        if (window_ && SDL_RenderTargetSupported(renderer)) {
+        if (window_ && !windowSurface_ && SDL_RenderTargetSupported(renderer)) {
             target_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
             if (target_) {
                 SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);   // replaces the screen, never blends
@@ -167,6 +194,9 @@ class SdlRenderer final : public Renderer {
 
     Size pixelSize() const override { return {float(width_), float(height_)}; }
     bool isHeadless() const override { return window_ == nullptr; }
+    // A window without an off-screen picture redraws whole: what the screen holds after a
+    // present is not ours.
+    bool keepsFrame() const override { return !window_ || windowSurface_ || target_; }
 
     void beginFrame(const Color4B& clear) override {
         SDL_Renderer* r = state_->renderer;
@@ -177,6 +207,35 @@ class SdlRenderer final : public Renderer {
         // Cleared before the first drawing, unless that covers the whole screen opaquely anyway.
         clearColor_ = clear;
         clearPending_ = true;
+        presentAreas_.clear();
+    }
+
+    void beginPartialFrame(const Color4B& clear, const std::vector<PixelRect>& areas) override {
+        if (!keepsFrame()) {
+            beginFrame(clear);
+            return;
+        }
+        beginFrame(clear);
+        clearPending_ = false;
+        presentAreas_.clear();
+        SDL_Renderer* r = state_->renderer;
+        const SDL_Rect screen{0, 0, width_, height_};
+        if (surface_) SDL_RenderFlush(r);
+        for (const PixelRect& area : areas) {
+            const SDL_Rect wanted{area.x, height_ - area.y - area.h, area.w, area.h};
+            SDL_Rect rect{0, 0, 0, 0};
+            if (!SDL_IntersectRect(&wanted, &screen, &rect)) continue;
+            presentAreas_.push_back(rect);
+            // Opaque whatever the clear colour's alpha, as a whole frame's clear reads back.
+            if (surface_) {
+                fillRows(surface_, rect, SDL_MapRGB(surface_->format, clear.r, clear.g, clear.b));
+            } else {
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, clear.a);
+                SDL_RenderFillRect(r, &rect);
+            }
+        }
+        partial_ = true;
     }
 
     void drawQuad(const DrawQuad& quad) override {
@@ -256,8 +315,17 @@ class SdlRenderer final : public Renderer {
         SDL_Renderer* r = state_->renderer;
         flushClear();
         if (++frame_ % 60 == 0) dropStale();
+        const bool partial = std::exchange(partial_, false);
         if (!window_) {
             SDL_RenderFlush(r);
+            return;
+        }
+        if (windowSurface_) {
+            SDL_RenderFlush(r);
+            if (showInWindow(partial) != 0 && !presentFailed_) {
+                log("Renderer: cannot show the window's surface: %s", SDL_GetError());
+                presentFailed_ = true;
+            }
             return;
         }
         if (target_) {
@@ -307,17 +375,37 @@ class SdlRenderer final : public Renderer {
         return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     }
 
-    // Only the off-screen target is stretched onto the window; without one the picture is drawn
-    // into the window as it is.
+    // The off-screen target or the picture's surface is stretched onto the window; without either
+    // the picture is drawn into the window as it is.
     Vec2 windowToPixels(const Vec2& point) const override {
         int w = 0, h = 0;
-        if (!window_ || !target_) return point;
+        if (!window_ || (!target_ && !windowSurface_)) return point;
         SDL_GetWindowSize(window_, &w, &h);
         if (w <= 0 || h <= 0) return point;
         return {point.x * float(width_) / float(w), point.y * float(height_) / float(h)};
     }
 
   private:
+    // Copies the picture into the window's pixels (made anew by SDL when the window's size changes):
+    // a partial frame's rectangles when the sizes agree, else the whole picture stretched.
+    int showInWindow(bool partial) {
+        SDL_Surface* shown = SDL_GetWindowSurface(window_);
+        if (!shown) return -1;
+        if (shown->w != width_ || shown->h != height_) {
+            if (SDL_BlitScaled(surface_, nullptr, shown, nullptr) != 0) return -1;
+            return SDL_UpdateWindowSurface(window_);
+        }
+        if (!partial) {
+            if (SDL_BlitSurface(surface_, nullptr, shown, nullptr) != 0) return -1;
+            return SDL_UpdateWindowSurface(window_);
+        }
+        for (SDL_Rect area : presentAreas_) {
+            SDL_Rect at = area;
+            if (SDL_BlitSurface(surface_, &area, shown, &at) != 0) return -1;
+        }
+        return SDL_UpdateWindowSurfaceRects(window_, presentAreas_.data(), int(presentAreas_.size()));
+    }
+
     // Engine rectangles have their origin at the bottom left; SDL's at the top left.
     SDL_FRect toSdl(const Rect& r) const {
         return {r.origin.x, float(height_) - r.origin.y - r.size.height, r.size.width, r.size.height};
@@ -381,13 +469,22 @@ class SdlRenderer final : public Renderer {
     // A blit of a run-length encoded frame straight into the memory surface, after whatever SDL's
     // renderer still has queued, inside the current clip. The encoding is SDL's, made at the first
     // blit; it walks from the frame's corner, so each frame of a sheet is encoded on its own.
-    bool blitRuns(SDL_Surface* runs, SDL_Rect target) {
+    // A clipped blit walks the runs of every row above the clip first; in bands, only the bands
+    // that meet the clip are walked at all.
+    bool blitRuns(const std::vector<SDL_Surface*>& bands, SDL_Rect target) {
         SDL_RenderFlush(state_->renderer);
-        SDL_SetClipRect(surface_, clips_.empty() ? nullptr : &clips_.back());
-        if (SDL_BlitSurface(runs, nullptr, surface_, &target) == 0) return true;
-        if (!blitFailed_) log("Renderer: cannot blit into the memory surface: %s", SDL_GetError());
-        blitFailed_ = true;
-        return false;
+        const SDL_Rect clip = clips_.empty() ? SDL_Rect{0, 0, width_, height_} : clips_.back();
+        SDL_SetClipRect(surface_, &clip);
+        for (SDL_Surface* band : bands) {
+            SDL_Rect at{target.x, target.y, target.w, band->h};
+            target.y += band->h;
+            if (at.y >= clip.y + clip.h || at.y + at.h <= clip.y) continue;
+            if (SDL_BlitSurface(band, nullptr, surface_, &at) == 0) continue;
+            if (!blitFailed_) log("Renderer: cannot blit into the memory surface: %s", SDL_GetError());
+            blitFailed_ = true;
+            return false;
+        }
+        return true;
     }
 
     // Draws a picture through its prepared variant (its frame at the drawn size, colour, opacity
@@ -401,12 +498,12 @@ class SdlRenderer final : public Renderer {
         auto found = state_->variants.find(key);
         if (found == state_->variants.end()) {
             BackendState::Variant made = prepareVariant(handle, source, target.w, target.h, flip, quad);
-            if (!made.texture && !made.runs) return false;
+            if (!made.texture && made.runs.empty()) return false;
             found = state_->variants.emplace(key, made).first;
         }
         BackendState::Variant& variant = found->second;
         variant.lastFrame = frame_;
-        if (variant.runs) return blitRuns(variant.runs, target);
+        if (!variant.runs.empty()) return blitRuns(variant.runs, target);
         SDL_RenderCopy(state_->renderer, variant.texture, nullptr, &target);
         return true;
     }
@@ -449,9 +546,17 @@ class SdlRenderer final : public Renderer {
             SDL_DestroyTexture(canvas);
             mirror(pixels, flip);
             if (surface_) {
-                SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_BLEND);
-                SDL_SetSurfaceRLE(pixels, 1);
-                variant.runs = pixels;
+                // An opaque frame is copied as it is. Encoded, a blit clipped to a small area
+                // would walk the runs of every row above it first: most of a partial frame's time
+                // for a scaled background.
+                if (allOpaque(pixels)) {
+                    SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+                    variant.runs.push_back(pixels);
+                    return variant;
+                }
+                variant.runs = encodedBands(pixels);
+                SDL_FreeSurface(pixels);
+                if (variant.runs.empty()) return {};
                 return variant;
             }
             variant.texture = SDL_CreateTexture(r, kTextureFormat, SDL_TEXTUREACCESS_STATIC, w, h);
@@ -468,6 +573,30 @@ class SdlRenderer final : public Renderer {
             quad.opacity == 255 && w == source.w && h == source.h && copiesAsIs(handle, source);
         SDL_SetTextureBlendMode(variant.texture, copied ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         return variant;
+    }
+
+    // `pixels` cut into bands of kBandRows rows, each run-length encoded at its first blit; none
+    // when a band cannot be made.
+    static std::vector<SDL_Surface*> encodedBands(const SDL_Surface* pixels) {
+        std::vector<SDL_Surface*> bands;
+        for (int top = 0; top < pixels->h; top += kBandRows) {
+            const int rows = std::min(kBandRows, pixels->h - top);
+            SDL_Surface* band = SDL_CreateRGBSurfaceWithFormat(0, pixels->w, rows, 32, kTextureFormat);
+            if (!band) {
+                for (SDL_Surface* made : bands) SDL_FreeSurface(made);
+                return {};
+            }
+            for (int y = 0; y < rows; ++y) {
+                std::memcpy(
+                    static_cast<uint8_t*>(band->pixels) + std::ptrdiff_t(y) * band->pitch,
+                    static_cast<const uint8_t*>(pixels->pixels) + std::ptrdiff_t(top + y) * pixels->pitch,
+                    std::size_t(pixels->w) * 4);
+            }
+            SDL_SetSurfaceBlendMode(band, SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceRLE(band, 1);
+            bands.push_back(band);
+        }
+        return bands;
     }
 
     // The pixels SDL's own fill covers: from the truncated corner, the truncated size.
@@ -519,7 +648,8 @@ class SdlRenderer final : public Renderer {
             auto oldest = std::min_element(fills.begin(), fills.end(), [](const auto& a, const auto& b) {
                 return a.lastFrame < b.lastFrame;
             });
-            if (oldest->lastFrame == frame_) return nullptr;  // this many colours in one frame: fill directly
+            // Evicted even when used this frame: whether a fill goes through its solid picture must
+            // not depend on what else the frame drew, or a partial frame would blend differently.
             SDL_DestroyTexture(oldest->texture);
             fills.erase(oldest);
         }
@@ -584,7 +714,7 @@ class SdlRenderer final : public Renderer {
                 sdl = nullptr;
             } else {
                 SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
-                if (window_) SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
+                if (window_ && !software_) SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
             }
         }
         auto* handle = new TextureHandle(sdl, state_);
@@ -601,7 +731,11 @@ class SdlRenderer final : public Renderer {
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* target_ = nullptr;
+    bool windowSurface_ = false;  // drawing into the window's own surface
     bool ownsVideo_ = false;
+    std::vector<SDL_Rect> presentAreas_;  // a partial frame's areas, screen orientation
+    bool partial_ = false;
+    bool presentFailed_ = false;
     std::shared_ptr<BackendState> state_;
     int width_ = 0, height_ = 0;
     std::vector<SDL_Rect> clips_;
@@ -613,6 +747,54 @@ class SdlRenderer final : public Renderer {
     bool clearPending_ = false;
     Color4B clearColor_;
 };
+
+// False when this machine cannot have a GPU for us: on Linux, no graphics device node at all
+// (a container, a virtual display on a server). `why` then says so.
+bool mayHaveGpu(std::string& why) {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    if (std::filesystem::exists("/dev/nvidiactl", ec)) return true;
+    why = "no graphics device in /dev/dri";
+    return false;
+#else
+    (void)why;
+    return true;
+#endif
+}
+
+// A renderer on real graphics hardware; `what` names it, or says why not. SDL's GL renderers run on
+// a software rasteriser where there is no GPU (a virtual display, a machine without drivers).
+bool drawsOnGpu(SDL_Renderer* renderer, std::string& what) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) {
+        what = std::string("renderer unknown: ") + SDL_GetError();
+        return false;
+    }
+    what = info.name ? info.name : "?";
+    if (info.flags & SDL_RENDERER_SOFTWARE) {
+        what += ": a software renderer";
+        return false;
+    }
+    if (what.rfind("opengl", 0) != 0) return true;
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return true;
+    std::string gl = reinterpret_cast<const char*>(name);
+    what += ", " + gl;
+    std::string lower = gl;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software", "swiftshader"}) {
+        if (lower.find(soft) != std::string::npos) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -642,18 +824,57 @@ std::unique_ptr<Renderer> createWindowRenderer(const std::string& title, int wid
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(
-        window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer) {
-        log("Renderer: no accelerated renderer (%s); drawing in software", SDL_GetError());
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    std::string why;
+    // FLORIMO_WINDOW_RENDERER=gpu keeps SDL's accelerated renderer whatever runs it, =software never
+    // takes it: for comparing the two on one machine.
+    const char* forced = std::getenv("FLORIMO_WINDOW_RENDERER");
+    const std::string force = forced ? forced : "";
+    // Making a GL renderer only to find it runs in software would cost most of the start.
+    const bool probe = force == "gpu" || (force != "software" && mayHaveGpu(why));
+    SDL_Renderer* renderer = probe ? SDL_CreateRenderer(window, -1,
+                                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                            SDL_RENDERER_TARGETTEXTURE)
+                                   : nullptr;
+    if (!probe) {
+        if (why.empty()) why = "FLORIMO_WINDOW_RENDERER=software";
+    } else if (!renderer) {
+        why = std::string("no accelerated renderer: ") + SDL_GetError();
+    } else if (!drawsOnGpu(renderer, why) && force != "gpu") {
+        // Its rasteriser would cost many times what the engine's own software paths do.
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
     }
+    if (renderer) {
+        if (force == "gpu") {
+            log("Renderer: drawing through SDL's accelerated renderer, as FLORIMO_WINDOW_RENDERER asks (%s)",
+                why.c_str());
+        } else {
+            log("Renderer: drawing with the GPU (%s)", why.c_str());
+        }
+        return std::make_unique<SdlRenderer>(window, nullptr, renderer, true);
+    }
+    // The engine's software paths draw into a picture of the window's format and size, shown in the
+    // window's own pixels a changed rectangle at a time.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    SDL_Surface* surface =
+        shown ? SDL_CreateRGBSurfaceWithFormat(0, shown->w, shown->h, 32, shown->format->format) : nullptr;
+    renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (renderer) {
+        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);  // copied to the window, never blended
+        log("Renderer: no GPU (%s); drawing in software into the window", why.c_str());
+        return std::make_unique<SdlRenderer>(window, surface, renderer, true);
+    }
+    if (surface) SDL_FreeSurface(surface);
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         log("Renderer: cannot draw into the window (%s)", SDL_GetError());
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    log("Renderer: no GPU (%s) and no window surface (%s); drawing through SDL's software renderer",
+        why.c_str(), SDL_GetError());
     return std::make_unique<SdlRenderer>(window, nullptr, renderer, true);
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,16 @@
 #include "engine/log.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
+
+// stb_image as the reference for the engine's own decoder of the kit's pictures.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
 
 namespace engine {
 namespace {
@@ -326,6 +337,93 @@ TEST_F(ImageCodec, PicturesBeyondTheTextureLimitAreRefusedFromTheirHeader) {
             EXPECT_EQ(logs.contains("more than the texture limit"), !c.accepted) << c.name;
         }
     }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Rows filtered as an encoder filters them: `filters[y % size]` for row y.
+std::string filtered(const std::vector<uint8_t>& pixels, int width, int height, int bpp,
+                     const std::vector<uint8_t>& filters) {
+    auto paeth = [](int a, int b, int c) {
+        const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+        return pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
+    };
+    const int row = width * bpp;
+    std::string raw;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t filter = filters[std::size_t(y) % filters.size()];
+        raw += char(filter);
+        for (int i = 0; i < row; ++i) {
+            auto at = [&](int yy, int ii) {
+                return yy < 0 || ii < 0 ? 0 : int(pixels[std::size_t(yy * row + ii)]);
+            };
+            const int x = at(y, i), a = at(y, i - bpp), b = at(y - 1, i), c = at(y - 1, i - bpp);
+            const int predicted = filter == 1   ? a
+                                  : filter == 2 ? b
+                                  : filter == 3 ? (a + b) / 2
+                                  : filter == 4 ? paeth(a, b, c)
+                                                : 0;
+            raw += char(uint8_t(x - predicted));
+        }
+    }
+    return raw;
+}
+
+// Every filter, mixed row by row, for every colour type the kit could write, in one or more data
+// chunks: the engine's pixels are stb_image's. A filter byte out of range is refused by both.
+TEST(ImageDecoder, EveryFilterAndColourTypeGivesStbImagesPixels) {
+    struct ColourType {
+        uint8_t code;
+        int bpp;
+    };
+    const ColourType types[] = {{0, 1}, {2, 3}, {4, 2}, {6, 4}};
+    const std::vector<std::vector<uint8_t>> filterRuns = {
+        {0}, {1}, {2}, {3}, {4}, {4, 3, 2, 1, 0}, {2, 4, 4, 1, 3}};
+    std::mt19937 random(11);
+    for (const ColourType& type : types) {
+        for (const auto& [width, height] : {std::pair{1, 1}, {3, 2}, {7, 5}, {33, 9}}) {
+            for (const std::vector<uint8_t>& filters : filterRuns) {
+                SCOPED_TRACE("colour type " + std::to_string(type.code) + ", " + std::to_string(width) + "x" +
+                             std::to_string(height) + ", filters from " + std::to_string(filters[0]));
+                std::vector<uint8_t> pixels(std::size_t(width * height * type.bpp));
+                // Few distinct values as well as any: Paeth then meets ties, which it breaks in a set order.
+                for (uint8_t& p : pixels)
+                    p = uint8_t(random() % 3 == 0 ? random() % 256 : (random() % 3) * 120);
+                const std::string header =
+                    std::string{0, 0, 0, char(width), 0, 0, 0, char(height), 8, char(type.code), 0, 0, 0};
+                const std::string data = deflated(filtered(pixels, width, height, type.bpp, filters));
+                const std::size_t half = data.size() / 2;
+                for (const std::string& png : {pngOf({{"IHDR", header}, {"IDAT", data}, {"IEND", ""}}),
+                                               pngOf({{"IHDR", header},
+                                                      {"IDAT", data.substr(0, half)},
+                                                      {"IDAT", data.substr(half)},
+                                                      {"IEND", ""}})}) {
+                    Image mine;
+                    ASSERT_TRUE(
+                        decodePngMemory(reinterpret_cast<const uint8_t*>(png.data()), png.size(), mine));
+                    int w = 0, h = 0, n = 0;
+                    stbi_uc* theirs = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
+                                                            int(png.size()), &w, &h, &n, 4);
+                    ASSERT_TRUE(theirs);
+                    EXPECT_EQ(std::vector<uint8_t>(mine.rgba.begin(), mine.rgba.end()),
+                              std::vector<uint8_t>(theirs, theirs + std::size_t(w) * std::size_t(h) * 4));
+                    stbi_image_free(theirs);
+                }
+            }
+        }
+    }
+    LogCapture logs;
+    std::string raw = filtered({1, 2, 3}, 1, 1, 3, {0});
+    raw[0] = 5;
+    const std::string bad = pngOf({{"IHDR", std::string("\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0", 13)},
+                                   {"IDAT", deflated(raw)},
+                                   {"IEND", ""}});
+    Image image;
+    EXPECT_FALSE(decodePngMemory(reinterpret_cast<const uint8_t*>(bad.data()), bad.size(), image));
 }
 
 }  // namespace
