@@ -1,0 +1,134 @@
+// The practice board's matcher on traces a child's finger makes over 十, 米 and 小 (medians copied
+// from the shipped stroke data; traces in the data's 1024-unit box, as the board hands them over).
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "practice/StrokeMatcher.h"
+
+namespace {
+
+using practice::MatchReason;
+using practice::Polyline;
+
+const std::vector<Polyline> kShi = {
+    {{109, 442}, {177, 422}, {373, 456}, {819, 505}, {869, 499}, {932, 476}},
+    {{456, 811}, {484, 803}, {522, 767}, {512, 593}, {507, -33}},
+};
+const std::vector<Polyline> kMi = {
+    {{269, 663}, {356, 604}, {378, 564}},
+    {{694, 751}, {715, 729}, {723, 708}, {693, 674}, {590, 584}},
+    {{164, 435}, {224, 422}, {485, 455}, {755, 498}, {823, 485}},
+    {{453, 829}, {481, 807}, {507, 770}, {498, 277}, {483, -45}},
+    {{471, 425}, {363, 275}, {293, 202}, {223, 142}, {122, 79}},
+    {{524, 431}, {540, 391}, {581, 339}, {693, 216}, {751, 166}, {796, 138}, {954, 117}},
+};
+const std::vector<Polyline> kXiao = {
+    {{484, 773}, {501, 765}, {533, 730}, {525, 545}, {532, 191}, {528, 90}, {510, 54}, {459, 68}, {358, 112}},
+    {{280, 476}, {254, 405}, {170, 274}},
+    {{709, 494}, {800, 425}, {848, 380}, {866, 353}, {879, 311}},
+};
+
+struct TraceCase {
+    const char* name;
+    const std::vector<Polyline>* character;
+    std::size_t expected;
+    Polyline trace;
+    bool matched;
+    MatchReason reason;
+};
+
+void PrintTo(const TraceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::string caseName(const testing::TestParamInfo<TraceCase>& info) {
+    return info.param.name;
+}
+
+class StrokeMatcherTest : public testing::TestWithParam<TraceCase> {};
+
+TEST_P(StrokeMatcherTest, JudgesTheTrace) {
+    const TraceCase& c = GetParam();
+    const practice::MatchVerdict verdict = practice::matchStroke(c.trace, *c.character, c.expected);
+    EXPECT_EQ(verdict.matched, c.matched)
+        << practice::reasonName(verdict.reason) << ", mean distance " << verdict.meanDistance;
+    EXPECT_STREQ(practice::reasonName(verdict.reason), practice::reasonName(c.reason));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Traces, StrokeMatcherTest, testing::Values(
+    // Right strokes, as a small hand draws them: wavy, short, long, a little off, at any speed.
+    TraceCase{"shi_across_wavy", &kShi, 0,
+              {{150, 470}, {240, 440}, {330, 480}, {450, 470}, {560, 500}, {700, 480}, {850, 520}, {900, 490}},
+              true, MatchReason::Matched},
+    TraceCase{"shi_down_short_and_low", &kShi, 1,
+              {{470, 700}, {490, 680}, {505, 560}, {500, 350}, {495, 120}},
+              true, MatchReason::Matched},
+    TraceCase{"shi_down_slanted_slow_start", &kShi, 1,
+              {{430, 790}, {432, 788}, {434, 785}, {436, 782}, {470, 600}, {520, 300}, {560, 20}},
+              true, MatchReason::Matched},
+    TraceCase{"mi_dot_small", &kMi, 0, {{280, 650}, {330, 610}, {360, 580}}, true, MatchReason::Matched},
+    TraceCase{"mi_sweep_right_bigger", &kMi, 5,
+              {{510, 460}, {560, 380}, {640, 290}, {760, 180}, {880, 120}, {990, 100}},
+              true, MatchReason::Matched},
+    TraceCase{"xiao_hook_down_and_back", &kXiao, 0,
+              {{470, 760}, {520, 700}, {515, 400}, {520, 120}, {490, 60}, {400, 90}},
+              true, MatchReason::Matched},
+    // Wrong strokes: the next one of the character, an earlier one, or the other side.
+    TraceCase{"shi_down_when_across_is_next", &kShi, 0,
+              {{460, 800}, {500, 760}, {510, 400}, {505, 0}}, false, MatchReason::WrongDirection},
+    TraceCase{"mi_across_when_down_is_next", &kMi, 3,
+              {{170, 440}, {400, 450}, {600, 480}, {820, 490}}, false, MatchReason::WrongDirection},
+    TraceCase{"mi_left_dot_when_right_dot_is_next", &kMi, 1,
+              {{270, 660}, {350, 600}, {380, 560}}, false, MatchReason::WrongDirection},
+    TraceCase{"xiao_right_dot_when_left_is_next", &kXiao, 1,
+              {{710, 490}, {800, 420}, {870, 330}}, false, MatchReason::WrongDirection},
+    // Reversed strokes.
+    TraceCase{"shi_across_backwards", &kShi, 0,
+              {{920, 480}, {700, 500}, {400, 460}, {120, 440}}, false, MatchReason::WrongDirection},
+    TraceCase{"mi_dot_backwards", &kMi, 0, {{378, 564}, {340, 610}, {270, 660}}, false, MatchReason::WrongDirection},
+    // Scribbles over the right place.
+    TraceCase{"shi_scribble_over_across", &kShi, 0,
+              {{150, 440}, {300, 520}, {250, 400}, {450, 530}, {400, 410}, {650, 540}, {600, 420}, {900, 510}},
+              false, MatchReason::Scribble},
+    TraceCase{"mi_circles_on_dot", &kMi, 0,
+              {{300, 620}, {360, 660}, {380, 600}, {320, 580}, {290, 630}, {350, 670}, {390, 610}, {330, 570}},
+              false, MatchReason::TooLong},
+    // Dots, taps and single points.
+    TraceCase{"shi_tap", &kShi, 0, {{500, 470}, {503, 472}}, false, MatchReason::TooShort},
+    TraceCase{"mi_one_point", &kMi, 2, {{300, 440}}, false, MatchReason::TooShort},
+    TraceCase{"mi_no_points", &kMi, 2, {}, false, MatchReason::TooShort},
+    TraceCase{"shi_a_quarter_of_the_stroke", &kShi, 1, {{480, 800}, {515, 760}, {512, 600}}, false,
+              MatchReason::TooShort},
+    // Far from the stroke, in the right direction.
+    TraceCase{"shi_across_far_below", &kShi, 0, {{120, 100}, {400, 120}, {700, 140}, {920, 130}}, false,
+              MatchReason::OffPlace}),
+    caseName);
+// clang-format on
+
+TEST(StrokeMatcher, NeverMatchesWithoutAStroke) {
+    const Polyline trace = {{150, 470}, {500, 480}, {900, 490}};
+    EXPECT_FALSE(practice::matchStroke(trace, kShi, 2).matched);
+    EXPECT_FALSE(practice::matchStroke(trace, {}, 0).matched);
+    EXPECT_FALSE(practice::matchStroke(trace, {{{100, 100}}}, 0).matched);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(practice::matchStroke({{nan, 470}, {900, 490}}, kShi, 0).matched);
+}
+
+TEST(StrokeMatcher, ResamplesEvenlyAlongTheLine) {
+    const Polyline line = {{0, 0}, {0, 0}, {100, 0}, {100, 100}};
+    const Polyline five = practice::resample(line, 5);
+    ASSERT_EQ(five.size(), 5u);
+    const Polyline expected = {{0, 0}, {50, 0}, {100, 0}, {100, 50}, {100, 100}};
+    for (std::size_t i = 0; i < five.size(); ++i) {
+        EXPECT_NEAR(five[i].x, expected[i].x, 1e-3) << i;
+        EXPECT_NEAR(five[i].y, expected[i].y, 1e-3) << i;
+    }
+    EXPECT_EQ(practice::resample({{3, 4}}, 3).size(), 3u);
+}
+
+}  // namespace
