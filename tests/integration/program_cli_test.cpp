@@ -78,7 +78,7 @@ TEST(ProgramCommandLine, HelpListsEveryOptionAndScriptCommand) {
     for (const char* word :
          {"--headless", "--size WxH", "--resources DIR", "--storage DIR", "--server URL", "--script FILE",
           "--record DIR", "--seed N", "--lang zh|en", "wait SECONDS", "tap X Y", "drag X1 Y1 X2 Y2 SECONDS",
-          "key CODE", "back", "shot FILE.png", "quit"}) {
+          "trace SECONDS X1 Y1 X2 Y2 ...", "key CODE", "back", "shot FILE.png", "quit"}) {
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
     }
 }
