@@ -87,7 +87,7 @@ def screen_files():
             out += [MENU + "%s/%s_%d.png" % (lang, base, i) for i in (1, 2)]
     out += [PLAY + n for n in ("muwen_shang.png", "wenzikuang.png", "zuobiankuang.png")]
     out += ["Images/common/practice/" + n for n in ("board.png", "close.png", "again.png", "done.png", "star.png")]
-    out += [MENU + "c_grown.png"]
+    out += [MENU + "c_grown.png", HOME + "jindu.png"]
     return out
 
 

@@ -64,6 +64,13 @@ def grown_mark():
     return cv.finish()
 
 
+def progress_plate():
+    """The home screen's plate under the count of plants grown."""
+    cv = Canvas(380, 52)
+    S.panel(cv, 3, 3, 377, 49, (255, 248, 226), radius=24, ow=3)
+    return cv.finish()
+
+
 def files():
     """(path, maker, opaque) of the board's pictures and the menu mark."""
     return [(FOLDER + "board.png", board, False),
@@ -71,4 +78,5 @@ def files():
             (FOLDER + "again.png", lambda: word_button("再写一次 Again", (120, 200, 90), (60, 130, 40)), False),
             (FOLDER + "done.png", lambda: word_button("完成 Done", (250, 150, 70), (180, 90, 30)), False),
             (FOLDER + "star.png", star, False),
-            ("Images/common/MainMenu/c_grown.png", grown_mark, False)]
+            ("Images/common/MainMenu/c_grown.png", grown_mark, False),
+            ("Images/common/home/jindu.png", progress_plate, False)]
