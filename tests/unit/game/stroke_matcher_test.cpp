@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "practice/StrokeData.h"
 #include "practice/StrokeMatcher.h"
 
 namespace {
@@ -129,6 +130,59 @@ TEST(StrokeMatcher, ResamplesEvenlyAlongTheLine) {
         EXPECT_NEAR(five[i].y, expected[i].y, 1e-3) << i;
     }
     EXPECT_EQ(practice::resample({{3, 4}}, 3).size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StrokeData, ReadsTheKitsLinesAndFlattensTheOutlines) {
+    practice::StrokeCharacter data;
+    std::string error;
+    ASSERT_TRUE(
+        practice::parseStrokeData("# 十\ncharacter 十\n"
+                                  "stroke M 100 400 L 900 400 L 900 480 Q 500 500 100 480 Z\n"
+                                  "median 109 442 932 476\n"
+                                  "stroke M 480 800 C 520 800 540 600 540 -30 L 470 -30 Z\r\n"
+                                  "median 456 811 507 -33\n",
+                                  data, error))
+        << error;
+    EXPECT_EQ(data.character, "十");
+    ASSERT_EQ(data.strokeCount(), 2u);
+    EXPECT_EQ(data.outlines[0].size(), 3u + 8u);        // M, L, L and a quadratic in 8 pieces
+    EXPECT_EQ(data.outlines[1].size(), 1u + 10u + 1u);  // M, a cubic in 10 pieces, L
+    EXPECT_FLOAT_EQ(data.outlines[1].back().y, -30);
+    EXPECT_FLOAT_EQ(data.medians[1][1].y, -33);
+}
+
+TEST(StrokeData, BadFilesAreRefusedWithTheirLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"", "line 0: no character"},
+        {"character 十\n", "line 1: no complete stroke"},
+        {"character 十\nmedian 1 2 3 4\n", "line 2: a median without its stroke"},
+        {"character 十\nstroke M 1 2 L 3 4 L 5 6 Z\nstroke M 1 2 L 3 4 L 5 6 Z\n",
+         "line 3: a stroke without"},
+        {"character 十\nstroke M 1 2 L 3 4 L 5 6 Z\nmedian 1 2 3\n", "line 3: a median with half a point"},
+        {"character 十\nstroke M 1 2 L 3 4 L 5 6 Z\nmedian 1 2\n", "line 3: a median of fewer than two"},
+        {"character 十\nstroke M 1 2 L 3 4 L 5 6 Z\nmedian 1 2 3 nan\n", "line 3: a bad median number 'nan'"},
+        {"character 十\nstroke M 1 2 L 3 4 L 5 6 Z\nmedian 1 2 3 1e9\n", "line 3: a bad median number"},
+        {"character 十\nstroke M 1 2 X 3 4 L 5 6 Z\n", "line 2: a bad outline"},
+        {"character 十\nstroke Q 1 2 3 4 5 6\n", "line 2: a bad outline"},
+        {"character 十\nstroke M 1 2 L 3\n", "line 2: a bad outline"},
+        {"character\n", "line 1: no character"},
+        {"character 十\nbrush 1\n", "line 2: unknown word 'brush'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        practice::StrokeCharacter data;
+        std::string error;
+        EXPECT_FALSE(practice::parseStrokeData(c.text, data, error));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_EQ(data.strokeCount(), 0u);
+    }
 }
 
 }  // namespace
