@@ -17,8 +17,8 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
 #include "host/bridge.h"
+#include "menu/GardenProgress.h"
 #include "menu/PlantCatalogue.h"
-#include "practice/GardenProgress.h"
 #include "screens/ButtonItem.h"
 #include "screens/DesignSpace.h"
 

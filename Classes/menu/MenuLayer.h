@@ -7,7 +7,7 @@
 
 #include "commonClasses/Common/GameTypes.h"
 #include "download/DownloadLayer.h"
-#include "practice/GardenProgress.h"
+#include "menu/GardenProgress.h"
 #include "screens/ControlDelegate.h"
 #include "screens/MessageBoxLayer.h"
 #include "screens/PlantInfo.h"

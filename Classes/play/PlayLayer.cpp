@@ -20,8 +20,8 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/touch.h"
 #include "engine/value.h"
+#include "menu/GardenProgress.h"
 #include "menu/PlantCatalogue.h"
-#include "practice/GardenProgress.h"
 #include "screens/ButtonItem.h"
 #include "screens/DesignSpace.h"
 

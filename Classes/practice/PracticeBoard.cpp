@@ -29,7 +29,7 @@ constexpr engine::Color3B kTextColour{157, 72, 21};
 
 // The board picture's top-left corner; the square sits 60 units in and 120 down.
 constexpr engine::Vec2 kBoardTopLeft{360, 680};
-constexpr engine::Vec2 kCloseCentre{886, 646};
+constexpr engine::Vec2 kCloseCentre{898, 658};
 constexpr engine::Vec2 kStarCentre{640, 340};
 constexpr engine::Vec2 kAgainCentre{525, 190};
 constexpr engine::Vec2 kDoneCentre{755, 190};
@@ -130,7 +130,7 @@ bool PracticeBoard::build(const std::vector<std::string>& framePrefixes, int fir
     }
     upload(inkSprite_, *inkCanvas_);
 
-    title_ = engine::Label::create(chinese_ ? "跟着笔顺写一写" : "Write it stroke by stroke", kFont, 34);
+    title_ = engine::Label::create(chinese_ ? "跟着笔顺写一写" : "Write it stroke by stroke", kFont, 30);
     count_ = engine::Label::create("", kFont, 26);
     for (engine::Label* label : {title_, count_}) {
         label->setColor(kTextColour);

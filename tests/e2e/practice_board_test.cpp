@@ -21,9 +21,9 @@
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/touch.h"
+#include "menu/GardenProgress.h"
 #include "menu/PlantCatalogue.h"
 #include "play/MainPlayLayers.h"
-#include "practice/GardenProgress.h"
 #include "practice/PracticeBoard.h"
 #include "practice/StrokeData.h"
 #include "support/game_fixture.h"
@@ -263,7 +263,7 @@ TEST_F(PracticeBoardTest, CatchesEveryTouchAndClosesFirstOnBackThenTheScreenGoes
     world_->advance(3);
     board = openBoard(layer);
     ASSERT_NE(board, nullptr);
-    world_->tap(886, 646);
+    world_->tap(898, 658);
     EXPECT_EQ(layer->getPracticeBoard(), nullptr);
 
     world_->back();

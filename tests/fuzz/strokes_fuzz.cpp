@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "fuzz_support.h"
-#include "practice/GardenProgress.h"
+#include "menu/GardenProgress.h"
 #include "practice/StrokeData.h"
 #include "practice/StrokeMatcher.h"
 #include "practice/StrokeRaster.h"

@@ -9,9 +9,9 @@
 
 #include "engine/label.h"
 #include "engine/sprite.h"
+#include "menu/GardenProgress.h"
 #include "menu/HomeLayer.h"
 #include "menu/MenuLayer.h"
-#include "practice/GardenProgress.h"
 #include "support/play_fixture.h"
 #include "support/screens_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "practice/GardenProgress.h"
+#include "menu/GardenProgress.h"
 
 #include <fcntl.h>
 #include <unistd.h>
