@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "commonClasses/Common/AppPreference.h"
-#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "menu/PlantCatalogue.h"
 
@@ -54,11 +54,15 @@ bool writeWhole(const std::string& path, const std::string& text) {
 
 GardenProgress GardenProgress::load(const std::string& folder) {
     GardenProgress progress;
+    // The storage folder's own file, never one of the packaged resources.
     const std::string path = folder + kFileName;
-    engine::FileUtils* files = engine::FileUtils::shared();
-    if (!files->isFileReadable(path)) return progress;
-    auto text = files->readText(path);
-    if (!text || text->size() > kMaxFileBytes || !progress.parse(*text)) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return progress;
+    std::string text;
+    text.resize(kMaxFileBytes + 1);
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(std::size_t(in.gcount()));
+    if (text.size() > kMaxFileBytes || !progress.parse(text)) {
         engine::log("progress: %s is damaged, the garden starts empty", path.c_str());
         return GardenProgress{};
     }
