@@ -77,6 +77,9 @@ if(TARGET jvm_tests)
   add_dependencies(jvm_tests florimo_host_jar florimo_sparse_host_jar)
 endif()
 
+# The roads never download: their content server is a port where nothing listens.
+set(FLORIMO_JVM_NO_SERVER http://127.0.0.1:1)
+
 # Java loads libflorimo.so, plays a road on the launcher's thread while another thread sends keys,
 # then checks what its host class received and the game's records.
 function(florimo_jvm_road name host_jar)
@@ -85,7 +88,7 @@ function(florimo_jvm_road name host_jar)
       ${Java_JAVA_EXECUTABLE} -Xcheck:jni -Djava.library.path=$<TARGET_FILE_DIR:florimo_shared>
       -cp ${host_jar}:${FLORIMO_HOST_JAR}:${FLORIMO_JVM_CHECKS_JAR}
       com.zelkin.Florimo.RoadCheck ${ARGN}
-      --resources ${FLORIMO_CONTENT_DIR}/packaged --work ${CMAKE_BINARY_DIR}/jvm/${name}
+      --resources ${FLORIMO_CONTENT_DIR}/packaged --server ${FLORIMO_JVM_NO_SERVER} --work ${CMAKE_BINARY_DIR}/jvm/${name}
       --script ${CMAKE_SOURCE_DIR}/tests/jvm/road.script)
   set_tests_properties(${name} PROPERTIES LABELS jvm TIMEOUT 300
     FAIL_REGULAR_EXPRESSION "${FLORIMO_JNI_WARNINGS}")
@@ -101,7 +104,7 @@ add_test(NAME jvm_road_without_host_class
   COMMAND ${CMAKE_COMMAND} -E env ${FLORIMO_JVM_ENV}
     ${Java_JAVA_EXECUTABLE} -Xcheck:jni -Djava.library.path=$<TARGET_FILE_DIR:florimo_shared>
     -cp ${FLORIMO_LAUNCHER_ONLY_JAR} com.zelkin.Florimo.Launcher
-    --headless --size 640x360 --resources ${FLORIMO_CONTENT_DIR}/packaged
+    --headless --size 640x360 --resources ${FLORIMO_CONTENT_DIR}/packaged --server ${FLORIMO_JVM_NO_SERVER}
     --storage ${CMAKE_BINARY_DIR}/jvm/jvm_road_without_host_class --script ${CMAKE_SOURCE_DIR}/tests/jvm/road.script)
 # A pass pattern makes CTest ignore the exit code, so the last line the game logs is the pass.
 set_tests_properties(jvm_road_without_host_class PROPERTIES LABELS jvm TIMEOUT 300

@@ -15,6 +15,7 @@
 #include "support/content_server.h"
 #include "support/play_records.h"
 #include "support/program_process.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace florimo_test;
@@ -47,7 +48,8 @@ TEST(DownloadRoad, AFreshInstallFetchesEverythingAndThePickedPlantComesNextThenG
         GTEST_SKIP() << "the content kit is not built";
     ContentServer server;
     ASSERT_TRUE(server.running()) << server.error();
-    const std::string dir = makeTempDir("florimo-download-road");  // ends with "/"
+    const florimo_test::TempDir folder("florimo-download-road");
+    const std::string& dir = folder.path();
     const std::string storage = dir + "storage/";
     writeFile(dir + "road.txt", kRoad);
     const ProcessResult run =
@@ -110,7 +112,6 @@ TEST(DownloadRoad, AFreshInstallFetchesEverythingAndThePickedPlantComesNextThenG
             jsonField(line, "path").starts_with(storage + "Sound/fruit1/"))
             ++voices;
     EXPECT_GE(voices, 6) << "its name and a prompt a stage, from the fetched voices";
-    if (!HasFailure() && !std::getenv("FLORIMO_KEEP")) fs::remove_all(dir);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "support/game_fixture.h"
 #include "support/play_records.h"
 #include "support/program_process.h"
+#include "support/temp_dir.h"
 
 namespace florimo_test {
 namespace {
@@ -146,12 +147,9 @@ class GrowthAllPlants : public ::testing::TestWithParam<Plant> {
         if (!fs::exists(kit_ + "/packaged/Images/common/MainPlay/mainplay.plist") ||
             !fs::exists(kit_ + "/server/tv/ploven/sound"))
             GTEST_SKIP() << "the content kit is not built at " << kit_;
-        dir_ = makeTempDir("florimo-growth");
+        dir_ = folder_.path();
         storage_ = dir_ + "storage/";
         fs::create_directories(storage_);
-    }
-    void TearDown() override {
-        if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
     }
 
     // The plant's picture pack and its series' voice pack, where the downloads would put them.
@@ -160,6 +158,7 @@ class GrowthAllPlants : public ::testing::TestWithParam<Plant> {
             << p.entry->pictureStem;
     }
 
+    TempDir folder_{"florimo-growth"};
     std::string kit_, dir_, storage_;
 };
 

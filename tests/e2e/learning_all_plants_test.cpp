@@ -29,6 +29,7 @@
 #include "support/play_fixture.h"
 #include "support/play_records.h"
 #include "support/program_process.h"
+#include "support/temp_dir.h"
 
 namespace florimo_test {
 namespace {
@@ -201,7 +202,8 @@ TEST(LearningProgram, StartsInTheLanguageItIsGiven) {
         {{"--lang", "en"}, {"playEffect word_1_en.mp3", "playBackgroundMusic p_1_3_en.mp3"}},
     };
     for (const Row& row : rows) {
-        const std::string dir = makeTempDir("florimo-lang");
+        const florimo_test::TempDir folder("florimo-lang");
+        const std::string& dir = folder.path();
         ASSERT_TRUE(writeTextFile(dir + "script.txt", "wait 6\nquit\n"));
         std::vector<std::string> args = {FLORIMO_PROGRAM, "--headless",       "--size",    "320x180",
                                          "--resources",   realContentDir(),   "--storage", dir + "storage/",
@@ -212,7 +214,6 @@ TEST(LearningProgram, StartsInTheLanguageItIsGiven) {
             runProcess(args, {{"SDL_AUDIODRIVER", "dummy"}, {"SDL_VIDEODRIVER", "dummy"}}, "", 60);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(startedSounds(dir + "rec/sound.jsonl"), row.sounds);
-        fs::remove_all(dir);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/image.h"
 #include "program_fixture.h"
 #include "support/program_process.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace florimo_test;
@@ -17,7 +18,7 @@ const char* const kRecords[] = {"sound.jsonl", "host.jsonl", "scenes.jsonl", "lo
 class ProgramHeadless : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = makeTempDir("florimo-e2e");
+        dir_ = folder_.path();
         ASSERT_FALSE(dir_.empty());
         makeResources(dir_ + "res/");
         writeFile(dir_ + "road.txt",
@@ -31,12 +32,12 @@ class ProgramHeadless : public ::testing::Test {
                   "back\n"
                   "wait 0.2\n");
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     ProcessResult run(const std::string& record, const std::string& script) {
         return runProcess({FLORIMO_PROGRAM, "--headless", "--size", "640x360", "--resources", dir_ + "res",
                            "--storage", dir_ + "storage", "--script", script, "--record", record});
     }
+    TempDir folder_{"florimo-e2e"};
     std::string dir_;
 };
 

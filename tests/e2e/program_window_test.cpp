@@ -11,6 +11,7 @@
 #include "engine/image.h"
 #include "program_fixture.h"
 #include "support/program_process.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace florimo_test;
@@ -63,7 +64,8 @@ class VirtualDisplay {
 TEST(ProgramWindow, OpensAWindowUnderXvfbAndSavesWhatItDraws) {
     VirtualDisplay display;
     if (!display.start()) GTEST_SKIP() << "Xvfb is not available";
-    const std::string dir = makeTempDir("florimo-window");
+    const florimo_test::TempDir folder("florimo-window");
+    const std::string& dir = folder.path();
     writeFile(dir + "road.txt", "wait 0.5\nshot window.png\nquit\n");
     // the welcome picture of the real kit, drawn in the window
     const auto r = runProcess(
@@ -84,11 +86,11 @@ TEST(ProgramWindow, OpensAWindowUnderXvfbAndSavesWhatItDraws) {
     bool varied = false;  // not one flat colour: the scene was drawn
     for (std::size_t i = 4; i < image.rgba.size() && !varied; i += 4) varied = image.rgba[i] != image.rgba[0];
     EXPECT_TRUE(varied);
-    fs::remove_all(dir);
 }
 
 TEST(ProgramWindow, WithoutADisplayItFallsBackToHeadlessAndPlaysTheBuiltInRoad) {
-    const std::string dir = makeTempDir("florimo-nodisplay");
+    const florimo_test::TempDir folder("florimo-nodisplay");
+    const std::string& dir = folder.path();
     makeResources(dir + "res/");
     const auto r = runProcess({FLORIMO_PROGRAM, "--size", "640x360", "--resources", dir + "res", "--storage",
                                dir + "storage", "--record", dir + "rec"},
@@ -99,7 +101,6 @@ TEST(ProgramWindow, WithoutADisplayItFallsBackToHeadlessAndPlaysTheBuiltInRoad) 
     for (const auto& entry : fs::directory_iterator(dir + "rec"))
         pictures += entry.path().extension() == ".png";
     EXPECT_GT(pictures, 0) << "the built-in road did not run";
-    fs::remove_all(dir);
 }
 
 }  // namespace

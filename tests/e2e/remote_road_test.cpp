@@ -11,6 +11,7 @@
 
 #include "support/play_records.h"
 #include "support/program_process.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace florimo_test;
@@ -63,11 +64,9 @@ class RemoteRoad : public ::testing::TestWithParam<bool> {
         kit_ = std::string(FLORIMO_CONTENT_DIR) + "/packaged";
         if (!fs::exists(kit_ + "/Images/common/home/shouye_01.png"))
             GTEST_SKIP() << "the content kit is not built at " << kit_;
-        dir_ = makeTempDir("florimo-road");
+        dir_ = folder_.path();
     }
-    void TearDown() override {
-        if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
-    }
+    TempDir folder_{"florimo-road"};
     std::string kit_, dir_;
 };
 

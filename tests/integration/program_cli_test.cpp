@@ -8,6 +8,7 @@
 #include "options.h"
 #include "support/play_records.h"
 #include "support/program_process.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using florimo_test::runProcess;
@@ -90,7 +91,8 @@ TEST(ProgramCommandLine, UnknownOptionExitsWithTwoAndSaysWhich) {
 }
 
 TEST(ProgramCommandLine, BadScriptLineExitsWithTwoNamingTheLine) {
-    const std::string dir = florimo_test::makeTempDir("florimo-cli");
+    const florimo_test::TempDir folder("florimo-cli");
+    const std::string& dir = folder.path();
     const std::string script = dir + "script.txt";
     florimo_test::writeFile(script, "# a road\nwait 0.5\ntapp 10 20\nquit\n");
     const auto r = runProcess(
@@ -101,18 +103,17 @@ TEST(ProgramCommandLine, BadScriptLineExitsWithTwoNamingTheLine) {
     const auto missing = runProcess({FLORIMO_PROGRAM, "--headless", "--script", dir + "none.txt"});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find("none.txt"), std::string::npos) << missing.err;
-    fs::remove_all(dir);
 }
 
 TEST(ProgramCommandLine, RecordFolderThatCannotBeMadeExitsWithTwo) {
-    const std::string dir = florimo_test::makeTempDir("florimo-cli");
+    const florimo_test::TempDir folder("florimo-cli");
+    const std::string& dir = folder.path();
     florimo_test::writeFile(dir + "plain", "a file, not a folder");
     florimo_test::writeFile(dir + "road.txt", "quit\n");
     const auto r = runProcess({FLORIMO_PROGRAM, "--headless", "--script", dir + "road.txt", "--storage",
                                dir + "s", "--record", dir + "plain/rec"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("plain/rec"), std::string::npos) << r.err;
-    fs::remove_all(dir);
 }
 
 std::string storageAnswer(const std::string& hostRecord) {
@@ -135,7 +136,8 @@ TEST(ProgramCommandLine, RelativeStorageIsTakenFromTheCurrentFolder) {
         {{}, {{"HOME", florimo_test::kUnset}, {"XDG_DATA_HOME", florimo_test::kUnset}}, "florimo-data/"},
     };
     for (const Case& c : cases) {
-        const std::string dir = fs::canonical(florimo_test::makeTempDir("florimo-cli")).string() + "/";
+        const florimo_test::TempDir folder("florimo-cli");
+        const std::string dir = fs::canonical(folder.path()).string() + "/";
         florimo_test::writeFile(dir + "road.txt", "wait 2.5\ntap 370 385\nwait 3.2\nquit\n");
         std::vector<std::string> argv = {FLORIMO_PROGRAM, "--headless", "--script",
                                          "road.txt",      "--record",   "rec"};
@@ -152,14 +154,14 @@ TEST(ProgramCommandLine, RelativeStorageIsTakenFromTheCurrentFolder) {
                 << c.folder << " run " << run << ": the first start is over after the first run";
         }
         EXPECT_TRUE(fs::exists(dir + c.folder + "settings.xml")) << c.folder;
-        fs::remove_all(dir);
     }
 }
 
 // A long headless script stops at once on either signal, and ends as after "quit".
 TEST(ProgramCommandLine, SigtermAndSigintEndAHeadlessRunCleanly) {
     for (const int signal : {SIGTERM, SIGINT}) {
-        const std::string dir = florimo_test::makeTempDir("florimo-cli");
+        const florimo_test::TempDir folder("florimo-cli");
+        const std::string& dir = folder.path();
         florimo_test::writeFile(dir + "road.txt", "wait 3600\nquit\n");
         const pid_t child =
             florimo_test::startProcess({FLORIMO_PROGRAM, "--headless", "--script", dir + "road.txt",
@@ -173,7 +175,6 @@ TEST(ProgramCommandLine, SigtermAndSigintEndAHeadlessRunCleanly) {
         const std::string log = florimo_test::readFile(dir + "rec/log.txt");
         EXPECT_NE(log.find(signal == SIGINT ? "SIGINT received" : "SIGTERM received"), std::string::npos)
             << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
-        fs::remove_all(dir);
     }
 }
 

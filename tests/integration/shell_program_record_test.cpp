@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "support/game_fixture.h"
+#include "support/program_process.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -41,22 +43,23 @@ std::string readAll(const std::string& path) {
 class ShellProgramRecordTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = florimo_test::makeTempDir("florimo-record");
-        resources_ = florimo_test::hasRealContent() ? florimo_test::realContentDir() : dir_ + "/resources";
+        dir_ = folder_.path();
+        resources_ = florimo_test::hasRealContent() ? florimo_test::realContentDir() : dir_ + "resources";
         if (!florimo_test::hasRealContent()) florimo_test::writeMiniKit(resources_);
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     // Runs the program on `script`; true when it exited with 0.
     bool play(const std::string& script) {
-        florimo_test::writeTextFile(dir_ + "/road.txt", script);
-        const std::string command = std::string("'") + FLORIMO_PROGRAM + "' --headless --resources '" +
-                                    resources_ + "' --storage '" + dir_ + "/storage' --record '" + dir_ +
-                                    "/rec' --script '" + dir_ + "/road.txt' > '" + dir_ + "/out.txt' 2>&1";
+        florimo_test::writeTextFile(dir_ + "road.txt", script);
+        const std::string command = std::string("'") + FLORIMO_PROGRAM + "' --headless --server " +
+                                    florimo_test::kNoServer + " --resources '" + resources_ +
+                                    "' --storage '" + dir_ + "storage' --record '" + dir_ +
+                                    "rec' --script '" + dir_ + "road.txt' > '" + dir_ + "out.txt' 2>&1";
         return std::system(command.c_str()) == 0;
     }
-    std::string record(const char* name) const { return dir_ + "/rec/" + name; }
+    std::string record(const char* name) const { return dir_ + "rec/" + name; }
 
+    florimo_test::TempDir folder_{"florimo-record"};
     std::string dir_, resources_;
 };
 
@@ -68,7 +71,7 @@ TEST_F(ShellProgramRecordTest, ScenesFollowEachOtherAtTheirTimes) {
              "back\n"
              "wait 0.5\n"
              "quit\n"))
-        << readAll(dir_ + "/out.txt");
+        << readAll(dir_ + "out.txt");
     const std::vector<SceneRecord> scenes = readScenes(record("scenes.jsonl"));
     ASSERT_EQ(scenes.size(), 5u) << readAll(record("scenes.jsonl"));
 
@@ -90,8 +93,8 @@ TEST_F(ShellProgramRecordTest, ScenesFollowEachOtherAtTheirTimes) {
 }
 
 TEST_F(ShellProgramRecordTest, TheFirstStartFlagSurvivesARunOfTheProgram) {
-    ASSERT_TRUE(play("wait 2.5\ntap 370 385\nwait 3.2\nquit\n")) << readAll(dir_ + "/out.txt");
-    engine::Settings::shared()->setFilePath(dir_ + "/storage/settings.xml");
+    ASSERT_TRUE(play("wait 2.5\ntap 370 385\nwait 3.2\nquit\n")) << readAll(dir_ + "out.txt");
+    engine::Settings::shared()->setFilePath(dir_ + "storage/settings.xml");
     engine::Settings::shared()->reload();
     EXPECT_FALSE(engine::Settings::shared()->getBool("IsFirstStart", true))
         << "the first menu visit cleared it";

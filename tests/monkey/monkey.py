@@ -2,8 +2,11 @@
 """Random play against the real florimo program, headless.
 
 Every run is one seed: the seed picks where the run starts (the normal start, or a plant of any
-series with --open), what the storage holds (every pack, half of them, none) and a script of random
-taps (anywhere, and on the controls' areas), drags, remote keys 19 to 23, Back presses and waits.
+series with --open), what the storage holds (every pack, half of them, none), the language (Chinese
+or English), the content server (the monkey's own, or a port where nothing listens) and a script of
+random taps (anywhere, and on the controls' areas), drags, remote keys 19 to 23, Back presses, waits
+and waits for the downloads. The monkey's own server serves the kit's server/ tree and answers some
+requests badly on purpose: 404, a body cut short, or a stall before the connection closes.
 A run fails on: an exit code other than 0, a sanitizer report, an assertion line, a loading screen
 that never ends, a tool that flies out and never arrives, or a stall (no output for a long time
 while the script still has input to give). Each failure prints its seed and the command that
@@ -13,6 +16,8 @@ plays it again; its script and records are kept.
 """
 import argparse
 import concurrent.futures
+import functools
+import http.server
 import json
 import os
 import random
@@ -21,9 +26,12 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import zipfile
 
+# Nothing listens on this port: the runs without the monkey's server fail every fetch at once.
+NO_SERVER = "http://127.0.0.1:1"
 SERIES = ["vegetable1", "vegetable2", "fruit1", "fruit2", "flower1", "flower2", "crops1", "crops2", "quelite"]
 STORAGES = ["full", "half", "empty"]
 SANITIZER = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|UndefinedBehaviorSanitizer|"
@@ -42,10 +50,50 @@ HOT_SPOTS = [
 ]
 
 
+class ChaosHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves the kit's server/ tree; one request in four goes wrong on purpose."""
+    answered = {"good": 0, "bad": 0}
+
+    def do_GET(self):
+        r = random.random()
+        ChaosHandler.answered["bad" if r < 0.25 else "good"] += 1
+        if r < 0.10:
+            self.send_error(404)
+        elif r < 0.18:
+            path = self.translate_path(self.path)
+            if not os.path.isfile(path):
+                self.send_error(404)
+                return
+            with open(path, "rb") as f:
+                body = f.read()
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body[:len(body) // 3])
+            self.close_connection = True
+        elif r < 0.25:
+            time.sleep(random.uniform(0.5, 2.0))
+            self.close_connection = True
+        else:
+            super().do_GET()
+
+    def log_message(self, *args):
+        pass
+
+
+def start_chaos_server(root):
+    """The monkey's content server on a free loopback port, in a thread; its base address."""
+    handler = functools.partial(ChaosHandler, directory=root)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, "http://127.0.0.1:%d" % server.server_address[1]
+
+
 def plant_counts(program):
     counts = {}
     for s in SERIES:
-        r = subprocess.run([program, "--open", s, "999"], capture_output=True, text=True)
+        r = subprocess.run([program, "--open", s, "999", "--server", NO_SERVER], capture_output=True, text=True)
         m = re.search(r"\(0 to (\d+)\)", r.stderr)
         counts[s] = int(m.group(1)) + 1 if m else 1
     return counts
@@ -101,7 +149,7 @@ def fill_storage(storage, kind, packs, rng):
 TOOL_SLOTS = [(1205, 578), (1205, 468)]
 
 
-def random_script(rng, events):
+def random_script(rng, events, fetching):
     lines = []
     for i in range(events):
         r = rng.random()
@@ -123,6 +171,8 @@ def random_script(rng, events):
             lines.append("key %d" % rng.randint(19, 23))
         elif r < 0.70:
             lines.append("back")
+        elif fetching and r < 0.72:
+            lines.append("downloads %.1f" % rng.uniform(0.5, 3))
         else:
             lines.append("wait %.2f" % (rng.uniform(0.05, 1.2) if rng.random() < 0.85 else rng.uniform(1, 5)))
         if i % 40 == 39:
@@ -139,7 +189,9 @@ def scenario(seed, counts):
     if seed % 4 != 0:
         series = SERIES[rng.randrange(len(SERIES))]
         start = (series, rng.randrange(counts[series]))
-    return rng, storage, start
+    lang = "en" if (seed // 2) % 2 else "zh"
+    fetching = (seed // 3) % 2 == 0
+    return rng, storage, start, lang, fetching
 
 
 def read_json_lines(path):
@@ -194,18 +246,20 @@ def check_records(rec, log_text):
     return faults
 
 
-def run_one(seed, args, counts, packs):
-    rng, storage_kind, start = scenario(seed, counts)
+def run_one(seed, args, counts, packs, server):
+    rng, storage_kind, start, lang, fetching = scenario(seed, counts)
+    fetching = fetching and server is not None
     events = args.per_run
     work = tempfile.mkdtemp(prefix="monkey-%d-" % seed, dir=args.out)
-    script = random_script(rng, events)
+    script = random_script(rng, events, fetching)
     with open(os.path.join(work, "script.txt"), "w") as f:
         f.write(script)
     storage = os.path.join(work, "storage")
     fill_storage(storage, storage_kind, packs, rng)
     rec = os.path.join(work, "rec")
     cmd = [args.program, "--headless", "--seed", str(seed), "--storage", storage, "--record", rec,
-           "--script", os.path.join(work, "script.txt")]
+           "--script", os.path.join(work, "script.txt"), "--lang", lang,
+           "--server", server if fetching else NO_SERVER]
     if args.resources:
         cmd += ["--resources", args.resources]
     if start:
@@ -244,6 +298,7 @@ def run_one(seed, args, counts, packs):
     if not faults:
         faults += check_records(rec, log_text)
     where = "--open %s %d" % start if start else "the normal start"
+    where += ", --lang %s, %s" % (lang, "the monkey's server" if fetching else "no server")
     if not faults:
         shutil.rmtree(work, ignore_errors=True)
     return seed, events, where, storage_kind, faults, work, " ".join(cmd)
@@ -272,11 +327,15 @@ def main():
         if not unpack_packs(os.path.abspath(args.content), packs):
             print("monkey: no packs in %s; every storage is empty" % args.content)
             packs = None
+    server, base = None, None
+    tree = os.path.join(os.path.abspath(args.content), "server") if args.content else ""
+    if os.path.isdir(tree):
+        server, base = start_chaos_server(tree)
     runs = max(1, -(-args.events // args.per_run))
     failures = 0
     total = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        futures = [pool.submit(run_one, args.seed + i, args, counts, packs) for i in range(runs)]
+        futures = [pool.submit(run_one, args.seed + i, args, counts, packs, base) for i in range(runs)]
         for future in concurrent.futures.as_completed(futures):
             seed, events, where, storage, faults, work, cmd = future.result()
             total += events
@@ -291,6 +350,9 @@ def main():
                     again += " --resources " + args.resources
                 print("     kept in %s; again: %s" % (work, again))
             sys.stdout.flush()
+    if server:
+        server.shutdown()
+        print("monkey: its server answered %(good)d requests well and %(bad)d badly" % ChaosHandler.answered)
     print("monkey: %d runs, %d events, %d failed" % (runs, total, failures))
     return 1 if failures else 0
 

@@ -11,6 +11,7 @@
 #include "support/game_fixture.h"
 #include "support/http_test_server.h"
 #include "support/program_process.h"
+#include "support/temp_dir.h"
 
 namespace florimo_test {
 
@@ -23,15 +24,13 @@ inline bool hasGeneratedPacks() {
 
 class ContentServer {
   public:
-    ContentServer() : state_(makeTempDir("florimo-nginx")), port_(freeLoopbackPort()) {
+    ContentServer() : state_("florimo-nginx"), port_(freeLoopbackPort()) {
         const ProcessResult started = control("start");
         running_ = started.exitCode == 0;
         if (!running_) error_ = started.out + started.err;
     }
     ~ContentServer() {
         if (running_) control("stop");
-        std::error_code ignored;
-        std::filesystem::remove_all(state_, ignored);
     }
     ContentServer(const ContentServer&) = delete;
     ContentServer& operator=(const ContentServer&) = delete;
@@ -43,9 +42,9 @@ class ContentServer {
   private:
     // Through the shell, its output to a file: nginx keeps the streams it was started with.
     ProcessResult control(const std::string& command) {
-        const std::string out = state_ + "/control.log";
+        const std::string out = state_.path() + "control.log";
         const std::string line = "'" + std::string(FLORIMO_SOURCE_DIR) +
-                                 "/scripts/content-server' --state '" + state_ + "/nginx' --content '" +
+                                 "/scripts/content-server' --state '" + state_.path() + "nginx' --content '" +
                                  std::string(FLORIMO_CONTENT_DIR) + "' " + command + " " +
                                  std::to_string(port_) + " >'" + out + "' 2>&1 </dev/null";
         ProcessResult result;
@@ -55,7 +54,7 @@ class ContentServer {
         return result;
     }
 
-    std::string state_;
+    TempDir state_;
     int port_;
     bool running_ = false;
     std::string error_;

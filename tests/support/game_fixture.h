@@ -40,6 +40,7 @@
 #include "host/bridge.h"
 #include "host/desktop_host.h"
 #include "host/jni_entry.h"
+#include "support/temp_dir.h"
 
 namespace florimo_test {
 
@@ -50,15 +51,6 @@ inline constexpr int kUp = kControlKeyUp, kDown = kControlKeyDown, kLeft = kCont
                      kRight = kControlKeyRight, kOk = kControlKeyConfirm;
 
 // ---- Small files for fixture kits -------------------------------------------------------------
-
-// A fresh, empty folder under the system's temporary folder.
-inline std::string makeTempDir(const std::string& prefix = "florimo-test") {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const char* made = ::mkdtemp(buffer.data());
-    return made ? std::string(made) : std::string();
-}
 
 inline bool writeTextFile(const std::string& path, const std::string& text) {
     engine::FileUtils::createDirectories(engine::FileUtils::directoryOf(path));

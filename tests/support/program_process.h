@@ -25,9 +25,25 @@ struct ProcessResult {
 // As an environment value for the child: remove the variable.
 inline constexpr const char* kUnset = "\x01";
 
+// A content server where nothing listens: the florimo program run by a test fetches from here
+// unless the test names its own server, never from one somebody left running on the usual port.
+inline constexpr const char* kNoServer = "http://127.0.0.1:1";
+
+// The command line as run: a florimo program given no --server gets kNoServer.
+inline std::vector<std::string> withOwnServer(std::vector<std::string> argv) {
+    if (argv.empty()) return argv;
+    const std::string& program = argv.front();
+    const bool florimo = program == "florimo" || program.ends_with("/florimo");
+    bool named = false;
+    for (const auto& a : argv) named = named || a == "--server";
+    if (florimo && !named) argv.insert(argv.end(), {"--server", kNoServer});
+    return argv;
+}
+
 // In a forked child: enters `workingDir` (when given) and becomes the program; never returns.
-[[noreturn]] inline void execInChild(const std::vector<std::string>& argv, const std::string& workingDir) {
+[[noreturn]] inline void execInChild(const std::vector<std::string>& command, const std::string& workingDir) {
     if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(126);
+    const std::vector<std::string> argv = withOwnServer(command);
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -128,12 +144,6 @@ inline std::vector<std::string> readLines(const std::string& path) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
-}
-
-inline std::string makeTempDir(const char* prefix) {
-    std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
-    if (!mkdtemp(pattern.data())) return "";
-    return pattern + "/";
 }
 
 inline void writeFile(const std::string& path, const std::string& text) {

@@ -51,7 +51,11 @@ TEST_P(CallbackAfterScaleTest, CallbackAtTheEndOfAScaleFiresWhenTheScaleEnds) {
 INSTANTIATE_TEST_SUITE_P(FrameRates, CallbackAfterScaleTest,
                          ::testing::Values(CallbackTimingCase{1.0f / 60, 12},
                                            CallbackTimingCase{1.0f / 30, 6}, CallbackTimingCase{0.05f, 4},
-                                           CallbackTimingCase{0.02f, 10}, CallbackTimingCase{0.07f, 3}));
+                                           CallbackTimingCase{0.02f, 10}, CallbackTimingCase{0.07f, 3}),
+                         [](const auto& info) {
+                             // "Frame16ms": the frame length rounded to whole milliseconds
+                             return "Frame" + std::to_string(int(info.param.dt * 1000 + 0.5f)) + "ms";
+                         });
 
 TEST_F(ActionsTimingTest, OneActionObjectRunAgainRestartsFromTheCurrentScale) {
     RefPtr<Action> grow(ScaleTo::create(0.2f, 2.0f));

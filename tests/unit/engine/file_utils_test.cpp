@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/temp_dir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -14,19 +16,16 @@ namespace {
 class FileUtilsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/florimo-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = std::string(pattern) + "/";
+        dir_ = folder_.path();
+        ASSERT_FALSE(dir_.empty());
         saved_ = engine::FileUtils::shared()->getResourceRoot();
     }
-    void TearDown() override {
-        engine::FileUtils::shared()->setResourceRoot(saved_);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { engine::FileUtils::shared()->setResourceRoot(saved_); }
     void write(const std::string& name, const std::string& data) {
         fs::create_directories(fs::path(dir_ + name).parent_path());
         std::ofstream(dir_ + name, std::ios::binary) << data;
     }
+    florimo_test::TempDir folder_{"florimo-files"};
     std::string dir_, saved_;
 };
 

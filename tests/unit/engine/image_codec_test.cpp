@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "engine/image.h"
 #include "engine/log.h"
 #include "support/log_capture.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -25,11 +25,11 @@ namespace fs = std::filesystem;
 class ImageCodec : public testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("florimo-image-" + std::to_string(::getpid()));
+        dir_ = folder_.path();
         fs::create_directories(dir_);
     }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    florimo_test::TempDir folder_{"florimo-image"};
     fs::path dir_;
 };
 

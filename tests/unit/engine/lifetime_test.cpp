@@ -2,7 +2,6 @@
 // gone, so a callback whose node is gone does nothing; an action or a timer whose node left the
 // stage and was freed is dropped, never run; a sprite keeps drawing a texture the cache let go.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -17,6 +16,7 @@
 #include "engine/texture_cache.h"
 #include "scene_graph_fixture.h"
 #include "support/pixels.h"
+#include "support/temp_dir.h"
 
 namespace engine::testing {
 namespace {
@@ -155,8 +155,8 @@ TEST_F(LifetimeTest, ATimerOfAFreedNodeIsNeverCalled) {
 }
 
 TEST_F(LifetimeTest, ASpriteKeepsDrawingATextureTheCacheLetGo) {
-    const fs::path file =
-        fs::temp_directory_path() / ("florimo-lifetime-" + std::to_string(::getpid()) + ".png");
+    const florimo_test::TempDir folder("florimo-lifetime");
+    const fs::path file = folder.path() + "lifetime.png";
     const Color4B green{0, 200, 0, 255};
     ASSERT_TRUE(encodePngFile(file.string(), solidImage(4, 4, green)));
     TextureCache* cache = TextureCache::shared();
@@ -167,7 +167,6 @@ TEST_F(LifetimeTest, ASpriteKeepsDrawingATextureTheCacheLetGo) {
     cache->removeTextureForKey(file.string());
     cache->removeUnusedTextures();
     AutoreleasePool::shared().drain();
-    fs::remove(file);
     EXPECT_EQ(cache->textureForKey(file.string()), nullptr);
 
     sprite->setAnchorPoint({0, 0});

@@ -1,6 +1,5 @@
 // Property lists: every value type, lookups that never fail, malformed files, sheet geometry strings.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/plist.h"
 #include "support/log_capture.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -114,14 +114,14 @@ TEST(Plist, DeepNestingIsCutWithALogLineAndTheRestIsRead) {
 
 TEST(Plist, FilesThatAreMissingOrBrokenAreRefused) {
     namespace fs = std::filesystem;
-    fs::path broken = fs::temp_directory_path() / ("florimo-plist-" + std::to_string(::getpid()) + ".plist");
+    const florimo_test::TempDir folder("florimo-plist");
+    const fs::path broken = folder.path() + "broken.plist";
     std::ofstream(broken) << "<plist><dict><key>a</key>";
     LogCapture logs;
     EXPECT_FALSE(plist::parseFile(broken.string()));
     EXPECT_TRUE(logs.contains(broken.string()));
     EXPECT_FALSE(plist::parseFile("/nonexistent/strings.xml"));
     EXPECT_TRUE(logs.contains("Plist: cannot read /nonexistent/strings.xml"));
-    fs::remove(broken);
 }
 
 TEST(Plist, SheetGeometryStrings) {

@@ -18,6 +18,8 @@
 #include "engine/texture.h"
 #include "support/log_capture.h"
 #include "support/pixels.h"
+#include "support/scoped_environment.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -119,7 +121,8 @@ TEST(RendererHeadless, UploadReleasesPixelsAndTheTextureOutlivesItsRenderer) {
 }
 
 TEST(RendererHeadless, ATextureDrawnByAClosedRendererIsReadFromItsFileAgain) {
-    fs::path file = fs::temp_directory_path() / ("florimo-renderer-" + std::to_string(::getpid()) + ".png");
+    const florimo_test::TempDir folder("florimo-renderer");
+    const fs::path file = folder.path() + "renderer.png";
     ASSERT_TRUE(encodePngFile(file.string(), solidImage(4, 4, kRed)));
     Image decoded;
     ASSERT_TRUE(decodePngFile(file.string(), decoded));
@@ -141,7 +144,6 @@ TEST(RendererHeadless, ATextureDrawnByAClosedRendererIsReadFromItsFileAgain) {
     EXPECT_EQ(pixelAt(frame, 1, 1), kRed);
     EXPECT_EQ(pixelAt(frame, 5, 5), kBlack);
     EXPECT_TRUE(logs.contains("has no pixels"));
-    fs::remove(file);
 }
 
 TEST(RendererHeadless, ReleasingATextureBeforeItsRendererFreesItOnce) {
@@ -155,33 +157,7 @@ TEST(RendererHeadless, ReleasingATextureBeforeItsRendererFreesItOnce) {
     renderer.reset();
 }
 
-// Sets environment variables for its lifetime (null: unset), then puts them back.
-class ScopedEnvironment {
-  public:
-    ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> values) {
-        for (const auto& [name, value] : values) {
-            const char* old = std::getenv(name);
-            saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-            if (value) {
-                setenv(name, value, 1);
-            } else {
-                unsetenv(name);
-            }
-        }
-    }
-    ~ScopedEnvironment() {
-        for (const auto& [name, value] : saved_) {
-            if (value) {
-                setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                unsetenv(name.c_str());
-            }
-        }
-    }
-
-  private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using florimo_test::ScopedEnvironment;
 
 TEST(RendererWindow, NoDisplayGivesNullAndALogLine) {
     struct Case {
@@ -203,8 +179,7 @@ TEST(RendererWindow, NoDisplayGivesNullAndALogLine) {
 }
 
 TEST(RendererWindow, DummyDisplayDrawsAndReadsBackTheLastFrame) {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
+    ScopedEnvironment env{{"SDL_VIDEODRIVER", "dummy"}};
     auto renderer = createWindowRenderer("Florimo", 40, 30);
     ASSERT_NE(renderer, nullptr);
     EXPECT_FALSE(renderer->isHeadless());

@@ -15,6 +15,7 @@
 #include "engine/renderer.h"
 #include "engine/texture.h"
 #include "support/pixels.h"
+#include "support/scoped_environment.h"
 
 namespace engine {
 namespace {
@@ -66,8 +67,7 @@ class SoftwareDrawing : public ::testing::TestWithParam<Kind> {
         if (GetParam() == Kind::MemorySurface) {
             renderer_ = createHeadlessRenderer(kSize, kSize);
         } else {
-            const char* driver = std::getenv("SDL_VIDEODRIVER");
-            if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
+            florimo_test::ScopedEnvironment dummy{{"SDL_VIDEODRIVER", "dummy"}};
             renderer_ = createWindowRenderer("Florimo", kSize, kSize);
         }
         ASSERT_NE(renderer_, nullptr);

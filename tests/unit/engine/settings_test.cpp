@@ -15,6 +15,7 @@
 
 #include "engine/log.h"
 #include "support/log_capture.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -23,12 +24,10 @@ namespace {
 class SettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/florimo-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = std::string(pattern) + "/";
+        dir_ = folder_.path();
+        ASSERT_FALSE(dir_.empty());
         path_ = dir_ + "settings.xml";
     }
-    void TearDown() override { fs::remove_all(dir_); }
     // A fresh store over the same file: what the program sees after a restart.
     engine::Settings restarted() const {
         engine::Settings s;
@@ -37,6 +36,7 @@ class SettingsTest : public ::testing::Test {
     }
     void writeRaw(const std::string& text) const { std::ofstream(path_, std::ios::binary) << text; }
 
+    florimo_test::TempDir folder_{"florimo-settings"};
     std::string dir_, path_;
 };
 

@@ -16,6 +16,7 @@
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "support/log_capture.h"
+#include "support/temp_dir.h"
 #include "support/tone_wav.h"
 
 namespace fs = std::filesystem;
@@ -25,9 +26,8 @@ namespace {
 class SoundEngineTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/florimo-sound-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = std::string(pattern) + "/";
+        dir_ = folder_.path();
+        ASSERT_FALSE(dir_.empty());
         fs::create_directories(dir_ + "Sound/common");
         writeToneWav(dir_ + "Sound/common/shuihu.wav", 0.3);
         writeToneWav(dir_ + "Sound/common/long.wav", 5.0);
@@ -43,7 +43,6 @@ class SoundEngineTest : public ::testing::Test {
         sound()->shutdown();
         engine::FileUtils::shared()->setResourceRoot(savedRoot_);
         engine::Director::shared()->reset();
-        fs::remove_all(dir_);
     }
     static engine::SoundEngine* sound() { return engine::SoundEngine::shared(); }
     // Lets every queued decode finish and hands it over, as the next frame would.
@@ -53,6 +52,7 @@ class SoundEngineTest : public ::testing::Test {
     }
     static void frame() { engine::Director::shared()->drawFrame(1.0f / 60); }
 
+    florimo_test::TempDir folder_{"florimo-sound"};
     std::string dir_, savedRoot_;
     std::vector<engine::SoundCall> calls_;
 };

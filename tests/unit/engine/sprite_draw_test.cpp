@@ -1,7 +1,6 @@
 // What sprites put on screen: rotated sheet frames upright, mirroring, trimmed frames, tint and
 // opacity, a whole scene through the director's screenshot, and empty sprites for missing pictures.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <mutex>
@@ -19,6 +18,7 @@
 #include "engine/texture.h"
 #include "support/log_capture.h"
 #include "support/pixels.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -199,11 +199,11 @@ TEST(SpriteDraw, ScreenshotOfASceneShowsLayersAndSprites) {
     director->runWithScene(scene);
     director->drawFrame(1.0f / 60);
 
-    fs::path file = fs::temp_directory_path() / ("florimo-shot-" + std::to_string(::getpid()) + ".png");
+    const florimo_test::TempDir folder("florimo-shot");
+    const fs::path file = folder.path() + "shot.png";
     ASSERT_TRUE(director->saveScreenshot(file.string()));
     Image shot;
     ASSERT_TRUE(decodePngFile(file.string(), shot));
-    fs::remove(file);
     director->reset();
     director->setRenderer(nullptr);
 

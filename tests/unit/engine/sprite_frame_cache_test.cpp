@@ -1,7 +1,6 @@
 // Sheets in the sprite-frame cache: the layouts sheets are written in, which texture a sheet names,
 // reading a sheet once, removing what a sheet added, and bad sheets.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,6 +17,7 @@
 #include "engine/texture.h"
 #include "engine/texture_cache.h"
 #include "support/log_capture.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -42,7 +42,7 @@ std::string format2Frame(const std::string& name, const std::string& rect, bool 
 class SpriteFrameCacheTest : public testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("florimo-frames-" + std::to_string(::getpid()));
+        dir_ = folder_.path();
         fs::create_directories(dir_ / "sub");
         Image image;
         image.width = 64;
@@ -56,7 +56,6 @@ class SpriteFrameCacheTest : public testing::Test {
         SpriteFrameCache::shared()->removeAllSpriteFrames();
         TextureCache::shared()->removeAllTextures();
         AutoreleasePool::shared().drain();
-        fs::remove_all(dir_);
     }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
     std::string write(const std::string& name, const std::string& text) const {
@@ -64,6 +63,7 @@ class SpriteFrameCacheTest : public testing::Test {
         return path(name);
     }
 
+    florimo_test::TempDir folder_{"florimo-frames"};
     fs::path dir_;
 };
 

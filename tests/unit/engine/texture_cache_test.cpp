@@ -1,7 +1,6 @@
 // The texture cache: loads at once and on the worker thread, delivery order, deterministic frames,
 // keys shared by relative and full names, and removal of what nothing uses.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "engine/texture.h"
 #include "engine/texture_cache.h"
 #include "support/log_capture.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -36,7 +36,7 @@ Image gradient(int w, int h) {
 class TextureCacheTest : public testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("florimo-texcache-" + std::to_string(::getpid()));
+        dir_ = folder_.path();
         fs::create_directories(dir_);
         ASSERT_TRUE(encodePngFile(path("big.png"), gradient(600, 540)));
         ASSERT_TRUE(encodePngFile(path("small.png"), gradient(8, 8)));
@@ -53,7 +53,6 @@ class TextureCacheTest : public testing::Test {
         cache->removeAllTextures();
         AutoreleasePool::shared().drain();
         FileUtils::shared()->setResourceRoot(savedRoot_);
-        fs::remove_all(dir_);
     }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
@@ -67,6 +66,7 @@ class TextureCacheTest : public testing::Test {
         ASSERT_TRUE(done()) << "the worker never finished";
     }
 
+    florimo_test::TempDir folder_{"florimo-texcache"};
     fs::path dir_;
     std::string savedRoot_;
 };

@@ -13,6 +13,7 @@
 
 #include "engine/log.h"
 #include "support/log_capture.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -47,9 +48,8 @@ std::string readAll(const std::string& path) {
 class ZipReaderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/florimo-zip-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = std::string(pattern) + "/";
+        dir_ = folder_.path();
+        ASSERT_FALSE(dir_.empty());
         std::mt19937 random(7);  // noise: the deflated entry stays about as large as the picture
         std::string picture(70000, '\0');
         for (char& c : picture) c = static_cast<char>(random());
@@ -62,8 +62,8 @@ class ZipReaderTest : public ::testing::Test {
         zip_ = dir_ + "crops1.zip";
         ASSERT_TRUE(writeZip(zip_, entries_));
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
+    florimo_test::TempDir folder_{"florimo-zip"};
     std::string dir_, zip_;
     std::vector<Entry> entries_;
 };

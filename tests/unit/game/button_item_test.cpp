@@ -50,20 +50,22 @@ TEST_F(ButtonItemTest, PressedLookIsTheSamePictureEnlargedAroundItsCentre) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::MenuItemSprite* item = ButtonItem::itemFromNormalImage(c.name, c.type);
-        ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->getContentSize(), engine::Size(c.width, c.height));
-        engine::Node* pressed = item->getSelectedImage();
-        ASSERT_NE(pressed, nullptr);
-        EXPECT_FLOAT_EQ(pressed->getScaleX(), 1.1f);
-        EXPECT_FLOAT_EQ(pressed->getScaleY(), 1.1f);
-        const engine::Rect box = pressed->boundingBox();
-        EXPECT_NEAR(box.origin.x, -c.width * 0.05f, 1e-4);
-        EXPECT_NEAR(box.origin.y, -c.height * 0.05f, 1e-4);
-        EXPECT_NEAR(box.size.width, c.width * 1.1f, 1e-4);
-        EXPECT_NEAR(box.size.height, c.height * 1.1f, 1e-4);
-        EXPECT_NEAR(box.midX(), c.width / 2, 1e-4) << "centred on the normal picture";
-        EXPECT_NEAR(box.midY(), c.height / 2, 1e-4);
+        [&] {  // an ASSERT ends this row only: the next rows still run
+            engine::MenuItemSprite* item = ButtonItem::itemFromNormalImage(c.name, c.type);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->getContentSize(), engine::Size(c.width, c.height));
+            engine::Node* pressed = item->getSelectedImage();
+            ASSERT_NE(pressed, nullptr);
+            EXPECT_FLOAT_EQ(pressed->getScaleX(), 1.1f);
+            EXPECT_FLOAT_EQ(pressed->getScaleY(), 1.1f);
+            const engine::Rect box = pressed->boundingBox();
+            EXPECT_NEAR(box.origin.x, -c.width * 0.05f, 1e-4);
+            EXPECT_NEAR(box.origin.y, -c.height * 0.05f, 1e-4);
+            EXPECT_NEAR(box.size.width, c.width * 1.1f, 1e-4);
+            EXPECT_NEAR(box.size.height, c.height * 1.1f, 1e-4);
+            EXPECT_NEAR(box.midX(), c.width / 2, 1e-4) << "centred on the normal picture";
+            EXPECT_NEAR(box.midY(), c.height / 2, 1e-4);
+        }();
     }
     // The 100 x 40 picture, in numbers: 110 x 44, shifted by (-5, -2).
     engine::Node* pressed =

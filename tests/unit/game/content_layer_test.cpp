@@ -72,19 +72,21 @@ TEST_F(ContentLayerTest, EverySwitchButtonChoosesItsSeriesAndLeavesForThePlantMe
     // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.event);
-        openPlant(kPlantOptionVegetable1, 4);
-        world().clearHostCalls();
-        engine::Node* menu = play()->getChildByTag(ContentLayer::kSwitchMenuTag);
-        ASSERT_NE(menu, nullptr);
-        engine::Node* button = menu->getChildByTag(row.tag);
-        ASSERT_NE(button, nullptr);
-        tapNode(button);
-        EXPECT_EQ(AppPreference::shareInstance()->currentOption, row.series);
-        EXPECT_EQ(world().hostCallsNamed("sendUmengEvent"),
-                  (std::vector<std::string>{row.event, "Back_Mainmenu"}));
-        EXPECT_NE(world().layerAs<LoadingLayer>(), nullptr);
-        world().advance(3.1);
-        EXPECT_NE(world().layerAs<MenuLayer>(), nullptr);
+        [&] {  // an ASSERT ends this row only: the next rows still run
+            openPlant(kPlantOptionVegetable1, 4);
+            world().clearHostCalls();
+            engine::Node* menu = play()->getChildByTag(ContentLayer::kSwitchMenuTag);
+            ASSERT_NE(menu, nullptr);
+            engine::Node* button = menu->getChildByTag(row.tag);
+            ASSERT_NE(button, nullptr);
+            tapNode(button);
+            EXPECT_EQ(AppPreference::shareInstance()->currentOption, row.series);
+            EXPECT_EQ(world().hostCallsNamed("sendUmengEvent"),
+                      (std::vector<std::string>{row.event, "Back_Mainmenu"}));
+            EXPECT_NE(world().layerAs<LoadingLayer>(), nullptr);
+            world().advance(3.1);
+            EXPECT_NE(world().layerAs<MenuLayer>(), nullptr);
+        }();
     }
 }
 

@@ -47,13 +47,15 @@ TEST_F(HomeScreenTest, EveryFocusPointMovesAlongItsMapInEachDirection) {
     // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "from " << row.from << " key " << row.key);
-        openHome();
-        ASSERT_EQ(focusTag(), 201);
-        keys(pathTo.at(row.from));
-        ASSERT_EQ(focusTag(), row.from);
-        keys({row.key});
-        EXPECT_EQ(focusTag(), row.to);
-        EXPECT_EQ(visibleHands(), std::vector<int>{row.to}) << "one hand, on the focused point";
+        [&] {  // an ASSERT ends this row only: the next rows still run
+            openHome();
+            ASSERT_EQ(focusTag(), 201);
+            keys(pathTo.at(row.from));
+            ASSERT_EQ(focusTag(), row.from);
+            keys({row.key});
+            EXPECT_EQ(focusTag(), row.to);
+            EXPECT_EQ(visibleHands(), std::vector<int>{row.to}) << "one hand, on the focused point";
+        }();
     }
 }
 
@@ -68,16 +70,18 @@ TEST_F(HomeScreenTest, OkOnACategoryPointOpensItsFirstSeriesThroughLoading) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.point);
-        openHome();
-        keys(pathTo.at(row.point));
-        world().clearSounds();
-        keys({kOk});
-        EXPECT_EQ(AppPreference::shareInstance()->currentOption, row.series);
-        EXPECT_EQ(AppPreference::shareInstance()->getLoadSceneType(), kSceneTypeMainMenu);
-        ASSERT_FALSE(world().soundLog().empty());
-        EXPECT_EQ(world().soundLog().front(), "pauseBackgroundMusic");
-        world().frame();
-        EXPECT_NE(world().layerAs<LoadingLayer>(), nullptr);
+        [&] {  // an ASSERT ends this row only: the next rows still run
+            openHome();
+            keys(pathTo.at(row.point));
+            world().clearSounds();
+            keys({kOk});
+            EXPECT_EQ(AppPreference::shareInstance()->currentOption, row.series);
+            EXPECT_EQ(AppPreference::shareInstance()->getLoadSceneType(), kSceneTypeMainMenu);
+            ASSERT_FALSE(world().soundLog().empty());
+            EXPECT_EQ(world().soundLog().front(), "pauseBackgroundMusic");
+            world().frame();
+            EXPECT_NE(world().layerAs<LoadingLayer>(), nullptr);
+        }();
     }
 }
 

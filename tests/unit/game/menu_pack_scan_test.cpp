@@ -97,10 +97,12 @@ TEST_F(MenuPackScanTest, AFreshInstallAsksForEveryMissingPackInItsOrder) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.address);
-        const std::size_t i = entry(row.address);
-        ASSERT_LT(i, addresses.size());
-        EXPECT_EQ(data->getQueuedPaths()[i], row.path);
-        EXPECT_EQ(data->getQueuedTexts()[i], row.text);
+        [&] {  // an ASSERT ends this row only: the next rows still run
+            const std::size_t i = entry(row.address);
+            ASSERT_LT(i, addresses.size());
+            EXPECT_EQ(data->getQueuedPaths()[i], row.path);
+            EXPECT_EQ(data->getQueuedTexts()[i], row.text);
+        }();
     }
     for (const std::string& address : addresses) {
         EXPECT_EQ(address.find("tomato"), std::string::npos);

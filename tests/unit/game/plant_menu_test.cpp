@@ -167,17 +167,19 @@ TEST_F(PlantMenuTest, NamesUseTheirLanguagesFontSizeAndTheTogglesTheirLanguagesF
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "language " << row.language << " plant " << row.k);
-        DataCenter::shareInstance()->language = row.language;
-        openMenu(row.entered);
-        engine::Label* label = nameLabel(row.k);
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->getFontSize(), row.size);
-        EXPECT_LE(label->getContentSize().width * label->getScaleX(), 139.5f) << "fits under its button";
-        for (engine::Node* child : menu()->getChildren()) {
-            engine::Node* categories = child->getChildByTag(MenuLayer::kCategoryMenuTag);
-            if (!categories) continue;
-            EXPECT_EQ(categories->getChildByTag(10)->getContentSize().width, row.toggleWidth);
-        }
+        [&] {  // an ASSERT ends this row only: the next rows still run
+            DataCenter::shareInstance()->language = row.language;
+            openMenu(row.entered);
+            engine::Label* label = nameLabel(row.k);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->getFontSize(), row.size);
+            EXPECT_LE(label->getContentSize().width * label->getScaleX(), 139.5f) << "fits under its button";
+            for (engine::Node* child : menu()->getChildren()) {
+                engine::Node* categories = child->getChildByTag(MenuLayer::kCategoryMenuTag);
+                if (!categories) continue;
+                EXPECT_EQ(categories->getChildByTag(10)->getContentSize().width, row.toggleWidth);
+            }
+        }();
     }
 }
 
@@ -237,36 +239,39 @@ TEST_F(PlantMenuTest, AMissingPackPutsTheOverlayUpWhichTakesTheRemoteAndGivesItB
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const int category = MenuLayer::getMenuOptinTag(row.entered);
-        const int k = row.k;
-        if (row.pictures) unpackPictures(category, k);
-        openMenu(row.entered);
-        keys({kDown});  // to the plant under the category's own point
-        for (int i = category - 10; i < k; ++i) keys({kRight});
-        const int focus = focusTag();
-        ASSERT_EQ(focus, MenuLayer::kPlantFocusTagBase + k);
-        keys({kOk});
+        [&] {  // an ASSERT ends this row only: the next rows still run
+            const int category = MenuLayer::getMenuOptinTag(row.entered);
+            const int k = row.k;
+            if (row.pictures) unpackPictures(category, k);
+            openMenu(row.entered);
+            keys({kDown});  // to the plant under the category's own point
+            for (int i = category - 10; i < k; ++i) keys({kRight});
+            const int focus = focusTag();
+            ASSERT_EQ(focus, MenuLayer::kPlantFocusTagBase + k);
+            keys({kOk});
 
-        ASSERT_NE(overlay(), nullptr);
-        EXPECT_EQ(overlay()->getZOrder(), 10);
-        DataCenter* data = DataCenter::shareInstance();
-        const bool asked = data->getCurrentAddress() == DataCenter::getDownloadBaseAddress() + row.address ||
-                           (!data->getQueuedPaths().empty() && data->getQueuedPaths().back() == row.path);
-        EXPECT_TRUE(asked) << "fetched now or next";
-        EXPECT_TRUE(visibleHands().empty());
-        EXPECT_FALSE(isListeningToRemote(menu()));
-        keys({kLeft, kDown, kRight, kUp});
-        EXPECT_EQ(focusTag(), focus) << "arrows do nothing under the overlay";
+            ASSERT_NE(overlay(), nullptr);
+            EXPECT_EQ(overlay()->getZOrder(), 10);
+            DataCenter* data = DataCenter::shareInstance();
+            const bool asked =
+                data->getCurrentAddress() == DataCenter::getDownloadBaseAddress() + row.address ||
+                (!data->getQueuedPaths().empty() && data->getQueuedPaths().back() == row.path);
+            EXPECT_TRUE(asked) << "fetched now or next";
+            EXPECT_TRUE(visibleHands().empty());
+            EXPECT_FALSE(isListeningToRemote(menu()));
+            keys({kLeft, kDown, kRight, kUp});
+            EXPECT_EQ(focusTag(), focus) << "arrows do nothing under the overlay";
 
-        if (row.closeKey == kOk) keys({kOk});
-        if (row.closeKey == 0) world().back();
-        if (row.closeKey < 0) world().advance(1.1);
-        world().frame();
-        EXPECT_EQ(overlay(), nullptr);
-        ASSERT_NE(menu(), nullptr) << "only the overlay closes";
-        EXPECT_EQ(visibleHands(), std::vector<int>{focus}) << "the hand is back where it was";
-        keys({kRight});
-        EXPECT_EQ(focusTag(), focus + 1) << "and so are the keys";
+            if (row.closeKey == kOk) keys({kOk});
+            if (row.closeKey == 0) world().back();
+            if (row.closeKey < 0) world().advance(1.1);
+            world().frame();
+            EXPECT_EQ(overlay(), nullptr);
+            ASSERT_NE(menu(), nullptr) << "only the overlay closes";
+            EXPECT_EQ(visibleHands(), std::vector<int>{focus}) << "the hand is back where it was";
+            keys({kRight});
+            EXPECT_EQ(focusTag(), focus + 1) << "and so are the keys";
+        }();
     }
     world().back();
     world().frame();

@@ -49,14 +49,16 @@ TEST_F(PlayAssemblyTest, RiceNarcissusAndLotusStartWithoutTheWateringCan) {
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(AppPreference::getOptionName(row.option)) + " plant " +
                      std::to_string(row.plant + 1));
-        openPlant(row.option, row.plant);
-        ASSERT_EQ(onScreenTool(lower()), "ShuihuSprite") << "built either way";
-        EXPECT_EQ(lower()->isVisible(), row.canShown);
-        EXPECT_EQ(play()->lowerBox->isVisible(), row.canShown);
-        EXPECT_TRUE(upper()->isVisible());
-        EXPECT_TRUE(play()->upperBox->isVisible());
-        world().tap(centreOf(lower()).x, centreOf(lower()).y);
-        EXPECT_EQ(lower()->getState(), row.canShown ? kPropStateTouched : kPropStateNormal);
+        [&] {  // an ASSERT ends this row only: the next rows still run
+            openPlant(row.option, row.plant);
+            ASSERT_EQ(onScreenTool(lower()), "ShuihuSprite") << "built either way";
+            EXPECT_EQ(lower()->isVisible(), row.canShown);
+            EXPECT_EQ(play()->lowerBox->isVisible(), row.canShown);
+            EXPECT_TRUE(upper()->isVisible());
+            EXPECT_TRUE(play()->upperBox->isVisible());
+            world().tap(centreOf(lower()).x, centreOf(lower()).y);
+            EXPECT_EQ(lower()->getState(), row.canShown ? kPropStateTouched : kPropStateNormal);
+        }();
     }
 }
 
@@ -119,20 +121,22 @@ TEST_F(PlayAssemblyTest, TheNeighbourButtonsWaitHiddenWithTheirTargetsAndIcons) 
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(AppPreference::getOptionName(row.option)) + " plant " +
                      std::to_string(row.plant + 1));
-        for (const std::string& icon : {row.previousIcon, row.nextIcon})
-            if (icon.rfind("Images/", 0) == 0) writeTestPng(world().resources() + "/" + icon, 72, 72);
-        openPlant(row.option, row.plant);
-        engine::MenuItem* previous = play()->prePlantItem;
-        engine::MenuItem* next = play()->nextPlantItem;
-        ASSERT_TRUE(previous && next);
-        EXPECT_EQ(previous->getTag(), row.previousTag);
-        EXPECT_EQ(next->getTag(), row.nextTag);
-        EXPECT_EQ(iconOf(previous), row.previousIcon);
-        EXPECT_EQ(iconOf(next), row.nextIcon);
-        EXPECT_FALSE(previous->isVisible() || next->isVisible());
-        EXPECT_EQ(previous->getAnchorPoint(), (engine::Vec2{0, 1}));
-        EXPECT_EQ(previous->getPosition(), (engine::Vec2{588.33f, 83}));
-        EXPECT_EQ(next->getPosition(), (engine::Vec2{1134.67f, 83}));
+        [&] {  // an ASSERT ends this row only: the next rows still run
+            for (const std::string& icon : {row.previousIcon, row.nextIcon})
+                if (icon.rfind("Images/", 0) == 0) writeTestPng(world().resources() + "/" + icon, 72, 72);
+            openPlant(row.option, row.plant);
+            engine::MenuItem* previous = play()->prePlantItem;
+            engine::MenuItem* next = play()->nextPlantItem;
+            ASSERT_TRUE(previous && next);
+            EXPECT_EQ(previous->getTag(), row.previousTag);
+            EXPECT_EQ(next->getTag(), row.nextTag);
+            EXPECT_EQ(iconOf(previous), row.previousIcon);
+            EXPECT_EQ(iconOf(next), row.nextIcon);
+            EXPECT_FALSE(previous->isVisible() || next->isVisible());
+            EXPECT_EQ(previous->getAnchorPoint(), (engine::Vec2{0, 1}));
+            EXPECT_EQ(previous->getPosition(), (engine::Vec2{588.33f, 83}));
+            EXPECT_EQ(next->getPosition(), (engine::Vec2{1134.67f, 83}));
+        }();
     }
 }
 

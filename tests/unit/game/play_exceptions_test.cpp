@@ -50,11 +50,13 @@ TEST_F(PlayExceptionsTest, ToolsFlyToTheirPlantsOwnTargets) {
     // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(trace(row.option, row.plant, row.stage));
-        openAndWait(row.option, row.plant);
-        ASSERT_TRUE(growTo(row.stage));
-        Props* tool = row.upperSlot ? upper() : lower();
-        EXPECT_EQ(whereToolStartsWorking(tool), row.destination);
-        EXPECT_EQ(tool->getState(), kPropStateDoing) << "it touched what it must";
+        [&] {  // an ASSERT ends this row only: the next rows still run
+            openAndWait(row.option, row.plant);
+            ASSERT_TRUE(growTo(row.stage));
+            Props* tool = row.upperSlot ? upper() : lower();
+            EXPECT_EQ(whereToolStartsWorking(tool), row.destination);
+            EXPECT_EQ(tool->getState(), kPropStateDoing) << "it touched what it must";
+        }();
     }
 }
 
@@ -85,9 +87,11 @@ TEST_F(PlayExceptionsTest, EachSeriesAndPlantHarvestsWithItsOwnTool) {
     // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(trace(row.option, row.plant, row.stage));
-        openAndWait(row.option, row.plant);
-        ASSERT_TRUE(growTo(row.stage));
-        EXPECT_EQ(onScreenTool(upper()), row.tool);
+        [&] {  // an ASSERT ends this row only: the next rows still run
+            openAndWait(row.option, row.plant);
+            ASSERT_TRUE(growTo(row.stage));
+            EXPECT_EQ(onScreenTool(upper()), row.tool);
+        }();
     }
 }
 

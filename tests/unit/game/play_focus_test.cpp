@@ -174,13 +174,15 @@ TEST_F(PlayFocusTest, TheCharacterMarkersStandByTheCharactersOfOneTwoOrThreeChar
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.characters);
-        openWithMarkers(row.option, row.index);
-        ASSERT_EQ(play()->characterCount, row.characters);
-        EXPECT_EQ(marker(5)->getPosition(), row.first);
-        EXPECT_EQ(marker(6)->getPosition(), row.second);
-        EXPECT_EQ(marker(6)->isFlipX(), row.secondMirrored);
-        EXPECT_EQ(marker(15)->getPosition(), engine::Vec2(535.67f, 514.33f));
-        for (int mirrored : {4, 5, 7}) EXPECT_TRUE(marker(mirrored)->isFlipX()) << mirrored;
+        [&] {  // an ASSERT ends this row only: the next rows still run
+            openWithMarkers(row.option, row.index);
+            ASSERT_EQ(play()->characterCount, row.characters);
+            EXPECT_EQ(marker(5)->getPosition(), row.first);
+            EXPECT_EQ(marker(6)->getPosition(), row.second);
+            EXPECT_EQ(marker(6)->isFlipX(), row.secondMirrored);
+            EXPECT_EQ(marker(15)->getPosition(), engine::Vec2(535.67f, 514.33f));
+            for (int mirrored : {4, 5, 7}) EXPECT_TRUE(marker(mirrored)->isFlipX()) << mirrored;
+        }();
     }
 }
 

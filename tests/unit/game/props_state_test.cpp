@@ -90,31 +90,33 @@ TEST_F(PropsTest, EveryToolShowsItsPictureWorksForSixTenthsOfASecondWithItsSound
     // clang-format on
     for (const ToolRow& row : rows) {
         SCOPED_TRACE(row.name);
-        delegate_.calls = 0;
-        world().clearSounds();
-        Props* tool = row.make();
-        ASSERT_NE(tool, nullptr);
-        EXPECT_EQ(tool->getState(), kPropStateNormal);
-        EXPECT_EQ(tool->getSpriteFrame(), frameNamed(row.normalFrame));
+        [&] {  // an ASSERT ends this row only: the next rows still run
+            delegate_.calls = 0;
+            world().clearSounds();
+            Props* tool = row.make();
+            ASSERT_NE(tool, nullptr);
+            EXPECT_EQ(tool->getState(), kPropStateNormal);
+            EXPECT_EQ(tool->getSpriteFrame(), frameNamed(row.normalFrame));
 
-        ASSERT_TRUE(tool->checkContact(around(tool)));
-        EXPECT_EQ(tool->getState(), kPropStateDoing);
-        ASSERT_FALSE(effectsPlayed().empty());
-        EXPECT_EQ(effectsPlayed().back(), row.sound);
+            ASSERT_TRUE(tool->checkContact(around(tool)));
+            EXPECT_EQ(tool->getState(), kPropStateDoing);
+            ASSERT_FALSE(effectsPlayed().empty());
+            EXPECT_EQ(effectsPlayed().back(), row.sound);
 
-        const std::vector<engine::SpriteFrame*> shown = framesShownFor(tool, 0.55);
-        EXPECT_EQ(delegate_.calls, 0) << "still working at 0.55 s";
-        if (*row.workingFrame1) {
-            EXPECT_NE(std::find(shown.begin(), shown.end(), frameNamed(row.workingFrame1)), shown.end());
-            EXPECT_NE(std::find(shown.begin(), shown.end(), frameNamed(row.workingFrame2)), shown.end());
-        } else {
-            EXPECT_EQ(shown.size(), 1u) << "the hand shows no animation";
-        }
-        world().advance(0.1);
-        EXPECT_EQ(delegate_.calls, 1);
-        EXPECT_EQ(tool->getSpriteFrame(), frameNamed(row.normalFrame))
-            << "ends on the picture it started from";
-        tool->removeFromParent();
+            const std::vector<engine::SpriteFrame*> shown = framesShownFor(tool, 0.55);
+            EXPECT_EQ(delegate_.calls, 0) << "still working at 0.55 s";
+            if (*row.workingFrame1) {
+                EXPECT_NE(std::find(shown.begin(), shown.end(), frameNamed(row.workingFrame1)), shown.end());
+                EXPECT_NE(std::find(shown.begin(), shown.end(), frameNamed(row.workingFrame2)), shown.end());
+            } else {
+                EXPECT_EQ(shown.size(), 1u) << "the hand shows no animation";
+            }
+            world().advance(0.1);
+            EXPECT_EQ(delegate_.calls, 1);
+            EXPECT_EQ(tool->getSpriteFrame(), frameNamed(row.normalFrame))
+                << "ends on the picture it started from";
+            tool->removeFromParent();
+        }();
     }
 }
 
@@ -217,13 +219,15 @@ TEST_F(PropsTest, CamerasOilPressAndFruitPickersTakeTheirSheetsAwayButBojiLeaves
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::shared();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.sheet);
-        {
-            engine::RefPtr<Props> tool(row.make());
-            ASSERT_TRUE(tool);
-            EXPECT_TRUE(cache->isSheetLoaded(row.sheet));
-            world().frame();  // the pool lets go of its reference; ours is the last
-        }
-        EXPECT_EQ(cache->isSheetLoaded(row.sheet), row.stays);
+        [&] {  // an ASSERT ends this row only: the next rows still run
+            {
+                engine::RefPtr<Props> tool(row.make());
+                ASSERT_TRUE(tool);
+                EXPECT_TRUE(cache->isSheetLoaded(row.sheet));
+                world().frame();  // the pool lets go of its reference; ours is the last
+            }
+            EXPECT_EQ(cache->isSheetLoaded(row.sheet), row.stays);
+        }();
     }
 }
 

@@ -95,23 +95,26 @@ TEST_F(SceneFlowTest, LoadingLeadsToTheStoredDestinationWithTheStoredPlantAfterT
     launchToHome();
     for (const LoadingCase& c : cases) {
         SCOPED_TRACE(c.layer);
-        AppPreference::shareInstance()->currentOption = c.series;
-        AppPreference::shareInstance()->setLoadSceneType(c.destination);
-        AppManager::shareInstance()->setMainPlaySceneID(PlantType(c.plant));
-        AppManager::shareInstance()->runSceneWithId(kSceneTypeLoading);
-        world().frame();
-        ASSERT_NE(world().layerAs<LoadingLayer>(), nullptr);
-        EXPECT_EQ(AppManager::shareInstance()->getMainPlaySceneID(), c.plant) << "loading keeps the plant";
+        [&] {  // an ASSERT ends this row only: the next rows still run
+            AppPreference::shareInstance()->currentOption = c.series;
+            AppPreference::shareInstance()->setLoadSceneType(c.destination);
+            AppManager::shareInstance()->setMainPlaySceneID(PlantType(c.plant));
+            AppManager::shareInstance()->runSceneWithId(kSceneTypeLoading);
+            world().frame();
+            ASSERT_NE(world().layerAs<LoadingLayer>(), nullptr);
+            EXPECT_EQ(AppManager::shareInstance()->getMainPlaySceneID(), c.plant)
+                << "loading keeps the plant";
 
-        world().advance(2.95);
-        EXPECT_NE(world().layerAs<LoadingLayer>(), nullptr) << "the wait is 3 s";
-        world().advance(0.1);
-        EXPECT_EQ(layerName(), c.layer);
-        EXPECT_EQ(AppManager::shareInstance()->getCurrentSceneType(), c.destination);
-        if (auto* play = world().layerAs<ContentLayer>()) {
-            EXPECT_EQ(play->plantType, c.plant);
-        }
-        EXPECT_TRUE(world().logged("secendId = " + std::to_string(c.plant)));
+            world().advance(2.95);
+            EXPECT_NE(world().layerAs<LoadingLayer>(), nullptr) << "the wait is 3 s";
+            world().advance(0.1);
+            EXPECT_EQ(layerName(), c.layer);
+            EXPECT_EQ(AppManager::shareInstance()->getCurrentSceneType(), c.destination);
+            if (auto* play = world().layerAs<ContentLayer>()) {
+                EXPECT_EQ(play->plantType, c.plant);
+            }
+            EXPECT_TRUE(world().logged("secendId = " + std::to_string(c.plant)));
+        }();
     }
 }
 
@@ -161,20 +164,22 @@ TEST_F(SceneFlowTest, HomeCategoryButtonStoresTheFirstSeriesAndLeadsThroughLoadi
     };
     for (const CategoryCase& c : cases) {
         SCOPED_TRACE(c.buttonTag);
-        launchToHome();
-        world().clearSounds();
-        world().layerAs<HomeLayer>()->onButtonClick(sender(c.buttonTag).get());
-        EXPECT_EQ(AppPreference::shareInstance()->currentOption, c.series);
-        EXPECT_EQ(AppPreference::shareInstance()->getLoadSceneType(), kSceneTypeMainMenu);
-        EXPECT_TRUE(soundRecorded("pauseBackgroundMusic"));
+        [&] {  // an ASSERT ends this row only: the next rows still run
+            launchToHome();
+            world().clearSounds();
+            world().layerAs<HomeLayer>()->onButtonClick(sender(c.buttonTag).get());
+            EXPECT_EQ(AppPreference::shareInstance()->currentOption, c.series);
+            EXPECT_EQ(AppPreference::shareInstance()->getLoadSceneType(), kSceneTypeMainMenu);
+            EXPECT_TRUE(soundRecorded("pauseBackgroundMusic"));
 
-        world().frame();
-        EXPECT_NE(world().layerAs<LoadingLayer>(), nullptr);
-        world().advance(3.05);
-        auto* menu = world().layerAs<MenuLayer>();
-        ASSERT_NE(menu, nullptr);
-        EXPECT_EQ(menu->getShownCategory(), c.shownCategory);
-        world().restartProgram();
+            world().frame();
+            EXPECT_NE(world().layerAs<LoadingLayer>(), nullptr);
+            world().advance(3.05);
+            auto* menu = world().layerAs<MenuLayer>();
+            ASSERT_NE(menu, nullptr);
+            EXPECT_EQ(menu->getShownCategory(), c.shownCategory);
+            world().restartProgram();
+        }();
     }
 }
 
@@ -248,26 +253,28 @@ TEST_F(SceneFlowTest, PickingAPlantStoresItsSeriesAndIndexAndOpensItsPlayScene) 
     world().launch();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layer);
-        // The plant's picture pack and its series' voice pack are on the device.
-        const int category = MenuLayer::getMenuOptinTag(c.shown);
-        florimo_test::writeTestPng(
-            world().storage() + MenuLayer::getLoadImageName(category, c.index, c.shown), 4, 4);
-        florimo_test::writeTextFile(
-            world().storage() + "Sound/" + AppPreference::getOptionName(c.series) + "/guo.mp3", "voice");
-        AppPreference::shareInstance()->currentOption = c.shown;
-        AppManager::shareInstance()->runSceneWithId(kSceneTypeMainMenu);
-        world().frame();
-        world().layerAs<MenuLayer>()->plantClickHandler(sender(100 + c.index).get());
-        AppPreference* preference = AppPreference::shareInstance();
-        EXPECT_EQ(preference->getLoadSceneType(), kSceneTypeMainPlay);
-        EXPECT_EQ(preference->currentOption, c.series);
-        EXPECT_EQ(preference->stringsOption, c.series) << "strings follow the series";
-        EXPECT_EQ(AppManager::shareInstance()->getMainPlaySceneID(), c.plant);
+        [&] {  // an ASSERT ends this row only: the next rows still run
+            // The plant's picture pack and its series' voice pack are on the device.
+            const int category = MenuLayer::getMenuOptinTag(c.shown);
+            florimo_test::writeTestPng(
+                world().storage() + MenuLayer::getLoadImageName(category, c.index, c.shown), 4, 4);
+            florimo_test::writeTextFile(
+                world().storage() + "Sound/" + AppPreference::getOptionName(c.series) + "/guo.mp3", "voice");
+            AppPreference::shareInstance()->currentOption = c.shown;
+            AppManager::shareInstance()->runSceneWithId(kSceneTypeMainMenu);
+            world().frame();
+            world().layerAs<MenuLayer>()->plantClickHandler(sender(100 + c.index).get());
+            AppPreference* preference = AppPreference::shareInstance();
+            EXPECT_EQ(preference->getLoadSceneType(), kSceneTypeMainPlay);
+            EXPECT_EQ(preference->currentOption, c.series);
+            EXPECT_EQ(preference->stringsOption, c.series) << "strings follow the series";
+            EXPECT_EQ(AppManager::shareInstance()->getMainPlaySceneID(), c.plant);
 
-        world().advance(3.1);
-        EXPECT_EQ(layerName(), c.layer);
-        ASSERT_NE(world().layerAs<ContentLayer>(), nullptr);
-        EXPECT_EQ(world().layerAs<ContentLayer>()->plantType, c.plant);
+            world().advance(3.1);
+            EXPECT_EQ(layerName(), c.layer);
+            ASSERT_NE(world().layerAs<ContentLayer>(), nullptr);
+            EXPECT_EQ(world().layerAs<ContentLayer>()->plantType, c.plant);
+        }();
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "commonClasses/Common/AppManager.h"
@@ -86,11 +87,13 @@ TEST_P(ScaleLayerTest, StretchesTheDesignOntoTheWholeWindowWithoutBorders) {
     EXPECT_EQ(pixelAt(renderer, int(mark.x) + 1, int(mark.y) + 1), kWhite);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScaleLayerTest,
-                         ::testing::Values(ScreenCase{1920, 1080, 1.5f, 1.5f},
-                                           ScreenCase{1024, 768, 0.8f, 768.0f / 720.0f},
-                                           ScreenCase{1024, 600, 0.8f, 600.0f / 720.0f},
-                                           ScreenCase{1280, 720, 1.0f, 1.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScaleLayerTest,
+    ::testing::Values(ScreenCase{1920, 1080, 1.5f, 1.5f}, ScreenCase{1024, 768, 0.8f, 768.0f / 720.0f},
+                      ScreenCase{1024, 600, 0.8f, 600.0f / 720.0f}, ScreenCase{1280, 720, 1.0f, 1.0f}),
+    [](const auto& info) {
+        return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    });
 
 TEST(ScaleLayer, KeepsItsDesignSizeAndCornerAnchorUntilItEntersTheStage) {
     GameWorld world(WorldOptions{1920, 1080});

@@ -53,30 +53,32 @@ TEST_F(WordPanelTest, NamesOfOneTwoAndThreeCharactersStandWhereTheirCountPutsThe
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(AppPreference::getOptionName(row.option)) + " plant " +
                      std::to_string(row.plant + 1));
-        openWithCharacters(row.option, row.plant);
-        const int count = int(row.characters.size());
-        EXPECT_EQ(play()->characterCount, count);
-        for (int k = 1; k <= 3; ++k) {
-            WordSprite* sprite = character(k);
-            if (k > count) {
-                EXPECT_EQ(sprite, nullptr);
-                EXPECT_EQ(play()->pinyinLabel(k - 1), nullptr);
-                continue;
-            }
-            ASSERT_NE(sprite, nullptr);
-            EXPECT_EQ(sprite->getAnchorPoint(), (engine::Vec2{0, 1}));
-            EXPECT_EQ(sprite->getPosition(), row.characters[k - 1]);
-            EXPECT_EQ(shownFrame(sprite), 1);
-            EXPECT_EQ(sprite->getSoundName(),
-                      "w_" + std::to_string(row.plant + 1) + "_" + std::to_string(k) + ".mp3");
+        [&] {  // an ASSERT ends this row only: the next rows still run
+            openWithCharacters(row.option, row.plant);
+            const int count = int(row.characters.size());
+            EXPECT_EQ(play()->characterCount, count);
+            for (int k = 1; k <= 3; ++k) {
+                WordSprite* sprite = character(k);
+                if (k > count) {
+                    EXPECT_EQ(sprite, nullptr);
+                    EXPECT_EQ(play()->pinyinLabel(k - 1), nullptr);
+                    continue;
+                }
+                ASSERT_NE(sprite, nullptr);
+                EXPECT_EQ(sprite->getAnchorPoint(), (engine::Vec2{0, 1}));
+                EXPECT_EQ(sprite->getPosition(), row.characters[k - 1]);
+                EXPECT_EQ(shownFrame(sprite), 1);
+                EXPECT_EQ(sprite->getSoundName(),
+                          "w_" + std::to_string(row.plant + 1) + "_" + std::to_string(k) + ".mp3");
 
-            auto* label = dynamic_cast<engine::MenuItemLabel*>(play()->pinyinLabel(k - 1));
-            ASSERT_NE(label, nullptr);
-            EXPECT_EQ(label->getLabel()->getString(), row.syllables[k - 1]);
-            const engine::Size size = label->getContentSize();
-            const engine::Vec2 ref = row.pinyin[k - 1];
-            EXPECT_EQ(label->getPosition(), (engine::Vec2{ref.x + size.width, ref.y - size.height / 2}));
-        }
+                auto* label = dynamic_cast<engine::MenuItemLabel*>(play()->pinyinLabel(k - 1));
+                ASSERT_NE(label, nullptr);
+                EXPECT_EQ(label->getLabel()->getString(), row.syllables[k - 1]);
+                const engine::Size size = label->getContentSize();
+                const engine::Vec2 ref = row.pinyin[k - 1];
+                EXPECT_EQ(label->getPosition(), (engine::Vec2{ref.x + size.width, ref.y - size.height / 2}));
+            }
+        }();
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "host/bridge.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -41,9 +42,8 @@ class LogCapture {
 class DesktopHostTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/florimo-host-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = std::string(pattern) + "/";
+        dir_ = folder_.path();
+        ASSERT_FALSE(dir_.empty());
         engine::Director::shared()->reset();
     }
     void TearDown() override {
@@ -51,7 +51,6 @@ class DesktopHostTest : public ::testing::Test {
         engine::Director::shared()->reset();
         engine::Director::shared()->setRenderer(nullptr);
         renderer_.reset();
-        fs::remove_all(dir_);
     }
     void makeHost(const std::string& storage) {
         host::DesktopHost::Options options;
@@ -75,6 +74,7 @@ class DesktopHostTest : public ::testing::Test {
             engine::Director::shared()->drawFrame(1.0f / 60);
     }
 
+    florimo_test::TempDir folder_{"florimo-host"};
     std::string dir_;
     host::Bridge bridge_;
     std::unique_ptr<host::DesktopHost> host_;

@@ -30,7 +30,7 @@ public final class RoadCheck {
 
     private final List<String> failures = new ArrayList<>();
     private String expect = "full";
-    private String resources = "", script = "";
+    private String resources = "", script = "", server = "";
     private Path work;
 
     public static void main(String[] args) throws Exception {
@@ -46,10 +46,12 @@ public final class RoadCheck {
                 case "--resources": resources = args[i + 1]; break;
                 case "--work": work = Paths.get(args[i + 1]); break;
                 case "--script": script = args[i + 1]; break;
+                case "--server": server = args[i + 1]; break;
                 default: throw new IllegalArgumentException("unknown argument " + args[i]);
             }
         }
         if (work == null) throw new IllegalArgumentException("--work DIR is required");
+        if (server.isEmpty()) throw new IllegalArgumentException("--server URL is required");
     }
 
     private int run() throws Exception {
@@ -67,7 +69,7 @@ public final class RoadCheck {
         }
 
         String[] program = {"--headless", "--size", "640x360", "--resources", resources, "--storage",
-                            storage.toString(), "--script", script, "--record", record.toString()};
+                            storage.toString(), "--script", script, "--record", record.toString(), "--server", server};
         Launcher.Game game = Launcher.start(program);
 
         // The first exit hint comes on the home screen after the play screen: while the game waits
