@@ -29,6 +29,7 @@
 #include "support/game_fixture.h"
 #include "support/play_fixture.h"
 #include "support/play_records.h"
+#include "support/temp_dir.h"
 
 namespace florimo_test {
 namespace {
@@ -276,7 +277,8 @@ TEST_F(PracticeBoardTest, CatchesEveryTouchAndClosesFirstOnBackThenTheScreenGoes
 TEST(PracticeStrokeData, EveryCharacterOfEveryPlantHasItsStrokes) {
     if (!hasRealContent() || !fs::exists(std::string(FLORIMO_CONTENT_DIR) + "/server/tv/ploven/sound"))
         GTEST_SKIP() << "the content kit is not built at " << FLORIMO_CONTENT_DIR;
-    const std::string storage = makeTempDir("florimo-strokes") + "/";
+    const TempDir scratch("florimo-strokes");
+    const std::string& storage = scratch.path();
     int characters = 0;
     for (int s = 0; s < kPlantOptionCount; ++s) {
         const PlantOption series = PlantOption(s);
@@ -306,7 +308,6 @@ TEST(PracticeStrokeData, EveryCharacterOfEveryPlantHasItsStrokes) {
         }
     }
     EXPECT_EQ(characters, 147);
-    fs::remove_all(storage);
 }
 
 }  // namespace
