@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/GameTypes.h"
 #include "engine/actions.h"
 #include "engine/director.h"
@@ -118,7 +119,11 @@ bool PracticeBoard::build(const std::vector<std::string>& framePrefixes, int fir
     board->setPosition(kBoardTopLeft);
     addChild(board, 0);
 
-    const int side = int(kSquareSide);
+    // Drawn at the screen's own pixels, so the strokes stay sharp on a large screen.
+    AppPreference* preference = AppPreference::shareInstance();
+    const float pixelsPerUnit =
+        std::clamp(std::max(preference->getRatioX(), preference->getRatioY()), 0.25f, 4.0f);
+    const int side = int(std::lround(kSquareSide * pixelsPerUnit));
     characterCanvas_ = std::make_unique<practice::StrokeCanvas>(side);
     inkCanvas_ = std::make_unique<practice::StrokeCanvas>(side);
     characterSprite_ = engine::Sprite::create();
@@ -126,6 +131,7 @@ bool PracticeBoard::build(const std::vector<std::string>& framePrefixes, int fir
     for (engine::Sprite* layer : {characterSprite_, inkSprite_}) {
         layer->setAnchorPoint({0, 0});
         layer->setPosition(kSquareLeft, kSquareBottom);
+        layer->setScale(kSquareSide / float(side));
         addChild(layer, layer == characterSprite_ ? 1 : 3);
     }
     upload(inkSprite_, *inkCanvas_);
