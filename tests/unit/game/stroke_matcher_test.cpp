@@ -9,6 +9,7 @@
 
 #include "practice/StrokeData.h"
 #include "practice/StrokeMatcher.h"
+#include "practice/StrokeRaster.h"
 
 namespace {
 
@@ -183,6 +184,40 @@ TEST(StrokeData, BadFilesAreRefusedWithTheirLine) {
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
         EXPECT_EQ(data.strokeCount(), 0u);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The alpha of pixel (x, y) of a canvas, rows from the top.
+int alphaAt(const practice::StrokeCanvas& canvas, int x, int y) {
+    return canvas.pixels()[(std::size_t(y) * std::size_t(canvas.side()) + std::size_t(x)) * 4 + 3];
+}
+
+TEST(StrokeCanvas, LaysTheDataBoxOntoTheSquareWithYUpAndSoftEdges) {
+    practice::StrokeCanvas canvas(128);  // 8 data units a pixel
+    // The lower left quarter of the box: data x 0..512, y -124..388.
+    canvas.fillPolygon({{0, -124}, {512, -124}, {512, 388}, {0, 388}}, {200, 40, 40, 255});
+    EXPECT_EQ(alphaAt(canvas, 10, 100), 255);  // lower left, inside
+    EXPECT_EQ(alphaAt(canvas, 10, 10), 0);     // upper left, outside
+    EXPECT_EQ(alphaAt(canvas, 100, 100), 0);   // lower right, outside
+    // An edge through the middle of a pixel covers half of it.
+    practice::StrokeCanvas edge(128);
+    edge.fillPolygon({{0, -124}, {516, -124}, {516, 900}, {0, 900}}, {0, 0, 0, 255});
+    EXPECT_NEAR(alphaAt(edge, 64, 50), 128, 2);
+    EXPECT_EQ(alphaAt(edge, 63, 50), 255);
+
+    // A line is as wide as asked, with a round end past its last point.
+    practice::StrokeCanvas line(128);
+    line.strokeLine({{100, 388}, {900, 388}}, 80, {0, 0, 0, 255});
+    EXPECT_EQ(alphaAt(line, 64, 64), 255);
+    EXPECT_EQ(alphaAt(line, 64, 64 - 6), 0);  // 5 pixels is the half width
+    EXPECT_EQ(alphaAt(line, 64, 64 + 6), 0);
+    EXPECT_GT(alphaAt(line, 113, 64), 0);  // the cap beyond x 900 (pixel 112.5)
+    // Points far outside and not-a-number are drawn nowhere and harm nothing.
+    line.fillPolygon({{-1e6f, -1e6f}, {1e6f, -1e6f}, {0, std::numeric_limits<float>::quiet_NaN()}}, {});
+    line.strokeLine({{5000, 5000}}, 100, {});
 }
 
 }  // namespace
