@@ -13,12 +13,10 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/renderer.h"
-#include "engine/settings.h"
 #include "engine/sound_engine.h"
-#include "engine/texture_cache.h"
 #include "host/bridge.h"
-#include "host/desktop_host.h"
 #include "launcher.h"
+#include "world.h"
 
 namespace app {
 namespace {
@@ -74,21 +72,19 @@ Program::~Program() {
     shutDown();
 }
 
-int Program::run() {
+int Program::start() {
     if (!options_.record.empty()) recorder_.captureLog();
     std::string error;
     if (!loadInput(error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    setUpFiles();
-    setUpRenderer();  // may fall back to headless
+    const std::string resources = resourcesFolder();
+    std::unique_ptr<engine::Renderer> renderer = makeRenderer();  // may fall back to headless
     if (options_.headless && options_.script.empty()) loadBuiltInRoad();
-    setUpDirector();
-    engine::SoundEngine::shared()->init(options_.headless);
+    setUpWorld(resources, std::move(renderer));
     engine::seedRandom(
         options_.seed.value_or(options_.headless ? 1u : static_cast<uint32_t>(std::time(nullptr))));
-    setUpHost();
     if (!options_.record.empty()) {
         if (!recorder_.open(options_.record, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
@@ -109,6 +105,11 @@ int Program::run() {
         runner_ = std::make_unique<ScriptRunner>(std::move(script_), *this,
                                                  [this](const engine::Vec2& d) { return designToView(d); });
     }
+    return 0;
+}
+
+int Program::run() {
+    if (const int failed = start()) return failed;
     catchStopSignals();
     if (options_.headless) {
         runHeadless();
@@ -134,7 +135,7 @@ void Program::loadBuiltInRoad() {
         engine::log("florimo: %s", error.c_str());
 }
 
-void Program::setUpFiles() {
+std::string Program::resourcesFolder() {
     engine::FileUtils* files = engine::FileUtils::shared();
     files->setResourceRoot(options_.resources.empty() ? defaultResourcesDir() : options_.resources);
     std::error_code ec;
@@ -144,38 +145,34 @@ void Program::setUpFiles() {
     }
     options_.storage = absoluteFolder(options_.storage.empty() ? defaultStorageDir() : options_.storage);
     engine::FileUtils::createDirectories(options_.storage);
-    engine::Settings::shared()->setFilePath(options_.storage + "settings.xml");
+    return files->getResourceRoot();
 }
 
-void Program::setUpRenderer() {
+std::unique_ptr<engine::Renderer> Program::makeRenderer() {
+    std::unique_ptr<engine::Renderer> renderer;
     if (!options_.headless) {
-        renderer_ = engine::createWindowRenderer("Florimo", options_.width, options_.height);
-        if (!renderer_) {
+        renderer = engine::createWindowRenderer("Florimo", options_.width, options_.height);
+        if (!renderer) {
             engine::log("florimo: no display, running headless");
             options_.headless = true;
         }
     }
-    if (!renderer_) renderer_ = engine::createHeadlessRenderer(options_.width, options_.height);
+    if (!renderer) renderer = engine::createHeadlessRenderer(options_.width, options_.height);
+    return renderer;
 }
 
-void Program::setUpDirector() {
-    engine::Director* director = engine::Director::shared();
-    director->setRenderer(renderer_.get());
-    if (renderer_) director->setWinSize(renderer_->pixelSize());
-    director->setAnimationInterval(kFrameSeconds);
-    engine::TextureCache::shared()->setDeterministic(options_.headless);
-    engine::SoundEngine::shared()->setDeterministic(options_.headless);
-}
-
-void Program::setUpHost() {
-    host::DesktopHost::Options hostOptions;
-    hostOptions.storageDir = options_.storage;
-    hostOptions.onExit = [this] { exitRequested_ = true; };
-    host_ = std::make_unique<host::DesktopHost>(std::move(hostOptions));
-    host::Bridge& bridge = host::Bridge::shared();
-    host_->install(bridge);
-    bridge.setClock([] { return engine::Director::shared()->getTotalTime(); });
-    engine::Director::shared()->setOverlayNode(host_->overlay());
+void Program::setUpWorld(const std::string& resources, std::unique_ptr<engine::Renderer> renderer) {
+    WorldOptions world;
+    world.engine.renderer = std::move(renderer);
+    world.engine.resourceRoot = resources;
+    world.engine.settingsFile = options_.storage + "settings.xml";
+    world.engine.deterministic = options_.headless;
+    world.engine.headlessSound = options_.headless;
+    // Headless, the run ends as soon as its script says so: nothing is heard, nothing drains.
+    world.engine.soundLeftRunningAtEnd = options_.headless;
+    world.storage = options_.storage;
+    world.onExit = [this] { exitRequested_ = true; };
+    world_ = std::make_unique<World>(std::move(world));
 }
 
 engine::Vec2 Program::designToView(const engine::Vec2& design) const {
@@ -238,25 +235,8 @@ void Program::runWindow() {
 }
 
 void Program::shutDown() {
-    if (!renderer_) return;
-    engine::SoundEngine::shared()->setRecorder(nullptr);
-    // Headless, the run ends as soon as its script says so: nothing is heard, nothing drains.
-    if (options_.headless)
-        engine::SoundEngine::shared()->shutdownAtExit();
-    else
-        engine::SoundEngine::shared()->shutdown();
-    host::Bridge::shared().setRecorder(nullptr);
-    host::Bridge::shared().setClock(nullptr);
-    engine::Director* director = engine::Director::shared();
-    director->setSceneStartedListener(nullptr);
-    director->reset();
-    // Before the host and the records go: a download's workers still log and report.
-    endGame();
-    host_.reset();
-    engine::TextureCache::shared()->waitForPending();
-    engine::TextureCache::shared()->removeAllTextures();
-    director->setRenderer(nullptr);
-    renderer_.reset();
+    if (!world_) return;
+    world_.reset();  // before the records close: a download's workers still log and report
     recorder_.close();
 }
 

@@ -13,11 +13,9 @@
 namespace engine {
 class Renderer;
 }
-namespace host {
-class DesktopHost;
-}
-
 namespace app {
+
+class World;
 
 class Program final : public ScriptTarget {
   public:
@@ -28,6 +26,9 @@ class Program final : public ScriptTarget {
 
     // 0 when the program ran to its end; 2 with a message on stderr when it could not start.
     int run();
+    // What run() does before its frame loop: the world set up and the game launched (0), or 2 with
+    // a message on stderr. The start-up bench times this and one frame.
+    int start();
 
     // Script input.
     void touchBegan(const engine::Vec2& view) override { input_.touchBegan(view); }
@@ -41,10 +42,9 @@ class Program final : public ScriptTarget {
   private:
     bool loadInput(std::string& error);  // the --script file, read before anything opens
     void loadBuiltInRoad();
-    void setUpFiles();
-    void setUpRenderer();
-    void setUpDirector();
-    void setUpHost();
+    std::string resourcesFolder();  // and the storage folder made absolute and created
+    std::unique_ptr<engine::Renderer> makeRenderer();
+    void setUpWorld(const std::string& resources, std::unique_ptr<engine::Renderer> renderer);
     void runHeadless();
     void runWindow();
     void shutDown();
@@ -53,8 +53,7 @@ class Program final : public ScriptTarget {
     Options options_;
     Script script_;
     std::string shotFolder_;  // where relative screenshot names go ("" = current folder)
-    std::unique_ptr<engine::Renderer> renderer_;
-    std::unique_ptr<host::DesktopHost> host_;
+    std::unique_ptr<World> world_;
     std::unique_ptr<ScriptRunner> runner_;
     Recorder recorder_;
     Input input_;

@@ -1,6 +1,6 @@
-// The program's set-up on the real content kit for benchmarks: a plant's packs unpacked into a fresh
-// storage folder as the downloader would, a headless 1280 x 720 renderer, the host, and the game
-// launched on its welcome screen.
+// The program's world on the real content kit for benchmarks: a plant's packs unpacked into a fresh
+// storage folder as the downloader would, a headless 1280 x 720 renderer, and the game launched on
+// its welcome screen.
 #pragma once
 
 #include <chrono>
@@ -10,18 +10,12 @@
 
 #include "commonClasses/Common/GameLauncher.h"
 #include "engine/director.h"
-#include "engine/file_utils.h"
 #include "engine/layer.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
-#include "engine/settings.h"
-#include "engine/sound_engine.h"
-#include "engine/sprite_frame_cache.h"
-#include "engine/texture_cache.h"
-#include "host/bridge.h"
-#include "host/desktop_host.h"
 #include "play/PlayLayer.h"
 #include "support/play_records.h"
+#include "world.h"
 
 namespace bench {
 
@@ -59,37 +53,19 @@ class BenchWorld final {
             error_ = "the server packs of the content kit are not built";
             return;
         }
-        renderer_ = engine::createHeadlessRenderer(kWidth, kHeight);
-        engine::Director* director = engine::Director::shared();
-        director->setRenderer(renderer_.get());
-        director->setAnimationInterval(1.0 / 60);
-        engine::FileUtils::shared()->setResourceRoot(kit + "/packaged");
-        wasDeterministic_ = engine::TextureCache::shared()->isDeterministic();
-        engine::TextureCache::shared()->setDeterministic(deterministic);
-        engine::Settings::shared()->setFilePath(storage_ + "settings.xml");
-        engine::Settings::shared()->reload();
-        engine::SoundEngine::shared()->init(true);
-        host::DesktopHost::Options options;
-        options.storageDir = storage_;
-        host_ = std::make_unique<host::DesktopHost>(options);
-        host_->install(host::Bridge::shared());
+        app::WorldOptions world;
+        world.engine.renderer = engine::createHeadlessRenderer(kWidth, kHeight);
+        world.engine.resourceRoot = kit + "/packaged";
+        world.engine.settingsFile = storage_ + "settings.xml";
+        world.engine.deterministic = deterministic;
+        world.storage = storage_;
+        world_ = std::make_unique<app::World>(std::move(world));
         launchFlorimoGame(server);
-        director->drawFrame(1.0f / 60);
+        engine::Director::shared()->drawFrame(1.0f / 60);
     }
 
     ~BenchWorld() {
-        resetFlorimoGameForTesting();
-        engine::Director* director = engine::Director::shared();
-        director->reset();
-        host_.reset();
-        host::Bridge::shared().unregisterAll();
-        engine::SoundEngine::shared()->stopAllEffects();
-        engine::SoundEngine::shared()->stopBackgroundMusic(true);
-        engine::TextureCache::shared()->waitForPending();
-        engine::SpriteFrameCache::shared()->removeAllSpriteFrames();
-        engine::TextureCache::shared()->removeAllTextures();
-        engine::TextureCache::shared()->setDeterministic(wasDeterministic_);
-        director->setRenderer(nullptr);
+        world_.reset();
         std::error_code ec;
         std::filesystem::remove_all(storage_, ec);
     }
@@ -100,7 +76,7 @@ class BenchWorld final {
     const std::string& error() const { return error_; }
     void fail(const std::string& why) { error_ = why; }
     const std::string& storage() const { return storage_; }  // ends with "/"
-    engine::Renderer& renderer() const { return *renderer_; }
+    engine::Renderer& renderer() const { return *world_->runtime().renderer(); }
 
     // The play layer of the running scene, or null.
     static PlayLayer* playLayer() {
@@ -112,9 +88,7 @@ class BenchWorld final {
   private:
     std::string storage_;
     std::string error_;
-    bool wasDeterministic_ = false;
-    std::unique_ptr<engine::Renderer> renderer_;
-    std::unique_ptr<host::DesktopHost> host_;
+    std::unique_ptr<app::World> world_;
 };
 
 }  // namespace bench

@@ -1,8 +1,9 @@
 // Start-up and scene changes of the game.
 //
 //   StartupToFirstFrame/headless, /window: from the start of a fresh process to the first drawn
-//     frame of the welcome screen (the process is this program run as a child; it notes the time
-//     of that frame on a system-wide clock). The window variant needs a display: xvfb-run -a.
+//     frame of the welcome screen (the process is this program run as a child: it starts
+//     app::Program as the florimo program does, draws one frame and notes the time of that frame
+//     on a system-wide clock). The window variant needs a display: xvfb-run -a.
 //   DestinationCreate/<scene>: the create() of the scene the loading screen leads to, after the
 //     clean-up of unused frames and textures the loading screen does first.
 //   DestinationFirstFrame/<scene>: the loading screen's hand-over as a user sees it: the scene
@@ -22,21 +23,17 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "commonClasses/Common/AppManager.h"
 #include "commonClasses/Common/AppPreference.h"
-#include "commonClasses/Common/GameLauncher.h"
 #include "commonClasses/Common/Scenes.h"
 #include "engine/director.h"
-#include "engine/file_utils.h"
 #include "engine/log.h"
-#include "engine/renderer.h"
-#include "engine/settings.h"
-#include "engine/sound_engine.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
-#include "host/bridge.h"
-#include "host/desktop_host.h"
+#include "options.h"
+#include "program.h"
 
 extern char** environ;
 
@@ -64,31 +61,26 @@ std::string storageDir() {
     return dir;
 }
 
-// What the program does before the game starts: files, renderer, director, sound, host.
-struct Platform {
-    std::unique_ptr<engine::Renderer> renderer;
-    std::unique_ptr<host::DesktopHost> host;
-
-    explicit Platform(bool window) {
-        engine::setLogToStderr(false);
-        engine::FileUtils::shared()->setResourceRoot(resourcesDir());
-        engine::Settings::shared()->setFilePath(storageDir() + "/settings.xml");
-        renderer = window ? engine::createWindowRenderer("florimo", 1280, 720) : nullptr;
-        if (!renderer) renderer = engine::createHeadlessRenderer(1280, 720);
-        engine::Director::shared()->setRenderer(renderer.get());
-        engine::TextureCache::shared()->setDeterministic(!window);
-        engine::SoundEngine::shared()->init(!window);
-        host::DesktopHost::Options options;
-        options.storageDir = storageDir();
-        host = std::make_unique<host::DesktopHost>(options);
-        host->install(host::Bridge::shared());
+// The program as main() makes it, on the build's content kit and a storage folder of its own.
+std::unique_ptr<app::Program> makeProgram(bool window) {
+    engine::setLogToStderr(false);
+    const std::string resources = resourcesDir(), storage = storageDir();
+    std::vector<const char*> argv = {"florimo", "--resources", resources.c_str(), "--storage",
+                                     storage.c_str()};
+    if (!window) argv.push_back("--headless");
+    app::Options options;
+    std::string error;
+    if (app::parseOptions(int(argv.size()), argv.data(), options, error) != app::ParseResult::Run) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return nullptr;
     }
-};
+    return std::make_unique<app::Program>(std::move(options));
+}
 
-// The child: set up, launch, draw the first frame, tell the parent when that was done.
+// The child: the program's own start, its first frame, then tell the parent when that was done.
 int runChild(bool window, int fd) {
-    Platform platform(window);
-    launchFlorimoGame("http://127.0.0.1:8765");
+    std::unique_ptr<app::Program> program = makeProgram(window);
+    if (!program || program->start() != 0) return 1;
     engine::Director::shared()->drawFrame(kFrame);
     const long long done = monotonicNanos();
     const bool welcome = engine::Director::shared()->getRunningScene() != nullptr;
@@ -140,15 +132,14 @@ void StartupToFirstFrame(benchmark::State& state, bool window) {
     }
 }
 
-// The game launched once in this process, for the scene benchmarks.
+// The program started once in this process, for the scene benchmarks.
 void ensureLaunched() {
-    static Platform* platform = [] {
-        auto* p = new Platform(false);
-        launchFlorimoGame("http://127.0.0.1:8765");
-        engine::Director::shared()->drawFrame(kFrame);
+    static app::Program* program = [] {
+        app::Program* p = makeProgram(false).release();
+        if (p && p->start() == 0) engine::Director::shared()->drawFrame(kFrame);
         return p;
     }();
-    (void)platform;
+    (void)program;
 }
 
 engine::Scene* createScene(SceneType type) {

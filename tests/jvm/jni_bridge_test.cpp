@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commonClasses/Common/DataCenter.h"
+#include "commonClasses/Common/GameServices.h"
 #include "host/bridge.h"
 #include "jni_host.h"
 #include "support/log_capture.h"
@@ -52,7 +53,7 @@ class JniBridgeTest : public ::testing::Test {
     }
     void TearDown() override {
         host::Bridge::shared().setSource(nullptr);
-        DataCenter::resetForTesting();
+        GameServices::shared().forget<DataCenter>();
         if (env_) {
             EXPECT_FALSE(env_->ExceptionCheck()) << "an exception was left pending";
         }
@@ -265,7 +266,7 @@ TEST_F(JniBridgeTest, StorageFoldersTheGameCannotUseAreRefused) {
     };
     for (const Case& c : cases) {
         LogCapture log;
-        DataCenter::resetForTesting();
+        GameServices::shared().forget<DataCenter>();
         record("setSdPath", "(Ljava/lang/String;)V", c.path == "<null>" ? nullptr : javaText(c.path));
         EXPECT_EQ(DataCenter::shareInstance()->getSavePath(), c.savePath) << c.label;
         EXPECT_TRUE(log.contains(c.logLine)) << c.label;

@@ -1,7 +1,7 @@
-// A clean game world per test: the director on a headless renderer at a chosen size, the resources
-// folder (the real kit or a small fixture), a temporary storage folder with its settings file, the
-// desktop host on the bridge, the sound engine with a record of its calls, a log capture, and
-// stepping helpers on the virtual clock. Header-only, so every test folder can include it.
+// A clean game world per test: the program's world (app::World) on a headless renderer at a chosen
+// size, the resources folder (the real kit or a small fixture), a temporary storage folder with its
+// settings file, records of the sound and host calls, a log capture, and stepping helpers on the
+// virtual clock. Header-only, so every test folder can include it.
 //
 //   class MyTest : public florimo_test::GameTest {};
 //   TEST_F(MyTest, Something) { world().launch(); world().advance(2.4); ... }
@@ -41,6 +41,7 @@
 #include "host/desktop_host.h"
 #include "host/jni_entry.h"
 #include "support/temp_dir.h"
+#include "world.h"
 
 namespace florimo_test {
 
@@ -207,53 +208,12 @@ class GameWorld {
             log_.push_back(line);
         });
         engine::setLogToStderr(std::getenv("FLORIMO_TEST_LOG") != nullptr);
-
-        resetFlorimoGameForTesting();
-        engine::Director* director = engine::Director::shared();
-        director->reset();
-        renderer_ = engine::createHeadlessRenderer(options_.width, options_.height);
-        director->setRenderer(renderer_.get());
-        if (!renderer_) director->setWinSize(engine::Size(float(options_.width), float(options_.height)));
-        director->setAnimationInterval(1.0 / 60);
-
-        engine::FileUtils::shared()->setResourceRoot(resources_);
-        engine::SpriteFrameCache::shared()->removeAllSpriteFrames();
-        engine::TextureCache::shared()->waitForPending();
-        engine::TextureCache::shared()->removeAllTextures();
-        engine::TextureCache::shared()->setDeterministic(true);
-
         engine::FileUtils::createDirectories(storage_);
-        engine::Settings::shared()->setFilePath(storage_ + "settings.xml");
-        engine::Settings::shared()->reload();
-
-        engine::SoundEngine* sound = engine::SoundEngine::shared();
-        sound->init(true);
-        sound->stopAllEffects();
-        sound->stopBackgroundMusic(true);
-        sound->setRecorder([this](const engine::SoundCall& call) { sounds_.push_back(call); });
-
-        installHost();
+        startProgram();
     }
 
     ~GameWorld() {
-        engine::Director* director = engine::Director::shared();
-        director->reset();
-        resetFlorimoGameForTesting();
-        host::Bridge& bridge = host::Bridge::shared();
-        host_.reset();
-        bridge.unregisterAll();
-        bridge.setRecorder(nullptr);
-        bridge.setClock(nullptr);
-        engine::SoundEngine* sound = engine::SoundEngine::shared();
-        sound->setRecorder(nullptr);
-        sound->stopAllEffects();
-        sound->stopBackgroundMusic(true);
-        engine::SpriteFrameCache::shared()->removeAllSpriteFrames();
-        engine::TextureCache::shared()->waitForPending();
-        engine::TextureCache::shared()->removeAllTextures();
-        director->reset();
-        director->setRenderer(nullptr);
-        renderer_.reset();
+        world_.reset();
         engine::removeLogSink(logSink_);
         std::error_code ignored;
         std::filesystem::remove_all(temp_, ignored);
@@ -265,8 +225,8 @@ class GameWorld {
     const std::string& resources() const { return resources_; }
     const std::string& storage() const { return storage_; }  // ends with "/"
     const std::string& tempDir() const { return temp_; }
-    host::DesktopHost& host() { return *host_; }
-    engine::Renderer* renderer() { return renderer_.get(); }
+    host::DesktopHost& host() { return world_->host(); }
+    engine::Renderer* renderer() { return world_->runtime().renderer(); }
     float ratioX() const { return float(options_.width) / 1280.0f; }
     float ratioY() const { return float(options_.height) / 720.0f; }
 
@@ -279,12 +239,8 @@ class GameWorld {
     // A new run of the program on the same storage: the game forgets everything it held, the
     // settings are read again from their file.
     void restartProgram() {
-        // Scenes first, as the program ends: a screen going away may still ask the game's
-        // singletons, which would otherwise come back to life outside the new scheduler.
-        engine::Director::shared()->reset();
-        resetFlorimoGameForTesting();
-        installHost();
-        engine::Settings::shared()->reload();
+        world_.reset();
+        startProgram();
     }
 
     void frame(float dt = kFrameSeconds) { engine::Director::shared()->drawFrame(dt); }
@@ -377,24 +333,26 @@ class GameWorld {
     bool exited() const { return exited_; }
 
   private:
-    void installHost() {
-        host::Bridge& bridge = host::Bridge::shared();
-        host_.reset();
-        bridge.unregisterAll();
+    // The world as the program sets it up, headless and deterministic, recording its calls.
+    void startProgram() {
+        resetFlorimoGameForTesting();
+        app::WorldOptions world;
+        world.engine.renderer = engine::createHeadlessRenderer(options_.width, options_.height);
+        world.engine.winSize = engine::Size(float(options_.width), float(options_.height));
+        world.engine.resourceRoot = resources_;
+        world.engine.settingsFile = storage_ + "settings.xml";
+        world.storage = storage_;
         exited_ = false;
-        host::DesktopHost::Options hostOptions;
-        hostOptions.storageDir = storage_;
-        hostOptions.onExit = [this] { exited_ = true; };
-        host_ = std::make_unique<host::DesktopHost>(hostOptions);
-        host_->install(bridge);
-        bridge.setRecorder([this](const host::CallRecord& c) { hostCalls_.push_back(c); });
-        bridge.setClock([] { return engine::Director::shared()->getTotalTime(); });
+        world.onExit = [this] { exited_ = true; };
+        world_ = std::make_unique<app::World>(std::move(world));
+        engine::SoundEngine::shared()->setRecorder(
+            [this](const engine::SoundCall& call) { sounds_.push_back(call); });
+        host::Bridge::shared().setRecorder([this](const host::CallRecord& c) { hostCalls_.push_back(c); });
     }
 
     WorldOptions options_;
     std::string temp_, storage_, resources_;
-    std::unique_ptr<engine::Renderer> renderer_;
-    std::unique_ptr<host::DesktopHost> host_;
+    std::unique_ptr<app::World> world_;
     std::vector<engine::SoundCall> sounds_;
     std::vector<host::CallRecord> hostCalls_;
     mutable std::mutex logMutex_;

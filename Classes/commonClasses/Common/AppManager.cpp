@@ -27,16 +27,7 @@ engine::Scene* buildScene(SceneType type) {
 }  // namespace
 
 AppManager* AppManager::shareInstance() {
-    std::unique_ptr<AppManager>& instance = GameServices::shared().appManager;
-    if (!instance) {
-        instance.reset(new AppManager());
-        instance->init();
-    }
-    return instance.get();
-}
-
-void AppManager::resetForTesting() {
-    GameServices::shared().appManager.reset();
+    return GameServices::shared().get<AppManager>();
 }
 
 bool AppManager::init() {

@@ -6,8 +6,6 @@
 class AppManager final {
   public:
     static AppManager* shareInstance();
-    // Forgets the instance (tests); the next shareInstance() starts from the initial state.
-    static void resetForTesting();
 
     bool init();  // both fields 0
 
@@ -25,6 +23,7 @@ class AppManager final {
     AppManager& operator=(const AppManager&) = delete;
 
   private:
+    friend class GameServices;  // makes the one instance
     AppManager() = default;
 
     SceneType currentSceneType = SceneType(0);

@@ -23,16 +23,7 @@ static_assert(std::size(kOptionNames) == kPlantOptionCount, "one name a series")
 }  // namespace
 
 AppPreference* AppPreference::shareInstance() {
-    std::unique_ptr<AppPreference>& instance = GameServices::shared().appPreference;
-    if (!instance) {
-        instance.reset(new AppPreference());
-        instance->init();
-    }
-    return instance.get();
-}
-
-void AppPreference::resetForTesting() {
-    GameServices::shared().appPreference.reset();
+    return GameServices::shared().get<AppPreference>();
 }
 
 bool AppPreference::init() {

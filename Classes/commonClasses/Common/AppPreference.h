@@ -10,7 +10,6 @@
 class AppPreference {
   public:
     static AppPreference* shareInstance();
-    static void resetForTesting();
 
     virtual ~AppPreference() = default;
     AppPreference(const AppPreference&) = delete;
@@ -54,6 +53,7 @@ class AppPreference {
     PlantOption stringsOption = kPlantOptionQuelite;  // the series whose strings are loaded
 
   protected:
+    friend class GameServices;  // makes the one instance
     AppPreference() = default;
 
   private:

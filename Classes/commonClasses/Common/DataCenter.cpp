@@ -48,16 +48,7 @@ bool fileReadable(const std::string& path) {
 }  // namespace
 
 DataCenter* DataCenter::shareInstance() {
-    std::unique_ptr<DataCenter>& instance = GameServices::shared().dataCenter;
-    if (!instance) {
-        instance.reset(new DataCenter());
-        instance->init();
-    }
-    return instance.get();
-}
-
-void DataCenter::resetForTesting() {
-    GameServices::shared().dataCenter.reset();
+    return GameServices::shared().get<DataCenter>();
 }
 
 bool DataCenter::init() {

@@ -12,7 +12,6 @@ class ImgZipGetter;
 class DataCenter : public LoadDelegateProtocol {
   public:
     static DataCenter* shareInstance();
-    static void resetForTesting();
 
     ~DataCenter() override;  // ends the downloader: its workers are joined
     DataCenter(const DataCenter&) = delete;
@@ -70,6 +69,7 @@ class DataCenter : public LoadDelegateProtocol {
     int language = 1;  // 0 English, 1 Chinese; written by the language buttons
 
   protected:
+    friend class GameServices;  // makes the one instance
     DataCenter() = default;
 
   private:

@@ -6,8 +6,8 @@ GameServices& GameServices::shared() {
 }
 
 void GameServices::reset() {
-    appManager.reset();
-    appPreference.reset();
-    audioManager.reset();
-    dataCenter.reset();
+    forget<AppManager>();
+    forget<AppPreference>();
+    forget<AudioManager>();
+    forget<DataCenter>();
 }

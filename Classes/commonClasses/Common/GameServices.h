@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <tuple>
 
 #include "commonClasses/Common/AppManager.h"
 #include "commonClasses/Common/AppPreference.h"
@@ -14,12 +15,37 @@ class GameServices final {
     // Never destroyed by itself: nodes and threads may still reach a singleton while the process ends.
     static GameServices& shared();
 
+    // The service of type T, made on first use and then init()ed when it has an init(); it is
+    // already reachable while init() runs.
+    template <class T>
+    T* get();
+    // One service forgotten (tests): the next get() starts it from its initial state.
+    template <class T>
+    void forget() {
+        slot<T>().reset();
+    }
+
     // The scene manager first, then the preferences and the sound manager, the host data last:
     // the others read it while they go.
     void reset();
 
-    std::unique_ptr<AppManager> appManager;
-    std::unique_ptr<AppPreference> appPreference;
-    std::unique_ptr<AudioManager> audioManager;
-    std::unique_ptr<DataCenter> dataCenter;
+  private:
+    template <class T>
+    std::unique_ptr<T>& slot() {
+        return std::get<std::unique_ptr<T>>(slots_);
+    }
+
+    std::tuple<std::unique_ptr<AppManager>, std::unique_ptr<AppPreference>, std::unique_ptr<AudioManager>,
+               std::unique_ptr<DataCenter>>
+        slots_;
 };
+
+template <class T>
+T* GameServices::get() {
+    std::unique_ptr<T>& instance = slot<T>();
+    if (!instance) {
+        instance.reset(new T());
+        if constexpr (requires(T & service) { service.init(); }) instance->init();
+    }
+    return instance.get();
+}

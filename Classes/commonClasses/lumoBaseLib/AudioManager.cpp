@@ -37,13 +37,7 @@ const char* folderOf(std::string_view name) {
 }  // namespace
 
 AudioManager* AudioManager::shareInstance() {
-    std::unique_ptr<AudioManager>& instance = GameServices::shared().audioManager;
-    if (!instance) instance.reset(new AudioManager());
-    return instance.get();
-}
-
-void AudioManager::resetForTesting() {
-    GameServices::shared().audioManager.reset();
+    return GameServices::shared().get<AudioManager>();
 }
 
 const char* AudioManager::getPath(const char* name) const {

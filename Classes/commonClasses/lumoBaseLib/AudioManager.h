@@ -5,7 +5,6 @@
 class AudioManager final {
   public:
     static AudioManager* shareInstance();
-    static void resetForTesting();
 
     AudioManager(const AudioManager&) = delete;
     AudioManager& operator=(const AudioManager&) = delete;
@@ -33,6 +32,7 @@ class AudioManager final {
     void resumeBackgroundMusic();
 
   private:
+    friend class GameServices;  // makes the one instance
     AudioManager() = default;
     // The resolved path, or null with the "music path must no-null" record for `operation`.
     const char* resolveOrReport(const char* name, const char* operation) const;
