@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "commonClasses/Common/GameLauncher.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/input.h"
@@ -15,7 +16,6 @@
 #include "engine/renderer.h"
 #include "engine/sound_engine.h"
 #include "host/bridge.h"
-#include "launcher.h"
 #include "world.h"
 
 namespace app {
@@ -25,6 +25,10 @@ constexpr float kDesignWidth = 1280, kDesignHeight = 720;
 constexpr double kFrameSeconds = 1.0 / 60;
 constexpr double kMaxFrameSeconds = 0.1;
 constexpr const char* kDemoShotFolder = "out/demo/";
+// The road played headless when no script is given: app/demo_road.script, embedded by the build.
+constexpr const char* kBuiltInRoad =
+#include "demo_road.inc"
+    ;
 
 std::string withSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir += '/';
@@ -100,7 +104,10 @@ int Program::start() {
         if (recorder_.isOpen()) recorder_.sceneStarted(engine::Director::shared()->getTotalTime(), name);
     });
 
-    launchGame(options_);
+    launchFlorimoGame(options_.server);
+    setFlorimoLanguage(options_.language);
+    // Validated when the options were read; a plant menu pick does the same.
+    if (!options_.openSeries.empty()) openFlorimoPlant(options_.openSeries, options_.openIndex);
     if (!options_.script.empty() || options_.headless) {
         runner_ = std::make_unique<ScriptRunner>(std::move(script_), *this,
                                                  [this](const engine::Vec2& d) { return designToView(d); });
@@ -131,7 +138,7 @@ bool Program::loadInput(std::string& error) {
 void Program::loadBuiltInRoad() {
     shotFolder_ = options_.record.empty() ? kDemoShotFolder : withSlash(options_.record);
     std::string error;
-    if (!parseScript("<built-in road>", builtInRoad(), script_, error))
+    if (!parseScript("<built-in road>", kBuiltInRoad, script_, error))
         engine::log("florimo: %s", error.c_str());
 }
 
@@ -192,7 +199,7 @@ void Program::screenshot(const std::string& file) {
 }
 
 bool Program::downloading() const {
-    return gameDownloading();
+    return florimoDownloading();
 }
 
 void Program::runHeadless() {

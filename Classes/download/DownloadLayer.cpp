@@ -109,3 +109,17 @@ DownloadLayer* DownloadLayer::showOver(engine::Node* screen, NormalDelegate* del
     screen->addChild(overlay, kZOrder, kTag);
     return overlay;
 }
+
+DownloadLayer* DownloadLayer::openOver(engine::Node* screen, NormalDelegate* delegate, PlantInfo* hand) {
+    stopListeningToRemote(screen);
+    if (hand) hand->setVisible(false);
+    return showOver(screen, delegate);
+}
+
+bool DownloadLayer::closeOver(engine::Node* screen, NormalDelegate* delegate) {
+    engine::Node* overlay = screen ? screen->getChildByTag(kTag) : nullptr;
+    if (!overlay) return false;
+    screen->removeChild(overlay, true);
+    if (delegate) delegate->normalDelegateCall(nullptr);
+    return true;
+}

@@ -14,6 +14,7 @@ class Label;
 class Node;
 }  // namespace engine
 class NormalDelegate;
+class PlantInfo;
 
 class DownloadLayer final : public engine::Layer, public LoadDelegateProtocol {
   public:
@@ -42,6 +43,12 @@ class DownloadLayer final : public engine::Layer, public LoadDelegateProtocol {
     // Puts a fresh overlay (tag 1009, z-order 10) over `screen` after removing any earlier one;
     // `delegate` gets the remote back when it closes. Null (logged) when it cannot be built.
     static DownloadLayer* showOver(engine::Node* screen, NormalDelegate* delegate);
+    // showOver for a screen that listens to the remote: the screen lets go of the remote and its
+    // `hand` (may be null) is hidden first.
+    static DownloadLayer* openOver(engine::Node* screen, NormalDelegate* delegate, PlantInfo* hand);
+    // The Back key's first job: closes the overlay over `screen`, if any, and hands the remote back
+    // to `delegate`. False when no overlay was up.
+    static bool closeOver(engine::Node* screen, NormalDelegate* delegate);
 
   private:
     friend DownloadLayer* engine::createWithInit<DownloadLayer>();

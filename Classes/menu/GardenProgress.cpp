@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "commonClasses/Common/AppPreference.h"
+#include "commonClasses/Common/Plants.h"
 #include "engine/log.h"
-#include "menu/PlantCatalogue.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "commonClasses/Common/AppManager.h"
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
+#include "commonClasses/Common/DesignSpace.h"
 #include "commonClasses/lumoBaseLib/AudioManager.h"
 #include "engine/actions.h"
 #include "engine/director.h"
@@ -20,7 +21,6 @@
 #include "menu/GardenProgress.h"
 #include "menu/PlantCatalogue.h"
 #include "screens/ButtonItem.h"
-#include "screens/DesignSpace.h"
 
 namespace {
 constexpr const char* kFont = "Thonburi";
@@ -140,7 +140,8 @@ bool HomeLayer::init() {
     engine::log("progress: %d plants grown, %d characters written", progress.grownCount(),
                 progress.writtenCount());
     startAnim();
-    AudioManager::shareInstance()->playBackgroundMusic("bg.mp3", true);
+    AudioManager::shareInstance()->playBackgroundMusic(AppPreference::shareInstance()->currentOption,
+                                                       "bg.mp3", true);
 
     AppPreference* preference = AppPreference::shareInstance();
     if (preference->getIsFirstStart()) {

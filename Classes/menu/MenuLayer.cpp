@@ -6,6 +6,7 @@
 #include "commonClasses/Common/AppManager.h"
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
+#include "commonClasses/Common/DesignSpace.h"
 #include "commonClasses/lumoBaseLib/AudioManager.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -15,7 +16,6 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
 #include "screens/ButtonItem.h"
-#include "screens/DesignSpace.h"
 
 namespace {
 constexpr const char* kFont = "Thonburi";
@@ -328,7 +328,7 @@ void MenuLayer::plantClickHandler(engine::Node* item) {
     DataCenter* data = DataCenter::shareInstance();
     data->downLoadSound(tag - 10, 3);
     data->startDownLoad();
-    showDownloadOverlay(this, this, focusItem);
+    DownloadLayer::openOver(this, this, focusItem);
 }
 
 void MenuLayer::updateDownLoadBt(bool) {
@@ -351,7 +351,7 @@ void MenuLayer::onExit() {
 }
 
 void MenuLayer::keyBackClicked() {
-    if (closeDownloadOverlay(this, this)) return;
+    if (DownloadLayer::closeOver(this, this)) return;
     SceneScaleLayer::keyBackClicked();
     AppManager::shareInstance()->runSceneWithId(kSceneTypeHome);
 }

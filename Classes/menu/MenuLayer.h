@@ -70,13 +70,6 @@ class MenuLayer final : public SceneScaleLayer,
     void toDownLoad(int tag, PlantOption firstSeries);
     // Queues one plant's picture pack to be fetched next, starts the queue and shows the overlay.
     void toOneDownLoad(int index, int category);
-    // The download overlay (tag 1009, z-order 10) over `screen`, handing the remote back to
-    // `delegate` when it closes. The screen lets go of the remote and its `hand` (may be null) is
-    // hidden first.
-    static engine::Node* showDownloadOverlay(engine::Node* screen, NormalDelegate* delegate, PlantInfo* hand);
-    // The Back key's first job: closes the overlay over `screen`, if any, and hands the remote back
-    // to `delegate`. False when no overlay was up.
-    static bool closeDownloadOverlay(engine::Node* screen, NormalDelegate* delegate);
 
     void toConfirm() override;
     // The remote comes back (an overlay closed, or the screen is built): keys and hand.
@@ -92,7 +85,7 @@ class MenuLayer final : public SceneScaleLayer,
     void addHomeButton();
     void addPlant(int k);
     void moveFocus(FocusDirection direction) override;
-    // Lets go of the remote, hides the hand and puts the download overlay up.
+    // The category button of `tag` (10..14) in the category menu, or null.
     engine::MenuItemToggle* categoryToggle(int tag) const;
 
     engine::Layer* optionLayer = nullptr;  // a child

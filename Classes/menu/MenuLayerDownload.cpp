@@ -69,20 +69,5 @@ void MenuLayer::toOneDownLoad(int index, int) {
                                          series, getPlantName(shownCategory, index));
     data->download(pack.address, pack.path, true, pack.text.c_str());
     data->startDownLoad();
-    showDownloadOverlay(this, this, focusItem);
-}
-
-engine::Node* MenuLayer::showDownloadOverlay(engine::Node* screen, NormalDelegate* delegate,
-                                             PlantInfo* hand) {
-    stopListeningToRemote(screen);
-    if (hand) hand->setVisible(false);
-    return DownloadLayer::showOver(screen, delegate);
-}
-
-bool MenuLayer::closeDownloadOverlay(engine::Node* screen, NormalDelegate* delegate) {
-    engine::Node* overlay = screen ? screen->getChildByTag(DownloadLayer::kTag) : nullptr;
-    if (!overlay) return false;
-    screen->removeChild(overlay, true);
-    if (delegate) delegate->normalDelegateCall(nullptr);
-    return true;
+    DownloadLayer::openOver(this, this, focusItem);
 }

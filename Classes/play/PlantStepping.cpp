@@ -5,7 +5,6 @@
 #include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/lumoBaseLib/AudioManager.h"
 #include "engine/log.h"
-#include "menu/PlantCatalogue.h"
 #include "play/PanelTables.h"
 #include "play/PlayLayer.h"
 
@@ -21,11 +20,11 @@ PlayLayer::StepTarget PlayLayer::stepTarget(int tag, bool next) const {
     const bool paired = own.neighbours == kNeighboursFromFrame;
     bool toSibling = false;
     if (paired && !next && tag == -1) toSibling = true;
-    if (paired && next && ((own.half == 1 && tag == 0) || (own.half == 2 && tag == own.plantCount)))
+    if (paired && next && ((own.half == 1 && tag == 0) || (own.half == 2 && tag == own.plantCount())))
         toSibling = true;
     if (!toSibling) return {option_, tag, kFolderOfThisSeries};
     const PlantOption sibling = siblingSeries(option_);
-    const int index = next ? 0 : seriesInfo(sibling).plantCount - 1;
+    const int index = next ? 0 : seriesInfo(sibling).plantCount() - 1;
     return {sibling, index, own.half == 1 ? kFolderOfSecondSeries : kFolderOfFirstSeries};
 }
 

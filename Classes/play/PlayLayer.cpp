@@ -7,6 +7,7 @@
 #include "commonClasses/Common/AppManager.h"
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
+#include "commonClasses/Common/DesignSpace.h"
 #include "commonClasses/Entity/PlantSprites.h"
 #include "commonClasses/Entity/WordSprite.h"
 #include "commonClasses/Entity/WormSprite.h"
@@ -21,9 +22,7 @@
 #include "engine/touch.h"
 #include "engine/value.h"
 #include "menu/GardenProgress.h"
-#include "menu/PlantCatalogue.h"
 #include "screens/ButtonItem.h"
-#include "screens/DesignSpace.h"
 
 namespace {
 
@@ -56,27 +55,11 @@ std::string withoutUnderscores(const std::string& text) {
     return DataCenter::replaceStr(text, "_", "", -1);
 }
 
-std::string stemsJoined(const PlantWord& word) {
+std::string stemsJoined(const PlantEntry& word) {
     std::string out;
     for (const char* stem : word.syllableStems) out += withoutUnderscores(stem);
     return out;
 }
-
-// Makes `option` the current series for the sound folders while it lives.
-class SeriesScope final {
-  public:
-    explicit SeriesScope(PlantOption option)
-        : preference_(AppPreference::shareInstance()), saved_(preference_->currentOption) {
-        preference_->currentOption = option;
-    }
-    ~SeriesScope() { preference_->currentOption = saved_; }
-    SeriesScope(const SeriesScope&) = delete;
-    SeriesScope& operator=(const SeriesScope&) = delete;
-
-  private:
-    AppPreference* preference_;
-    PlantOption saved_;
-};
 
 const char* toolName(const Props* tool) {
     const auto* made = dynamic_cast<const TableTool*>(tool);
@@ -103,7 +86,7 @@ bool PlayLayer::init() {
 
 void PlayLayer::onEnterTransitionDidFinish() {
     ContentLayer::onEnterTransitionDidFinish();
-    if (int(plantType) < 0 || int(plantType) >= series().plantCount) {
+    if (int(plantType) < 0 || int(plantType) >= series().plantCount()) {
         engine::log("%s: no plant %d in %s, plant 1 stands in", series().layerClass, int(plantType),
                     AppPreference::getOptionName(option_));
         plantType = PlantType(0);
@@ -120,7 +103,6 @@ void PlayLayer::onEnterTransitionDidFinish() {
     }));
     for (const char* sheet : series().sheets)
         if (sheet) engine::SpriteFrameCache::shared()->addSpriteFramesWithFile(sheet);
-    // Premultiplied PVR alpha needs no switch here: the engine's pictures are PNG.
 
     createPen();
     createHanzi();
@@ -178,7 +160,7 @@ void PlayLayer::createGrowUps() {
 
 void PlayLayer::createMainMenu() {
     engine::MenuItem* home = ButtonItem::itemFromNormalImage("home1.png", "home2.png", kResourceTypeFrame,
-                                                             frame(), &ContentLayer::homeClickHandler);
+                                                             this, &ContentLayer::homeClickHandler);
     home->setAnchorPoint({0, 1});
     home->setPosition(kHomeTopLeft);
     engine::Menu* menu = engine::Menu::create({home});
@@ -186,7 +168,7 @@ void PlayLayer::createMainMenu() {
     createWordLabels(menu);
 
     if (series().neighbours == kNeighboursFromFrame) {
-        if (!prePlantItem) createPlantItem(series().lastSiblingIndex, series().plantCount, series().half);
+        if (!prePlantItem) createPlantItem(series().lastSiblingIndex, series().plantCount(), series().half);
     } else {
         createOwnNeighbourButtons(menu);
     }
@@ -203,17 +185,17 @@ void PlayLayer::createMainMenu() {
 
 void PlayLayer::createOwnNeighbourButtons(engine::Menu* menu) {
     const int d = int(plantType);
-    const int last = series().plantCount - 1;
+    const int last = series().plantCount() - 1;
     const int previous = d == 0 ? last : d - 1;
     const int next = d == last ? 0 : d + 1;
     // The longest icon name has 50 characters (vegetable2's bell pepper), so 50 and its end.
     char icon[51];
     std::snprintf(icon, sizeof icon, "%s", getPlantIconName(previous, 0));
-    prePlantItem = ButtonItem::itemFromNormalImage(icon, kResourceTypeFrame, frame(),
-                                                   &ContentLayer::prePlantClickHandler);
+    prePlantItem =
+        ButtonItem::itemFromNormalImage(icon, kResourceTypeFrame, this, &ContentLayer::prePlantClickHandler);
     std::snprintf(icon, sizeof icon, "%s", getPlantIconName(next, 0));
-    nextPlantItem = ButtonItem::itemFromNormalImage(icon, kResourceTypeFrame, frame(),
-                                                    &ContentLayer::nextPlantClickHandler);
+    nextPlantItem =
+        ButtonItem::itemFromNormalImage(icon, kResourceTypeFrame, this, &ContentLayer::nextPlantClickHandler);
     prePlantItem->setTag(previous);
     nextPlantItem->setTag(next);
     prePlantItem->setAnchorPoint({0, 1});
@@ -237,20 +219,19 @@ void PlayLayer::createTool() {
 }
 
 void PlayLayer::unLoadSound() {
-    // A category switch has already made the next series current: unload this layer's own voices.
-    const SeriesScope own(option_);
+    // A category switch has already made the next series current: these are this layer's own voices.
     AudioManager* audio = AudioManager::shareInstance();
     const int n = plantNumber();
     SoundName name;
     std::snprintf(name, sizeof name, "word_%d_en.mp3", n);
-    audio->unloadSoundEffect(name);
+    audio->unloadSoundEffect(option_, name);
     std::snprintf(name, sizeof name, "wiki_%d.mp3", n);
-    audio->unloadSoundEffect(name);
+    audio->unloadSoundEffect(option_, name);
     std::snprintf(name, sizeof name, "w_%d.mp3", n);
-    audio->unloadSoundEffect(name);
+    audio->unloadSoundEffect(option_, name);
     for (int k = 1; k <= 7; ++k) {
         formatPrompt(name, k);
-        audio->unloadSoundEffect(name);
+        audio->unloadSoundEffect(option_, name);
     }
 }
 
@@ -260,14 +241,14 @@ void PlayLayer::plantRead(engine::Node* sender) {
         std::snprintf(name, sizeof name, "w_%d.mp3", plantNumber());
     else
         std::snprintf(name, sizeof name, "word_%d_en.mp3", plantNumber());
-    voiceSoundId = AudioManager::shareInstance()->playSoundEffect(name);
+    voiceSoundId = AudioManager::shareInstance()->playSoundEffect(option_, name);
 }
 
 void PlayLayer::afterPlantRead(engine::Node* sender) {
     if (leaving_) return;
     SoundName name;
     formatPrompt(name, 1);
-    AudioManager::shareInstance()->playBackgroundMusic(name, false);
+    AudioManager::shareInstance()->playBackgroundMusic(option_, name, false);
 }
 
 // ---- Leaving and the panels' handlers ---------------------------------------------------------
@@ -285,7 +266,7 @@ void PlayLayer::recyleResources(SceneType type, const char* event) {
 const char* PlayLayer::getPlantIconName(int index, int otherSeries) {
     const bool ownRing = series().neighbours == kNeighboursOwnRing;
     const PlantOption shown = (otherSeries && !ownRing) ? siblingSeries(option_) : option_;
-    const PlantWord* word = plantWordOf(shown, index);
+    const PlantEntry* word = findPlantOfSeries(shown, PlantType(index));
     if (!word) {
         engine::log("%s: no icon for plant %d of %s", series().layerClass, index + 1,
                     AppPreference::getOptionName(shown));
@@ -470,7 +451,7 @@ void PlayLayer::restartPlant() {
     audio->stopSoundEffect(voiceSoundId);
     SoundName name;
     formatPrompt(name, 1);
-    voiceSoundId = audio->playSoundEffect(name);
+    voiceSoundId = audio->playSoundEffect(option_, name);
     removeChildByTag(kPestTag);
     takeOff(lowerBox.get());
     lowerBox = makeToolBox(false);
@@ -641,7 +622,7 @@ void PlayLayer::toConfirm() {
 }
 
 void PlayLayer::formatPrompt(char (&name)[30], int k) const {
-    const PlantWord* plantWord = word();
+    const PlantEntry* plantWord = word();
     std::snprintf(name, sizeof name, "p_%d_%d_%s.mp3", k, plantWord ? plantWord->promptVariant : 1,
                   DataCenter::shareInstance()->getLangStr());
 }
@@ -651,5 +632,5 @@ void PlayLayer::playGrowFinishEffect(int stage) {
     audio->stopSoundEffect(voiceSoundId);
     SoundName name;
     formatPrompt(name, stage + 1);
-    voiceSoundId = audio->playSoundEffect(name);
+    voiceSoundId = audio->playSoundEffect(option_, name);
 }

@@ -126,12 +126,11 @@ class PlayLayer : public ContentLayer,
     PlantSprite* plantSprite = nullptr;
 
   private:
-    ContentLayer* frame() { return this; }
     const PlantException* exception(PlantExceptionKind kind, int stage = -1) const;
     ToolKind harvestTool() const;
     int plantNumber() const { return int(plantType) + 1; }
     void formatPrompt(char (&name)[30], int k) const;
-    const PlantWord* word() const;
+    const PlantEntry* word() const;
     // Plants 1 to 3 of vegetable1 come with the app; every other plant's pictures are downloaded.
     static bool isPackaged(PlantOption series, int index);
     // Where this plant's pictures are: the series folder, in the app or in the storage folder.

@@ -1,20 +1,13 @@
 // What the nine play layers differ in, as tables (SeriesTables.cpp), one row a line: the series
-// table, the word tables, the pest points and the per-plant exceptions of the growth. The play
+// table and the per-plant exceptions of the growth (names, words and pest points are the plant
+// table's, commonClasses/Common/Plants.h). The play
 // layer reads only these; a tenth series is a new row in each and a thin class.
 #pragma once
 
 #include "commonClasses/Common/GameTypes.h"
+#include "commonClasses/Common/Plants.h"
 #include "commonClasses/Entity/Tools.h"
 #include "engine/geometry.h"
-
-// One plant's name as the word panel shows and reads it.
-struct PlantWord {
-    const char* syllableStems[3];  // "" where the name has no such character
-    int frameCounts[3];            // writing frames of each character; 0 for a missing one
-    const char* pinyinSyllables[3];
-    const char* englishName;
-    int promptVariant;  // second number of the growing prompts "p_%d_%d_%s.mp3"
-};
 
 enum NeighbourButtons : int {
     kNeighboursFromFrame,  // ContentLayer::createPlantItem(lastSiblingIndex, plantCount, half)
@@ -25,7 +18,6 @@ struct SeriesInfo {
     PlantOption option;
     const char* layerClass;
     ToolKind harvestTool;
-    int plantCount;
     const char* sheets[2];  // loaded when the screen has entered; null for none
     NeighbourButtons neighbours;
     int lastSiblingIndex;  // createPlantItem arguments (kNeighboursFromFrame)
@@ -33,7 +25,7 @@ struct SeriesInfo {
     bool flowerTools;      // tools by createTool; the camera replaces the hand and ends the growth at 5
     bool keepsNeighboursOnReplay;
     bool logsTouchDiagnostics;
-    const PlantWord* words;  // plantCount rows
+    int plantCount() const { return plantCountOfSeries(option); }
 };
 
 // Per-plant differences of the growth (plant numbers are the index in the series plus 1).
@@ -57,8 +49,6 @@ struct PlantException {
 
 // The row of a series; quelite's for a value outside 0..8.
 const SeriesInfo& seriesInfo(PlantOption option);
-// The word row of a plant, or null when the series has no such plant.
-const PlantWord* plantWordOf(PlantOption option, int plantIndex);
 // Where the pest sits, from the top-left corner of the plant box (x right, y down).
 engine::Vec2 pestPointOf(PlantOption option, int plantIndex);
 // The exception of `kind` for the plant that covers `stage` (any stage for -1), or null.

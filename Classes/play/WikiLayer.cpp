@@ -1,11 +1,11 @@
 #include "play/WikiLayer.h"
 
 #include "commonClasses/Common/DataCenter.h"
+#include "commonClasses/Common/DesignSpace.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/log.h"
-#include "screens/DesignSpace.h"
 
 namespace {
 constexpr const char* kFont = "Arial";

@@ -65,10 +65,10 @@ void PlayLayer::createWikiView() {
         return;
     }
     wikiTabItem = ButtonItem::toggleFromNormalImage("title_wiki1.png", "title_wiki2.png", kResourceTypeFrame,
-                                                    frame(), &ContentLayer::wikiTitleClickHandler);
+                                                    this, &ContentLayer::wikiTitleClickHandler);
     wikiTabItem->setSelectedIndex(1);
     wikiTabItem->setPosition(kWikiTabTopLeft);
-    rhymeTabItem = ButtonItem::toggleFromNormalImage("erge_1.png", "erge_2.png", kResourceTypeFrame, frame(),
+    rhymeTabItem = ButtonItem::toggleFromNormalImage("erge_1.png", "erge_2.png", kResourceTypeFrame, this,
                                                      &ContentLayer::wikiTitleClickHandler);
     rhymeTabItem->setSelectedIndex(0);
     rhymeTabItem->setPosition(kRhymeTabTopLeft);
@@ -110,7 +110,7 @@ void PlayLayer::touchedWikiCall(int tag) {
     if (tag == kWikiTag) {
         rhymesClickHandler(nullptr);
     } else if (tag == kRhymeTag) {
-        const PlantWord* plantWord = word();
+        const PlantEntry* plantWord = word();
         const std::string song = DataCenter::replaceStr(plantWord ? plantWord->englishName : "", " ", "_", 1);
         WiKiClick((song + "_song.mp3").c_str());
     }
@@ -120,7 +120,7 @@ void PlayLayer::WiKiClick(const char* soundName) {
     AudioManager* audio = AudioManager::shareInstance();
     audio->stopAllEffects();
     audio->stopBackgroundMusic();
-    audio->playBackgroundMusic(soundName, false);
+    audio->playBackgroundMusic(option_, soundName, false);
 }
 
 void PlayLayer::rhymesClickHandler(engine::Node* sender) {

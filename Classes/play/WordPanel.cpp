@@ -57,12 +57,12 @@ engine::MenuItemLabel* makeLabelItem(const char* text, engine::MenuItem::Callbac
 
 }  // namespace
 
-const PlantWord* PlayLayer::word() const {
-    return plantWordOf(option_, int(plantType));
+const PlantEntry* PlayLayer::word() const {
+    return findPlantOfSeries(option_, plantType);
 }
 
 void PlayLayer::createHanzi() {
-    const PlantWord* plantWord = word();
+    const PlantEntry* plantWord = word();
     if (!plantWord) {
         engine::log("%s: no word row for plant %d, no characters", series().layerClass, plantNumber());
         return;
@@ -75,7 +75,7 @@ void PlayLayer::createHanzi() {
         SoundName sound;
         std::snprintf(sound, sizeof sound, "w_%d_%d.mp3", plantNumber(), k + 1);
         WordSprite* character =
-            WordSprite::nodeWithFontPrefix(prefix.c_str(), plantWord->frameCounts[k], sound);
+            WordSprite::nodeWithFontPrefix(prefix.c_str(), plantWord->frameCounts[k], sound, option_);
         character->setAnchorPoint({0, 1});
         character->setPosition(kCharacterTopLeft[characterCount - 1][k]);
         character->delegate = this;
@@ -85,7 +85,7 @@ void PlayLayer::createHanzi() {
 }
 
 void PlayLayer::createWordLabels(engine::Menu* menu) {
-    const PlantWord* plantWord = word();
+    const PlantEntry* plantWord = word();
     if (!plantWord) return;
     const int syllables = countOf(plantWord->pinyinSyllables);
     for (int k = 0; k < syllables; ++k) {
@@ -112,7 +112,7 @@ void PlayLayer::readName(const char* format) {
     audio->stopSoundEffect(voiceSoundId);
     SoundName name;
     std::snprintf(name, sizeof name, format, plantNumber());
-    voiceSoundId = audio->playSoundEffect(name);
+    voiceSoundId = audio->playSoundEffect(option_, name);
 }
 
 void PlayLayer::pinyinClickHandler(engine::Node* sender) {

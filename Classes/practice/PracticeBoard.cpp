@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "commonClasses/Common/AppPreference.h"
+#include "commonClasses/Common/DesignSpace.h"
 #include "commonClasses/Common/GameTypes.h"
 #include "engine/actions.h"
 #include "engine/director.h"
@@ -17,7 +18,6 @@
 #include "engine/texture.h"
 #include "engine/touch.h"
 #include "practice/StrokeMatcher.h"
-#include "screens/DesignSpace.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // 10% larger around its centre.
 #pragma once
 
+#include <concepts>
 #include <string>
 
 #include "engine/menu.h"
@@ -33,22 +34,23 @@ class ButtonItem final {
                                                          const std::string& secondName, ResourceType type,
                                                          Callback callback);
 
-    // Target-and-selector forms: `selector` is called on `target` with the activated item.
-    template <class T>
+    // Target-and-selector forms: `selector` (of `target`'s class or a base of it) is called on `target`
+    // with the activated item.
+    template <class T, class Owner>
     static engine::MenuItemSprite* itemFromNormalImage(const std::string& name, ResourceType type, T* target,
-                                                       void (T::*selector)(engine::Node*)) {
+                                                       void (Owner::*selector)(engine::Node*)) {
         return itemFromNormalImage(name, type, bind(target, selector));
     }
-    template <class T>
+    template <class T, class Owner>
     static engine::MenuItemSprite* itemFromNormalImage(const std::string& normalName,
                                                        const std::string& pressedName, ResourceType type,
-                                                       T* target, void (T::*selector)(engine::Node*)) {
+                                                       T* target, void (Owner::*selector)(engine::Node*)) {
         return itemFromNormalImage(normalName, pressedName, type, bind(target, selector));
     }
-    template <class T>
+    template <class T, class Owner>
     static engine::MenuItemToggle* toggleFromNormalImage(const std::string& firstName,
                                                          const std::string& secondName, ResourceType type,
-                                                         T* target, void (T::*selector)(engine::Node*)) {
+                                                         T* target, void (Owner::*selector)(engine::Node*)) {
         return toggleFromNormalImage(firstName, secondName, type, bind(target, selector));
     }
 
@@ -56,8 +58,10 @@ class ButtonItem final {
     static engine::Sprite* spriteFor(const std::string& name, ResourceType type);
 
   private:
-    template <class T>
-    static Callback bind(T* target, void (T::*selector)(engine::Node*)) {
-        return [target, selector](engine::Node* sender) { (target->*selector)(sender); };
+    template <class T, class Owner>
+    requires std::derived_from<T, Owner>
+    static Callback bind(T* target, void (Owner::*selector)(engine::Node*)) {
+        Owner* owner = target;
+        return [owner, selector](engine::Node* sender) { (owner->*selector)(sender); };
     }
 };

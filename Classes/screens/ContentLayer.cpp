@@ -19,7 +19,6 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
 #include "engine/touch.h"
-#include "menu/MenuLayer.h"
 #include "screens/ButtonItem.h"
 #include "screens/PlantInfo.h"
 
@@ -197,7 +196,7 @@ void ContentLayer::homeClickHandler(engine::Node* node) {
 }
 
 void ContentLayer::keyBackClicked() {
-    if (MenuLayer::closeDownloadOverlay(this, this)) return;
+    if (DownloadLayer::closeOver(this, this)) return;
     SceneScaleLayer::keyBackClicked();
     homeClickHandler(nullptr);
 }
@@ -257,7 +256,7 @@ bool ContentLayer::checkExitImage(const char* stem, const char* displayName, int
     data->download(address, "Images/" + series + "/" + packName, true, displayName ? displayName : "");
     data->startDownLoad();
     // The overlay takes the remote until it closes.
-    MenuLayer::showDownloadOverlay(this, this, focusItem);
+    DownloadLayer::openOver(this, this, focusItem);
     return false;
 }
 

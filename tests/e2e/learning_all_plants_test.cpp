@@ -101,7 +101,7 @@ class LearningAllPlants : public ::testing::TestWithParam<Plant> {
 
     void checkPanel(const Plant& p, int language) {
         const bool chinese = language == 1;
-        const PlantWord* word = plantWordOf(p.series, p.index);
+        const PlantEntry* word = findPlantOfSeries(p.series, PlantType(p.index));
         ASSERT_NE(word, nullptr);
         const std::string n = std::to_string(p.index + 1);
         const std::string lang = chinese ? "zh" : "en";

@@ -78,10 +78,11 @@ TEST_F(ShellRoadTest, PackagedSoundsLieWhereTheSoundManagerLooksForThem) {
     world().launch();
     AppPreference::shareInstance()->currentOption = kPlantOptionVegetable1;
     AudioManager* audio = AudioManager::shareInstance();
-    for (const char* name : AudioManager::commonMusic) EXPECT_TRUE(inKit(audio->getPath(name))) << name;
-    EXPECT_TRUE(inKit(audio->getPath("guo.mp3")));
+    for (const char* name : AudioManager::commonMusic)
+        EXPECT_TRUE(inKit(audio->getPath(kPlantOptionVegetable1, name))) << name;
+    EXPECT_TRUE(inKit(audio->getPath(kPlantOptionVegetable1, "guo.mp3")));
     for (const char* first : {"w_1.mp3", "word_1.mp3", "p_1_1_zh.mp3"}) {
-        const std::string path = audio->getPath(first);
+        const std::string path = audio->getPath(kPlantOptionVegetable1, first);
         EXPECT_TRUE(std::filesystem::is_directory(
             engine::FileUtils::shared()->fullPathForFilename(engine::FileUtils::directoryOf(path))))
             << path;

@@ -26,7 +26,7 @@ class LearningTest : public PlayTest {
   protected:
     // The folder of a character's frames, ending in its stem ("<base>mi2/mi2_").
     std::string characterPrefix(PlantOption option, int plant, int k) const {
-        const PlantWord* word = plantWordOf(option, plant);
+        const PlantEntry* word = findPlantOfSeries(option, PlantType(plant));
         const std::string stem = word ? word->syllableStems[k] : "";
         const bool packaged = option == kPlantOptionVegetable1 && plant <= 2;
         const std::string base = (packaged ? world_->resources() + "/" : world_->storage()) + "Images/" +
@@ -37,7 +37,7 @@ class LearningTest : public PlayTest {
     // Frames 1 to n of every character of the plant, except the (character 0..2, frame) in `missing`.
     void writeCharacterFrames(PlantOption option, int plant,
                               const std::set<std::pair<int, int>>& missing = {}) {
-        const PlantWord* word = plantWordOf(option, plant);
+        const PlantEntry* word = findPlantOfSeries(option, PlantType(plant));
         ASSERT_NE(word, nullptr);
         for (int k = 0; k < 3; ++k)
             for (int f = 1; f <= word->frameCounts[k]; ++f) {

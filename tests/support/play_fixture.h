@@ -85,7 +85,7 @@ inline void writePlayKit(const std::string& root) {
                                       {"tiaoweipin_anniu.png", 100, 90},
                                       {"shou.png", 60, 60}});
     std::vector<SheetFrame> icons;
-    for (const PlantEntry& p : kSeasoningPlants) {
+    for (const PlantEntry& p : plantsOfSeries(kPlantOptionQuelite)) {
         std::string name;
         for (const char* s : p.syllableStems) name += DataCenter::replaceStr(s, "_", "", -1);
         icons.push_back({name + "_anniu.png", 72, 72});

@@ -97,28 +97,30 @@ const char* AppPreference::getOptionName(PlantOption option) {
     return kOptionNames[index];
 }
 
-const char* AppPreference::seriesFolder(const char* format) const {
+const char* AppPreference::soundFolder(PlantOption series, SoundKind kind) {
+    const char* sub = "";
+    switch (kind) {
+        case SoundKind::kWordZh:
+            sub = "word_zh/";
+            break;
+        case SoundKind::kWordEn:
+            sub = "word_en/";
+            break;
+        case SoundKind::kWiki:
+            sub = "wiki/";
+            break;
+        case SoundKind::kPlantSong:
+            sub = "plantSong/";
+            break;
+        case SoundKind::kSeriesRoot:
+            break;
+        case SoundKind::kGrow:
+            sub = "grow/";
+            break;
+    }
     // vegetable1 ships with the app; every other series comes from the content server.
     const std::string base =
-        currentOption == kPlantOptionVegetable1 ? std::string() : DataCenter::shareInstance()->getSavePath();
-    return engine::String::createWithFormat(format, base.c_str(), getOptionName(currentOption))->getCString();
-}
-
-const char* AppPreference::getWord_zhSongPath() const {
-    return seriesFolder("%sSound/%s/word_zh/");
-}
-const char* AppPreference::getWord_enSongPath() const {
-    return seriesFolder("%sSound/%s/word_en/");
-}
-const char* AppPreference::getWikiSongPath() const {
-    return seriesFolder("%sSound/%s/wiki/");
-}
-const char* AppPreference::getPlantSongPath() const {
-    return seriesFolder("%sSound/%s/plantSong/");
-}
-const char* AppPreference::getGouSoundPath() const {
-    return seriesFolder("%sSound/%s/");
-}
-const char* AppPreference::getGrowSoundPath() const {
-    return seriesFolder("%sSound/%s/grow/");
+        series == kPlantOptionVegetable1 ? std::string() : DataCenter::shareInstance()->getSavePath();
+    return engine::String::createWithFormat("%sSound/%s/%s", base.c_str(), getOptionName(series), sub)
+        ->getCString();
 }

@@ -7,6 +7,9 @@
 
 #include "commonClasses/Common/GameTypes.h"
 
+// The folders a series' sounds are kept in.
+enum class SoundKind { kWordZh, kWordEn, kWiki, kPlantSong, kSeriesRoot, kGrow };
+
 class AppPreference {
   public:
     static AppPreference* shareInstance();
@@ -36,14 +39,16 @@ class AppPreference {
     const char* getXMLFilePath(const char* fileName) const;
     static const char* getOptionName(PlantOption option);
 
-    // Sound folders of the current series: packaged for vegetable1, under DataCenter's save path
-    // for every other series. Autoreleased engine strings.
-    const char* getWord_zhSongPath() const;
-    const char* getWord_enSongPath() const;
-    const char* getWikiSongPath() const;
-    const char* getPlantSongPath() const;
-    const char* getGouSoundPath() const;
-    const char* getGrowSoundPath() const;
+    // The sound folder of `kind` of a series: packaged for vegetable1, under DataCenter's save path
+    // for every other series. An autoreleased engine string.
+    static const char* soundFolder(PlantOption series, SoundKind kind);
+    // The same of the current series.
+    const char* getWord_zhSongPath() const { return soundFolder(currentOption, SoundKind::kWordZh); }
+    const char* getWord_enSongPath() const { return soundFolder(currentOption, SoundKind::kWordEn); }
+    const char* getWikiSongPath() const { return soundFolder(currentOption, SoundKind::kWiki); }
+    const char* getPlantSongPath() const { return soundFolder(currentOption, SoundKind::kPlantSong); }
+    const char* getGouSoundPath() const { return soundFolder(currentOption, SoundKind::kSeriesRoot); }
+    const char* getGrowSoundPath() const { return soundFolder(currentOption, SoundKind::kGrow); }
     static const char* getCommonSoundPath() { return "Sound/common/"; }
 
     float m_fRatioX = 1;
@@ -59,7 +64,6 @@ class AppPreference {
   private:
     using StringTable = std::map<std::string, std::string>;
     static StringTable loadStringTable(const char* path);
-    const char* seriesFolder(const char* format) const;
 
     StringTable zhStrings;
     StringTable enStrings;

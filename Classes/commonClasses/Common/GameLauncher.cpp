@@ -7,8 +7,8 @@
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/Common/GameServices.h"
+#include "commonClasses/Common/Plants.h"
 #include "engine/log.h"
-#include "menu/PlantCatalogue.h"
 
 namespace {
 // Kept for the whole process: the platform reports background and foreground to it.

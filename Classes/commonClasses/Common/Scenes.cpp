@@ -76,7 +76,8 @@ bool MainMenuScene::init() {
     if (!Scene::init() || !holdLayer(this, MenuLayer::create(), "MainMenuScene")) return false;
     AppPreference* preference = AppPreference::shareInstance();
     if (preference->getIsFirstStart()) {
-        AudioManager::shareInstance()->playBackgroundMusic("bg.mp3", true);
+        AudioManager::shareInstance()->playBackgroundMusic(AppPreference::shareInstance()->currentOption,
+                                                           "bg.mp3", true);
         preference->setIsFirstStart(false);
     }
     return true;

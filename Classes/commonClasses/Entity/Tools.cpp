@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/Common/TableOrder.h"
 #include "commonClasses/lumoBaseLib/AudioManager.h"
@@ -92,7 +93,8 @@ bool TableTool::initWithKind(ToolKind kind) {
     buildDoingAction(lang);
     retainAction();
     setState(kPropStateNormal);
-    AudioManager::shareInstance()->preloadSoundEffect(row_->sound);
+    AudioManager::shareInstance()->preloadSoundEffect(AppPreference::shareInstance()->currentOption,
+                                                      row_->sound);
     return true;
 }
 
@@ -125,7 +127,8 @@ void TableTool::buildDoingAction(const char* lang) {
 }
 
 void TableTool::playDoingEffect() {
-    AudioManager::shareInstance()->playSoundEffect(row_->sound);
+    AudioManager::shareInstance()->playSoundEffect(AppPreference::shareInstance()->currentOption,
+                                                   row_->sound);
 }
 
 Props* makeTool(ToolKind kind) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commonClasses/Common/DataCenter.h"
+#include "commonClasses/Common/DesignSpace.h"
 #include "commonClasses/lumoBaseLib/AudioManager.h"
 #include "engine/actions.h"
 #include "engine/director.h"
@@ -13,7 +14,6 @@
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
 #include "engine/texture_cache.h"
-#include "screens/DesignSpace.h"
 
 namespace {
 constexpr int kWritingActionTag = 0x5702d;
@@ -21,9 +21,10 @@ constexpr int kWritingActionTag = 0x5702d;
 using PicturePath = char[300];
 }  // namespace
 
-WordSprite* WordSprite::nodeWithFontPrefix(const char* prefix, int count, const char* soundName) {
+WordSprite* WordSprite::nodeWithFontPrefix(const char* prefix, int count, const char* soundName,
+                                           PlantOption series) {
     auto* sprite = new WordSprite();
-    if (!sprite->init(prefix, count, soundName))
+    if (!sprite->init(prefix, count, soundName, series))
         engine::log("WordSprite: %s1.png cannot be shown, the character stands empty", prefix ? prefix : "");
     return engine::autoreleased(sprite);
 }
@@ -34,7 +35,7 @@ WordSprite::~WordSprite() {
     delegate = nullptr;
 }
 
-bool WordSprite::init(const char* prefix, int count, const char* name) {
+bool WordSprite::init(const char* prefix, int count, const char* name, PlantOption option) {
     Sprite::init();
     if (!prefix || count < 1) return false;
     PicturePath first;
@@ -43,7 +44,8 @@ bool WordSprite::init(const char* prefix, int count, const char* name) {
     framePrefix = prefix;
     frameCount = count;
     soundName = name ? name : "";
-    AudioManager::shareInstance()->preloadSoundEffect(soundName.c_str());
+    series = option;
+    AudioManager::shareInstance()->preloadSoundEffect(series, soundName.c_str());
     return true;
 }
 
@@ -55,7 +57,7 @@ std::string WordSprite::frameName(int k) const {
 
 void WordSprite::readSound() {
     if (soundName.empty()) return;
-    soundId = AudioManager::shareInstance()->playSoundEffect(soundName.c_str());
+    soundId = AudioManager::shareInstance()->playSoundEffect(series, soundName.c_str());
 }
 
 void WordSprite::stopSound() {

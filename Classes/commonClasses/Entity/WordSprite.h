@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "commonClasses/Common/GameTypes.h"
 #include "commonClasses/Entity/WordClickDelegate.h"
 #include "engine/sprite.h"
 #include "engine/touch.h"
@@ -15,12 +16,13 @@ class WordSprite final : public engine::Sprite, public engine::TouchDelegate {
 
     // A new character; returned even when its first picture is missing (it then shows nothing and
     // ignores touches), so the word panel can place it like any other.
-    static WordSprite* nodeWithFontPrefix(const char* prefix, int count, const char* soundName);
+    static WordSprite* nodeWithFontPrefix(const char* prefix, int count, const char* soundName,
+                                          PlantOption series);
     ~WordSprite() override;  // stops the writing and releases its pictures
 
     using engine::Sprite::init;
     // Shows frame 1 and preloads the reading; false (nothing stored) when frame 1 cannot be loaded.
-    bool init(const char* prefix, int count, const char* soundName);
+    bool init(const char* prefix, int count, const char* soundName, PlantOption series);
 
     void readSound();
     void stopSound();
@@ -56,6 +58,7 @@ class WordSprite final : public engine::Sprite, public engine::TouchDelegate {
     std::string framePrefix;
     int frameCount = 0;
     std::string soundName;
+    PlantOption series = kPlantOptionQuelite;  // whose reading `soundName` is
     unsigned soundId = 0;
     std::shared_ptr<int> writing_;  // alive while a writing runs; its frames' decodings watch it
 };

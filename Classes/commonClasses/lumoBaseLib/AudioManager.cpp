@@ -22,17 +22,21 @@ bool isCommonMusic(std::string_view name) {
 }
 
 // The folder a bare sound name lives in; the first matching rule wins.
-const char* folderOf(std::string_view name) {
-    AppPreference* preference = AppPreference::shareInstance();
-    if (isCommonMusic(name)) return AppPreference::getCommonSoundPath();
-    if (startsWith(name, "p_")) return preference->getGrowSoundPath();
-    if (startsWith(name, "wiki_")) return preference->getWikiSongPath();
-    if (startsWith(name, "word_")) return preference->getWord_enSongPath();
-    if (startsWith(name, "w_")) return preference->getWord_zhSongPath();
-    if (startsWith(name, "guo")) return preference->getGouSoundPath();
+SoundKind kindOf(std::string_view name) {
+    if (startsWith(name, "p_")) return SoundKind::kGrow;
+    if (startsWith(name, "wiki_")) return SoundKind::kWiki;
+    if (startsWith(name, "word_")) return SoundKind::kWordEn;
+    if (startsWith(name, "w_")) return SoundKind::kWordZh;
+    if (startsWith(name, "guo")) return SoundKind::kSeriesRoot;
     constexpr std::string_view kSongSuffix = "_song.mp3";
-    if (name.size() > 8 && name.ends_with(kSongSuffix)) return preference->getPlantSongPath();
-    return preference->getGouSoundPath();
+    if (name.size() > 8 && name.ends_with(kSongSuffix)) return SoundKind::kPlantSong;
+    return SoundKind::kSeriesRoot;
+}
+
+// The folder a bare sound name of `series` lives in.
+const char* folderOf(PlantOption series, std::string_view name) {
+    if (isCommonMusic(name)) return AppPreference::getCommonSoundPath();
+    return AppPreference::soundFolder(series, kindOf(name));
 }
 }  // namespace
 
@@ -40,13 +44,13 @@ AudioManager* AudioManager::shareInstance() {
     return GameServices::shared().get<AudioManager>();
 }
 
-const char* AudioManager::getPath(const char* name) const {
+const char* AudioManager::getPath(PlantOption series, const char* name) const {
     if (!name) return nullptr;
-    return engine::String::createWithFormat("%s%s", folderOf(name), name)->getCString();
+    return engine::String::createWithFormat("%s%s", folderOf(series, name), name)->getCString();
 }
 
-const char* AudioManager::resolveOrReport(const char* name, const char* operation) const {
-    const char* path = getPath(name);
+const char* AudioManager::resolveOrReport(PlantOption series, const char* name, const char* operation) const {
+    const char* path = getPath(series, name);
     if (!path || !*path) {
         engine::logAssert(kSourceName, operation, "music path must no-null");
         return nullptr;
@@ -54,22 +58,22 @@ const char* AudioManager::resolveOrReport(const char* name, const char* operatio
     return path;
 }
 
-unsigned AudioManager::playSoundEffect(const char* name) {
+unsigned AudioManager::playSoundEffect(PlantOption series, const char* name) {
     engine::SoundEngine* sound = engine::SoundEngine::shared();
     sound->stopBackgroundMusic(true);
     sound->stopAllEffects();
-    const char* path = resolveOrReport(name, "playSoundEffect");
+    const char* path = resolveOrReport(series, name, "playSoundEffect");
     if (!path) return 0;
     return sound->playEffect(path, false);
 }
 
-void AudioManager::preloadSoundEffect(const char* name) {
-    if (const char* path = resolveOrReport(name, "preloadSoundEffect"))
+void AudioManager::preloadSoundEffect(PlantOption series, const char* name) {
+    if (const char* path = resolveOrReport(series, name, "preloadSoundEffect"))
         engine::SoundEngine::shared()->preloadEffect(path);
 }
 
-void AudioManager::unloadSoundEffect(const char* name) {
-    if (const char* path = resolveOrReport(name, "unloadSoundEffect"))
+void AudioManager::unloadSoundEffect(PlantOption series, const char* name) {
+    if (const char* path = resolveOrReport(series, name, "unloadSoundEffect"))
         engine::SoundEngine::shared()->unloadEffect(path);
 }
 
@@ -81,10 +85,10 @@ void AudioManager::stopAllEffects() {
     engine::SoundEngine::shared()->stopAllEffects();
 }
 
-void AudioManager::playBackgroundMusic(const char* name, bool loop) {
+void AudioManager::playBackgroundMusic(PlantOption series, const char* name, bool loop) {
     engine::SoundEngine* sound = engine::SoundEngine::shared();
     sound->stopAllEffects();
-    if (const char* path = resolveOrReport(name, "playBackgroundMusic"))
+    if (const char* path = resolveOrReport(series, name, "playBackgroundMusic"))
         sound->playBackgroundMusic(path, loop);
 }
 

@@ -2,6 +2,8 @@
 // the folder. Starting an effect silences everything else; starting music silences every effect.
 #pragma once
 
+#include "commonClasses/Common/GameTypes.h"
+
 class AudioManager final {
   public:
     static AudioManager* shareInstance();
@@ -15,18 +17,19 @@ class AudioManager final {
         "huafei.mp3", "shachongji.mp3", "shuihu.mp3", "treasure.mp3",
     };
 
-    // The full path of a sound; an autoreleased engine string.
-    const char* getPath(const char* name) const;
+    // The full path of a sound of `series` (the shared ones whatever the series); an autoreleased
+    // engine string.
+    const char* getPath(PlantOption series, const char* name) const;
 
     // Stops the music (releasing it) and every effect, then plays `name` once.
-    unsigned playSoundEffect(const char* name);
-    void preloadSoundEffect(const char* name);
-    void unloadSoundEffect(const char* name);
+    unsigned playSoundEffect(PlantOption series, const char* name);
+    void preloadSoundEffect(PlantOption series, const char* name);
+    void unloadSoundEffect(PlantOption series, const char* name);
     void stopSoundEffect(unsigned handle);
     void stopAllEffects();
 
     // Stops every effect, then starts `name` as the music (replacing any music playing).
-    void playBackgroundMusic(const char* name, bool loop);
+    void playBackgroundMusic(PlantOption series, const char* name, bool loop);
     void stopBackgroundMusic();  // and releases its data
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
@@ -35,5 +38,5 @@ class AudioManager final {
     friend class GameServices;  // makes the one instance
     AudioManager() = default;
     // The resolved path, or null with the "music path must no-null" record for `operation`.
-    const char* resolveOrReport(const char* name, const char* operation) const;
+    const char* resolveOrReport(PlantOption series, const char* name, const char* operation) const;
 };

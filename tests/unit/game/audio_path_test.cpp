@@ -16,7 +16,9 @@ class AudioPathTest : public florimo_test::GameTest {
         GameTest::SetUp();
         world().launch();
     }
-    std::string path(const char* name) { return AudioManager::shareInstance()->getPath(name); }
+    std::string path(PlantOption series, const char* name) {
+        return AudioManager::shareInstance()->getPath(series, name);
+    }
 };
 
 TEST_F(AudioPathTest, EveryRuleAndItsCollisionsInADownloadedSeries) {
@@ -56,27 +58,26 @@ TEST_F(AudioPathTest, EveryRuleAndItsCollisionsInADownloadedSeries) {
         {"Bg.mp3", "Sound/crops1/"},
         {"bg.mp3.bak", "Sound/crops1/"},
     };
-    AppPreference::shareInstance()->currentOption = kPlantOptionCrops1;
+    // The series named, not the current one.
+    AppPreference::shareInstance()->currentOption = kPlantOptionVegetable1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string folder(c.folder);
         const std::string base = folder == "Sound/common/" ? "" : world().storage();
-        EXPECT_EQ(path(c.name), base + folder + c.name);
+        EXPECT_EQ(path(kPlantOptionCrops1, c.name), base + folder + c.name);
     }
 }
 
 TEST_F(AudioPathTest, Vegetable1SoundsArePackaged) {
-    AppPreference::shareInstance()->currentOption = kPlantOptionVegetable1;
-    EXPECT_EQ(path("w_1.mp3"), "Sound/vegetable1/word_zh/w_1.mp3");
-    EXPECT_EQ(path("p_1_2_zh.mp3"), "Sound/vegetable1/grow/p_1_2_zh.mp3");
-    EXPECT_EQ(path("guo.mp3"), "Sound/vegetable1/guo.mp3");
-    EXPECT_EQ(path("bg.mp3"), "Sound/common/bg.mp3");
+    EXPECT_EQ(path(kPlantOptionVegetable1, "w_1.mp3"), "Sound/vegetable1/word_zh/w_1.mp3");
+    EXPECT_EQ(path(kPlantOptionVegetable1, "p_1_2_zh.mp3"), "Sound/vegetable1/grow/p_1_2_zh.mp3");
+    EXPECT_EQ(path(kPlantOptionVegetable1, "guo.mp3"), "Sound/vegetable1/guo.mp3");
+    EXPECT_EQ(path(kPlantOptionVegetable1, "bg.mp3"), "Sound/common/bg.mp3");
 }
 
 TEST_F(AudioPathTest, PreloadAndUnloadOfOneNameAddressTheSameEntry) {
-    AppPreference::shareInstance()->currentOption = kPlantOptionFruit2;
-    AudioManager::shareInstance()->preloadSoundEffect("p_3_1.mp3");
-    AudioManager::shareInstance()->unloadSoundEffect("p_3_1.mp3");
+    AudioManager::shareInstance()->preloadSoundEffect(kPlantOptionFruit2, "p_3_1.mp3");
+    AudioManager::shareInstance()->unloadSoundEffect(kPlantOptionFruit2, "p_3_1.mp3");
     const std::string expected = world().storage() + "Sound/fruit2/grow/p_3_1.mp3";
     EXPECT_EQ(world().soundLog(),
               (std::vector<std::string>{"preloadEffect " + expected, "unloadEffect " + expected}));
@@ -85,9 +86,9 @@ TEST_F(AudioPathTest, PreloadAndUnloadOfOneNameAddressTheSameEntry) {
 TEST_F(AudioPathTest, ANullNameIsReportedAndPlaysNothing) {
     world().clearSounds();
     AudioManager* audio = AudioManager::shareInstance();
-    EXPECT_EQ(audio->playSoundEffect(nullptr), 0u);
-    audio->preloadSoundEffect(nullptr);
-    audio->playBackgroundMusic(nullptr, true);
+    EXPECT_EQ(audio->playSoundEffect(kPlantOptionFruit1, nullptr), 0u);
+    audio->preloadSoundEffect(kPlantOptionFruit1, nullptr);
+    audio->playBackgroundMusic(kPlantOptionFruit1, nullptr, true);
     EXPECT_TRUE(
         world().logged("ASSERT jni/Classes/commonClasses/lumoBaseLib/AudioManager playSoundEffect: music "
                        "path must no-null"));

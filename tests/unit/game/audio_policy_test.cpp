@@ -27,9 +27,9 @@ class AudioPolicyTest : public florimo_test::GameTest {
 };
 
 TEST_F(AudioPolicyTest, AnEffectStopsTheMusicForGoodAndEveryOtherEffect) {
-    audio()->playBackgroundMusic("bg.mp3", true);
-    const unsigned first = audio()->playSoundEffect("boji.mp3");
-    const unsigned second = audio()->playSoundEffect("w_1.mp3");
+    audio()->playBackgroundMusic(kPlantOptionVegetable1, "bg.mp3", true);
+    const unsigned first = audio()->playSoundEffect(kPlantOptionVegetable1, "boji.mp3");
+    const unsigned second = audio()->playSoundEffect(kPlantOptionVegetable1, "w_1.mp3");
     world().advance(5);
     EXPECT_NE(first, second);
     EXPECT_EQ(world().soundLog(), (Log{
@@ -51,17 +51,17 @@ TEST_F(AudioPolicyTest, AnEffectStopsTheMusicForGoodAndEveryOtherEffect) {
 }
 
 TEST_F(AudioPolicyTest, MusicStopsEveryEffectBeforeItStartsAndLoopsAsAsked) {
-    audio()->playSoundEffect("huafei.mp3");
+    audio()->playSoundEffect(kPlantOptionVegetable1, "huafei.mp3");
     world().clearSounds();
-    audio()->playBackgroundMusic("bg.mp3", false);
+    audio()->playBackgroundMusic(kPlantOptionVegetable1, "bg.mp3", false);
     ASSERT_EQ(world().soundLog(), (Log{"stopAllEffects", "playBackgroundMusic Sound/common/bg.mp3"}));
     EXPECT_FALSE(world().sounds().back().loop);
-    audio()->playBackgroundMusic("bg.mp3", true);
+    audio()->playBackgroundMusic(kPlantOptionVegetable1, "bg.mp3", true);
     EXPECT_TRUE(world().sounds().back().loop);
 }
 
 TEST_F(AudioPolicyTest, StoppingPausingAndResumingReachTheSoundEngine) {
-    const unsigned handle = audio()->playSoundEffect("treasure.mp3");
+    const unsigned handle = audio()->playSoundEffect(kPlantOptionVegetable1, "treasure.mp3");
     world().clearSounds();
     audio()->stopSoundEffect(handle);
     audio()->pauseBackgroundMusic();

@@ -107,7 +107,7 @@ TEST_F(PlayAssemblyTest, TheNeighbourButtonsWaitHiddenWithTheirTargetsAndIcons) 
         auto* image = button ? dynamic_cast<engine::Sprite*>(button->getNormalImage()) : nullptr;
         engine::SpriteFrame* frame = image ? image->getSpriteFrame() : nullptr;
         if (!frame) return "";
-        for (const PlantEntry& p : kSeasoningPlants) {
+        for (const PlantEntry& p : plantsOfSeries(kPlantOptionQuelite)) {
             std::string name;
             for (const char* s : p.syllableStems) name += DataCenter::replaceStr(s, "_", "", -1);
             name += "_anniu.png";

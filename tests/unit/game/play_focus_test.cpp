@@ -201,7 +201,7 @@ TEST_F(PlayFocusTest, OkOnACharacterATabOrTheEnglishNameActsAsATouchOnIt) {
         {"English name", {kDown, kDown}, "English_read"},
     };
     // The tomato's characters with their writing frames, packaged with the app.
-    const PlantWord* tomato = plantWordOf(kPlantOptionVegetable1, 2);
+    const PlantEntry* tomato = findPlantOfSeries(kPlantOptionVegetable1, PlantType(2));
     ASSERT_NE(tomato, nullptr);
     for (int k = 0; k < 3; ++k) {
         const std::string stem = tomato->syllableStems[k];

@@ -153,8 +153,8 @@ TEST_F(WordPanelTest, FramesThatArriveAfterTheWritingWasStoppedAreLetGo) {
 
 TEST_F(WordPanelTest, ASingleFrameCharacterWritesForAQuarterSecond) {
     openWithCharacters(kPlantOptionCrops1, 0);
-    WordSprite* one =
-        WordSprite::nodeWithFontPrefix(characterPrefix(kPlantOptionCrops1, 0, 0).c_str(), 1, "w_1_1.mp3");
+    WordSprite* one = WordSprite::nodeWithFontPrefix(characterPrefix(kPlantOptionCrops1, 0, 0).c_str(), 1,
+                                                     "w_1_1.mp3", kPlantOptionCrops1);
     play()->addChild(one);
     one->drawAnim();
     world().advance(0.2);

@@ -1,4 +1,4 @@
-#include "screens/DesignSpace.h"
+#include "commonClasses/Common/DesignSpace.h"
 
 #include "commonClasses/Common/AppPreference.h"
 #include "engine/touch.h"
