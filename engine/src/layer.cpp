@@ -12,12 +12,7 @@ Layer::~Layer() {
 }
 
 Layer* Layer::create() {
-    Layer* layer = new Layer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    return autoreleased(layer);
+    return createWithInit<Layer>();
 }
 
 bool Layer::init() {
@@ -54,12 +49,7 @@ LayerColor* LayerColor::create(const Color4B& color) {
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    LayerColor* layer = new LayerColor();
-    if (!layer->initWithColor(color, width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    return autoreleased(layer);
+    return createWithInit<LayerColor>(&LayerColor::initWithColor, color, width, height);
 }
 
 bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
@@ -75,12 +65,7 @@ void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
 }
 
 Scene* Scene::create() {
-    Scene* scene = new Scene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    return autoreleased(scene);
+    return createWithInit<Scene>();
 }
 
 bool Scene::init() {

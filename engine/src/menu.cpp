@@ -13,12 +13,7 @@ namespace engine {
 MenuItem::MenuItem() = default;
 
 MenuItem* MenuItem::create(Callback callback) {
-    auto* item = new MenuItem();
-    if (!item->initWithCallback(std::move(callback))) {
-        delete item;
-        return nullptr;
-    }
-    return autoreleased(item);
+    return createWithInit<MenuItem>(&MenuItem::initWithCallback, std::move(callback));
 }
 
 bool MenuItem::initWithCallback(Callback callback) {
@@ -58,12 +53,8 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Callback ca
 }
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Callback callback) {
-    auto* item = new MenuItemSprite();
-    if (!item->initWithImages(normal, selected, disabled, std::move(callback))) {
-        delete item;
-        return nullptr;
-    }
-    return autoreleased(item);
+    return createWithInit<MenuItemSprite>(&MenuItemSprite::initWithImages, normal, selected, disabled,
+                                          std::move(callback));
 }
 
 bool MenuItemSprite::initWithImages(Node* normal, Node* selected, Node* disabled, Callback callback) {
@@ -121,11 +112,8 @@ void MenuItemSprite::updateImagesVisibility() {
 // --- MenuItemLabel --------------------------------------------------------------------------
 
 MenuItemLabel* MenuItemLabel::create(Label* label, Callback callback) {
-    auto* item = new MenuItemLabel();
-    if (!item->initWithCallback(std::move(callback))) {
-        delete item;
-        return nullptr;
-    }
+    auto* item = createWithInit<MenuItemLabel>(&MenuItemLabel::initWithCallback, std::move(callback));
+    if (!item) return nullptr;
     if (!label) {
         log("MenuItemLabel: no label; the item is empty");
     } else if (label->getParent()) {
@@ -137,7 +125,7 @@ MenuItemLabel* MenuItemLabel::create(Label* label, Callback callback) {
         item->addChild(label);
         item->setContentSize(label->getContentSize());
     }
-    return autoreleased(item);
+    return item;
 }
 
 void MenuItemLabel::setString(const std::string& text) {
@@ -152,11 +140,8 @@ void MenuItemLabel::setString(const std::string& text) {
 // --- MenuItemToggle -------------------------------------------------------------------------
 
 MenuItemToggle* MenuItemToggle::create(const std::vector<MenuItem*>& items, Callback callback) {
-    auto* toggle = new MenuItemToggle();
-    if (!toggle->initWithCallback(std::move(callback))) {
-        delete toggle;
-        return nullptr;
-    }
+    auto* toggle = createWithInit<MenuItemToggle>(&MenuItemToggle::initWithCallback, std::move(callback));
+    if (!toggle) return nullptr;
     for (MenuItem* item : items) {
         if (!item) {
             log("MenuItemToggle: a null state is left out");
@@ -168,7 +153,7 @@ MenuItemToggle* MenuItemToggle::create(const std::vector<MenuItem*>& items, Call
         log("MenuItemToggle: no states; the toggle is empty");
     else
         toggle->setSelectedIndex(0);
-    return autoreleased(toggle);
+    return toggle;
 }
 
 void MenuItemToggle::setSelectedIndex(unsigned index) {
@@ -225,18 +210,15 @@ Menu* Menu::create(std::initializer_list<MenuItem*> items) {
 }
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
-    auto* menu = new Menu();
-    if (!menu->init()) {
-        delete menu;
-        return nullptr;
-    }
+    Menu* menu = createWithInit<Menu>();
+    if (!menu) return nullptr;
     for (MenuItem* item : items) {
         if (item)
             menu->addChild(item);
         else
             log("Menu: a null item is left out");
     }
-    return autoreleased(menu);
+    return menu;
 }
 
 bool Menu::init() {

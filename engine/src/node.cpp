@@ -38,12 +38,7 @@ bool zOrderLess(const Node* a, int z) {
 Node::Node() = default;
 
 Node* Node::create() {
-    Node* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    return autoreleased(node);
+    return createWithInit<Node>();
 }
 
 Node::~Node() {

@@ -23,6 +23,7 @@ class Layer : public Node, public TouchDelegate {
 
   protected:
     Layer();
+    friend Layer* createWithInit<Layer>();
 
   private:
     bool keypadEnabled_ = false;
@@ -45,6 +46,8 @@ class LayerColor : public Layer {
 
   protected:
     LayerColor() = default;
+    template <class T, class Base, class... Params, class... Args>
+    friend T* createWithInit(bool (Base::*)(Params...), Args&&...);
     Color4B color_;
 };
 
@@ -56,6 +59,7 @@ class Scene : public Node {
 
   protected:
     Scene() = default;
+    friend Scene* createWithInit<Scene>();
 };
 
 }  // namespace engine

@@ -30,6 +30,8 @@ class MenuItem : public Node {
 
   protected:
     MenuItem();
+    template <class T, class Base, class... Params, class... Args>
+    friend T* createWithInit(bool (Base::*)(Params...), Args&&...);
     Callback callback_;
     bool selected_ = false;
     bool enabled_ = true;
@@ -53,6 +55,8 @@ class MenuItemSprite : public MenuItem {
 
   protected:
     MenuItemSprite() = default;
+    template <class T, class Base, class... Params, class... Args>
+    friend T* createWithInit(bool (Base::*)(Params...), Args&&...);
     void updateImagesVisibility();
     Node* normal_ = nullptr;  // children, not owned beyond that
     Node* selected_image_ = nullptr;
@@ -68,6 +72,8 @@ class MenuItemLabel : public MenuItem {
 
   protected:
     MenuItemLabel() = default;
+    template <class T, class Base, class... Params, class... Args>
+    friend T* createWithInit(bool (Base::*)(Params...), Args&&...);
     Label* label_ = nullptr;  // child
 };
 
@@ -85,6 +91,8 @@ class MenuItemToggle : public MenuItem {
 
   protected:
     MenuItemToggle() = default;
+    template <class T, class Base, class... Params, class... Args>
+    friend T* createWithInit(bool (Base::*)(Params...), Args&&...);
     std::vector<RefPtr<MenuItem>> items_;  // only the selected one is a child
     unsigned index_ = 0;
 };
@@ -110,6 +118,7 @@ class Menu : public Layer {
 
   protected:
     Menu() = default;
+    friend Menu* createWithInit<Menu>();
     WeakRef<MenuItem> tracked_;  // item the current touch began on
     bool trackedActive_ = false;
     bool enabled_ = true;

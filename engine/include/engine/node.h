@@ -116,6 +116,7 @@ class Node : public Ref {
 
   protected:
     Node();
+    friend Node* createWithInit<Node>();
 
     Vec2 position_;
     Vec2 anchor_;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,17 @@ template <class T, class... Args>
 T* createWithInit(Args&&... args) {
     std::unique_ptr<T> object(new T());
     if (!object->init(std::forward<Args>(args)...)) return nullptr;
+    return autoreleased(object.release());
+}
+
+// The same through a named init member, which T may inherit:
+// `createWithInit<LayerColor>(&LayerColor::initWithColor, color, width, height)`.
+// A class with a protected constructor befriends this template.
+template <class T, class Base, class... Params, class... Args>
+T* createWithInit(bool (Base::*init)(Params...), Args&&... args) {
+    static_assert(std::is_base_of_v<Base, T>, "the init member belongs to T or a base of it");
+    std::unique_ptr<T> object(new T());
+    if (!(object.get()->*init)(std::forward<Args>(args)...)) return nullptr;
     return autoreleased(object.release());
 }
 

@@ -48,6 +48,8 @@ class ScrollView : public Layer {
 
   protected:
     ScrollView() = default;
+    template <class T, class Base, class... Params, class... Args>
+    friend T* createWithInit(bool (Base::*)(Params...), Args&&...);
     void relocateContainer(bool animated);  // back into range after a drag
 
     Size viewSize_;

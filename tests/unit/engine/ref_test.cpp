@@ -85,5 +85,42 @@ TEST_F(RefTest, CreateWithInitDeletesObjectsThatFailToInit) {
     EXPECT_TRUE(AutoreleasePool::shared().contains(made));
 }
 
+// Made only by the factory; its init member sits in a base, as with the engine's menu items.
+class InitBase : public Ref {
+  public:
+    ~InitBase() override { --alive; }
+    bool initWith(bool ok, std::string name) {
+        name_ = std::move(name);
+        return ok;
+    }
+    const std::string& name() const { return name_; }
+    static inline int alive = 0;
+
+  protected:
+    InitBase() { ++alive; }
+
+  private:
+    std::string name_;
+};
+
+class FactoryOnly final : public InitBase {
+    FactoryOnly() = default;
+    template <class T, class Base, class... Params, class... Args>
+    friend T* engine::createWithInit(bool (Base::*)(Params...), Args&&...);
+};
+
+TEST_F(RefTest, CreateWithInitThroughANamedInitMember) {
+    EXPECT_EQ(createWithInit<FactoryOnly>(&FactoryOnly::initWith, false, "failed"), nullptr);
+    EXPECT_EQ(InitBase::alive, 0) << "a failed init leaves nothing behind";
+
+    FactoryOnly* made = createWithInit<FactoryOnly>(&FactoryOnly::initWith, true, "made");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->name(), "made");
+    EXPECT_EQ(made->referenceCount(), 1u);
+    EXPECT_TRUE(AutoreleasePool::shared().contains(made));
+    AutoreleasePool::shared().drain();
+    EXPECT_EQ(InitBase::alive, 0);
+}
+
 }  // namespace
 }  // namespace engine
