@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -26,6 +27,32 @@ bool parseSize(const std::string& text, int& width, int& height) {
     return width >= kMinSize && height >= kMinSize && width <= kMaxSize && height <= kMaxSize;
 }
 
+// scheme://host[:port] with an optional final "/": the game appends its own paths to it.
+bool isServerBase(const std::string& text) {
+    std::string rest;
+    for (const char* scheme : {"http://", "https://"})
+        if (text.rfind(scheme, 0) == 0) rest = text.substr(std::strlen(scheme));
+    if (rest.empty()) return false;
+    if (rest.back() == '/') rest.pop_back();
+    const auto colon = rest.rfind(':');
+    const std::string host = rest.substr(0, colon);
+    if (host.empty() || host.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
+                                               "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-") != std::string::npos)
+        return false;
+    if (colon == std::string::npos) return true;
+    const std::string port = rest.substr(colon + 1);
+    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const int number = std::stoi(port);
+    return number >= 1 && number <= 65535;
+}
+
+std::string seriesNames() {
+    std::string names;
+    for (const std::string& name : florimoSeriesNames()) names += (names.empty() ? "" : " ") + name;
+    return names;
+}
+
 bool parseSeed(const std::string& text, uint32_t& seed) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
     errno = 0;
@@ -45,7 +72,7 @@ bool parseOpen(int argc, const char* const* argv, int& i, Options& options, std:
     const std::string index = argv[++i];
     const int count = florimoSeriesPlantCount(series);
     if (count < 0) {
-        error = "florimo: unknown series '" + series + "' for --open (vegetable1 ... quelite)";
+        error = "florimo: unknown series '" + series + "' for --open: one of " + seriesNames();
         return false;
     }
     char* end = nullptr;
@@ -65,6 +92,7 @@ bool parseOpen(int argc, const char* const* argv, int& i, Options& options, std:
 std::string helpText() {
     return "Usage: florimo [--headless] [--size WxH] [--resources DIR] [--storage DIR] [--server URL]\n"
            "               [--script FILE] [--record DIR] [--seed N] [--open SERIES INDEX] [--lang zh|en]\n"
+           "               [--verbose]\n"
            "\n"
            "Plays Florimo in a window, or headless on a virtual clock.\n"
            "\n"
@@ -84,6 +112,8 @@ std::string helpText() {
            "                    vegetable1 ... quelite, INDEX the plant's 0-based index in it\n"
            "  --lang zh|en      the language at start, as the home screen's language button leaves it\n"
            "                    (default zh)\n"
+           "  --verbose         the game's whole log on the terminal (otherwise only warnings and\n"
+           "                    errors; --record DIR keeps the whole log in log.txt)\n"
            "  --help            print this help\n"
            "\n"
            "Script commands (one a line, # starts a comment; coordinates are 1280x720 design units,\n"
@@ -108,45 +138,47 @@ std::string helpText() {
 
 ParseResult parseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
     using Setter = std::function<bool(const std::string&)>;
-    const std::map<std::string, Setter> withValue = {
-        {"--size", [&](const std::string& v) { return parseSize(v, options.width, options.height); }},
-        {"--resources",
-         [&](const std::string& v) {
-             options.resources = v;
-             return !v.empty();
-         }},
-        {"--storage",
-         [&](const std::string& v) {
-             options.storage = v;
-             return !v.empty();
-         }},
+    // Each option's setter, and the form a bad value is told to take.
+    struct ValueOption {
+        Setter set;
+        std::string expected;
+    };
+    const auto text = [](std::string& field) {
+        return ValueOption{[&field](const std::string& v) {
+                               field = v;
+                               return !v.empty();
+                           },
+                           "a non-empty value"};
+    };
+    const std::map<std::string, ValueOption> withValue = {
+        {"--size",
+         {[&](const std::string& v) { return parseSize(v, options.width, options.height); },
+          "WxH, width and height from " + std::to_string(kMinSize) + " to " + std::to_string(kMaxSize) +
+              " (e.g. 1280x720)"}},
+        {"--resources", text(options.resources)},
+        {"--storage", text(options.storage)},
         {"--server",
-         [&](const std::string& v) {
-             options.server = v;
-             return !v.empty();
-         }},
-        {"--script",
-         [&](const std::string& v) {
-             options.script = v;
-             return !v.empty();
-         }},
-        {"--record",
-         [&](const std::string& v) {
-             options.record = v;
-             return !v.empty();
-         }},
+         {[&](const std::string& v) {
+              options.server = v;
+              return isServerBase(v);
+          },
+          "a base like http://127.0.0.1:8765: http:// or https://, a host and an optional port"}},
+        {"--script", text(options.script)},
+        {"--record", text(options.record)},
         {"--lang",
-         [&](const std::string& v) {
-             options.language = v;
-             return v == "zh" || v == "en";
-         }},
+         {[&](const std::string& v) {
+              options.language = v;
+              return v == "zh" || v == "en";
+          },
+          "zh or en"}},
         {"--seed",
-         [&](const std::string& v) {
-             uint32_t seed = 0;
-             if (!parseSeed(v, seed)) return false;
-             options.seed = seed;
-             return true;
-         }},
+         {[&](const std::string& v) {
+              uint32_t seed = 0;
+              if (!parseSeed(v, seed)) return false;
+              options.seed = seed;
+              return true;
+          },
+          "a whole number from 0 to 4294967295"}},
     };
 
     for (int i = 1; i < argc; ++i) {
@@ -154,6 +186,10 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& options, st
         if (arg == "--help" || arg == "-h") return ParseResult::Help;
         if (arg == "--headless") {
             options.headless = true;
+            continue;
+        }
+        if (arg == "--verbose") {
+            options.verbose = true;
             continue;
         }
         if (arg == "--open") {
@@ -179,8 +215,8 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& options, st
             }
             value = argv[++i];
         }
-        if (!it->second(value)) {
-            error = "florimo: bad value '" + value + "' for " + arg + " (see --help)";
+        if (!it->second.set(value)) {
+            error = "florimo: bad value '" + value + "' for " + arg + ": " + it->second.expected;
             return ParseResult::Error;
         }
     }

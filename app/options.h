@@ -20,6 +20,7 @@ struct Options {
     std::string openSeries;  // --open SERIES INDEX: start on that plant's play screen
     int openIndex = 0;
     std::string language = "zh";  // --lang zh|en: the language at start
+    bool verbose = false;         // --verbose: the game's whole log on the terminal too
 };
 
 enum class ParseResult { Run, Help, Error };

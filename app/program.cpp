@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "commonClasses/Common/GameLauncher.h"
 #include "engine/director.h"
@@ -40,11 +41,32 @@ std::string absoluteFolder(const std::string& dir) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
     if (ec) {
-        engine::log("florimo: cannot make the storage folder %s absolute (%s)", dir.c_str(),
-                    ec.message().c_str());
+        engine::logWarning("florimo: cannot make the storage folder %s absolute (%s)", dir.c_str(),
+                           ec.message().c_str());
         return withSlash(dir);
     }
     return withSlash(absolute.lexically_normal().string());
+}
+
+// Downloads and settings are written there: a file made and removed again says it can be.
+bool canWriteInto(const std::string& folder) {
+    const std::string probe = folder + ".florimo-write-test";
+    std::FILE* file = std::fopen(probe.c_str(), "wb");
+    if (!file) return false;
+    const bool written = std::fputc('x', file) != EOF;
+    std::fclose(file);
+    std::remove(probe.c_str());
+    return written;
+}
+
+// "" when every pack the --open plant needs is stored; else what is missing, as the user reads it.
+std::string missingPacksMessage(const Options& options) {
+    const std::vector<std::string> missing = florimoMissingPacks(options.openSeries, options.openIndex);
+    if (missing.empty()) return "";
+    std::string message = "florimo: --open " + options.openSeries + " " + std::to_string(options.openIndex) +
+                          " needs packs that are not in the storage folder " + options.storage + ":";
+    for (const std::string& pack : missing) message += " " + pack;
+    return message + " (the plant menu fetches them from the content server)";
 }
 
 // SIGINT and SIGTERM end the frame loop; the program then shuts down as after "quit".
@@ -77,13 +99,15 @@ Program::~Program() {
 }
 
 int Program::start() {
+    // The game's log goes to the records; the terminal hears only of what went wrong.
+    engine::setStderrWarningsOnly(!options_.verbose);
     if (!options_.record.empty()) recorder_.captureLog();
     std::string error;
-    if (!loadInput(error)) {
+    std::string resources;
+    if (!loadInput(error) || !setUpFolders(resources, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    const std::string resources = resourcesFolder();
     std::unique_ptr<engine::Renderer> renderer = makeRenderer();  // may fall back to headless
     if (options_.headless && options_.script.empty()) loadBuiltInRoad();
     setUpWorld(resources, std::move(renderer));
@@ -106,8 +130,15 @@ int Program::start() {
 
     launchFlorimoGame(options_.server);
     setFlorimoLanguage(options_.language);
-    // Validated when the options were read; a plant menu pick does the same.
-    if (!options_.openSeries.empty()) openFlorimoPlant(options_.openSeries, options_.openIndex);
+    if (!options_.openSeries.empty()) {
+        // The plant menu would fetch them first; straight onto the play screen they would be blanks.
+        if (const std::string missing = missingPacksMessage(options_); !missing.empty()) {
+            std::fprintf(stderr, "%s\n", missing.c_str());
+            return 2;
+        }
+        // Validated when the options were read; a plant menu pick does the same.
+        openFlorimoPlant(options_.openSeries, options_.openIndex);
+    }
     if (!options_.script.empty() || options_.headless) {
         runner_ = std::make_unique<ScriptRunner>(std::move(script_), *this,
                                                  [this](const engine::Vec2& d) { return designToView(d); });
@@ -126,6 +157,10 @@ int Program::run() {
     shutDown();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    if (!failure_.empty()) {
+        std::fprintf(stderr, "%s\n", failure_.c_str());
+        return 1;
+    }
     return 0;
 }
 
@@ -139,20 +174,27 @@ void Program::loadBuiltInRoad() {
     shotFolder_ = options_.record.empty() ? kDemoShotFolder : withSlash(options_.record);
     std::string error;
     if (!parseScript("<built-in road>", kBuiltInRoad, script_, error))
-        engine::log("florimo: %s", error.c_str());
+        engine::logWarning("florimo: %s", error.c_str());
 }
 
-std::string Program::resourcesFolder() {
+bool Program::setUpFolders(std::string& resources, std::string& error) {
     engine::FileUtils* files = engine::FileUtils::shared();
     files->setResourceRoot(options_.resources.empty() ? defaultResourcesDir() : options_.resources);
+    resources = files->getResourceRoot();
     std::error_code ec;
-    if (!std::filesystem::is_directory(files->getResourceRoot(), ec)) {
-        // Not fatal: every missing picture, sheet or sound falls back on its own.
-        engine::log("florimo: resources folder %s not found", files->getResourceRoot().c_str());
+    if (!std::filesystem::is_directory(resources, ec)) {
+        error = "florimo: the resources folder " + resources +
+                " does not exist (give the packaged content with --resources DIR)";
+        return false;
     }
     options_.storage = absoluteFolder(options_.storage.empty() ? defaultStorageDir() : options_.storage);
     engine::FileUtils::createDirectories(options_.storage);
-    return files->getResourceRoot();
+    if (!canWriteInto(options_.storage)) {
+        error = "florimo: cannot write into the storage folder " + options_.storage +
+                " (choose a writable one with --storage DIR)";
+        return false;
+    }
+    return true;
 }
 
 std::unique_ptr<engine::Renderer> Program::makeRenderer() {
@@ -160,7 +202,7 @@ std::unique_ptr<engine::Renderer> Program::makeRenderer() {
     if (!options_.headless) {
         renderer = engine::createWindowRenderer("Florimo", options_.width, options_.height);
         if (!renderer) {
-            engine::log("florimo: no display, running headless");
+            engine::logWarning("florimo: no display, running headless");
             options_.headless = true;
         }
     }
@@ -194,7 +236,9 @@ void Program::screenshot(const std::string& file) {
     if (engine::Director::shared()->saveScreenshot(path)) {
         engine::log("screenshot: %s", path.c_str());
     } else {
-        engine::log("florimo: screenshot %s failed", path.c_str());
+        // The run was asked for this picture: it ends here, failed.
+        engine::logWarning("florimo: screenshot %s failed", path.c_str());
+        if (failure_.empty()) failure_ = "florimo: the screenshot " + path + " could not be written";
     }
 }
 
@@ -210,7 +254,7 @@ void Program::runHeadless() {
             runner_ ? runner_->advance(director->getTotalTime()) : ScriptRunner::State::Finished;
         director->drawFrame(dt);  // the last one delivers what the script's end queued
         if (state != ScriptRunner::State::Running || director->hasEnded() || exitRequested_ ||
-            stopRequested())
+            !failure_.empty() || stopRequested())
             break;
     }
 }
@@ -236,7 +280,8 @@ void Program::runWindow() {
             state = runner_->advance(std::chrono::duration<double>(now - start).count());
         }
         director->drawFrame(static_cast<float>(dt));
-        if (state == ScriptRunner::State::Quit || director->hasEnded() || exitRequested_) break;
+        if (state == ScriptRunner::State::Quit || director->hasEnded() || exitRequested_ || !failure_.empty())
+            break;
         std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(interval));
     }
 }

@@ -42,7 +42,9 @@ class Program final : public ScriptTarget {
   private:
     bool loadInput(std::string& error);  // the --script file, read before anything opens
     void loadBuiltInRoad();
-    std::string resourcesFolder();  // and the storage folder made absolute and created
+    // The resources folder, and the storage folder made absolute and created; false (with the
+    // message) when the one does not exist or the other cannot be written.
+    bool setUpFolders(std::string& resources, std::string& error);
     std::unique_ptr<engine::Renderer> makeRenderer();
     void setUpWorld(const std::string& resources, std::unique_ptr<engine::Renderer> renderer);
     void runHeadless();
@@ -58,6 +60,7 @@ class Program final : public ScriptTarget {
     Recorder recorder_;
     Input input_;
     bool exitRequested_ = false;
+    std::string failure_;  // why the run failed once it was under way (a screenshot not written)
 };
 
 // main(): options, then the program. Exit code 0, or 2 for a bad option or script.

@@ -104,9 +104,10 @@ add_test(NAME jvm_road_without_host_class
   COMMAND ${CMAKE_COMMAND} -E env ${FLORIMO_JVM_ENV}
     ${Java_JAVA_EXECUTABLE} -Xcheck:jni -Djava.library.path=$<TARGET_FILE_DIR:florimo_shared>
     -cp ${FLORIMO_LAUNCHER_ONLY_JAR} com.zelkin.Florimo.Launcher
-    --headless --size 640x360 --resources ${FLORIMO_CONTENT_DIR}/packaged --server ${FLORIMO_JVM_NO_SERVER}
+    --headless --verbose --size 640x360 --resources ${FLORIMO_CONTENT_DIR}/packaged --server ${FLORIMO_JVM_NO_SERVER}
     --storage ${CMAKE_BINARY_DIR}/jvm/jvm_road_without_host_class --script ${CMAKE_SOURCE_DIR}/tests/jvm/road.script)
-# A pass pattern makes CTest ignore the exit code, so the last line the game logs is the pass.
+# A pass pattern makes CTest ignore the exit code, so the last line the game logs is the pass
+# (--verbose: the game's log on the terminal).
 set_tests_properties(jvm_road_without_host_class PROPERTIES LABELS jvm TIMEOUT 300
   PASS_REGULAR_EXPRESSION "no host class com/zelkin/Florimo/JniTestHelper[^\n]*\n(.*\n)*HomeLayer: the host has no toExit"
   FAIL_REGULAR_EXPRESSION "${FLORIMO_JNI_WARNINGS}|A fatal error has been detected|AddressSanitizer|runtime error")

@@ -36,6 +36,8 @@ bool DownloadLayer::init() {
     if (!Layer::init()) return false;
     setContentSize(engine::Size(kDesignWidth, kDesignHeight));
 
+    addTouchShield();
+
     engine::Sprite* box = engine::Sprite::create(kPromptBox);
     box->setAnchorPoint({0, 1});
     box->setPosition(396, 496);
@@ -52,6 +54,7 @@ bool DownloadLayer::init() {
     back->setTag(kBackButtonTag);
     back->setAnchorPoint({0, 1});
     back->setPosition(546, 279);
+    backButton = back;
     engine::Menu* menu = engine::Menu::create({back});
     menu->setPosition(0, 0);
     addChild(menu, 0);
@@ -61,6 +64,18 @@ bool DownloadLayer::init() {
     engine::NotificationCenter::shared()->addObserver(this, kControlNotification,
                                                       [this](engine::Ref* key) { controlBtResponse(key); });
     return true;
+}
+
+// An empty item over the whole design space takes every touch the back button leaves: its menu
+// enters (and so registers) before the button's, and both before the screen's later ones.
+void DownloadLayer::addTouchShield() {
+    engine::MenuItem* shield = engine::MenuItem::create();
+    shield->setAnchorPoint({0, 0});
+    shield->setContentSize(engine::Size(kDesignWidth, kDesignHeight));
+    shield->setPosition(0, 0);
+    engine::Menu* menu = engine::Menu::create({shield});
+    menu->setPosition(0, 0);
+    addChild(menu, -1);
 }
 
 void DownloadLayer::addHand() {

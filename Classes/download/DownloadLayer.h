@@ -1,7 +1,8 @@
 // The overlay a screen puts over itself while a pack it needs is fetched: a prompt box with the
 // pack's name and progress, a back button and the remote's hand on it. It follows DataCenter
 // once a second and closes itself when nothing is being fetched; OK or its button close it too.
-// Closing hands the remote control back to the screen underneath. The download goes on.
+// Closing hands the remote control back to the screen underneath. The download goes on. While it
+// is up, touches on the screen below do nothing.
 #pragma once
 
 #include <string>
@@ -39,6 +40,7 @@ class DownloadLayer final : public engine::Layer, public LoadDelegateProtocol {
     // "<name>\n准备下载" or "<name>\n已经下载：42%" from DataCenter's nameOfLoad and percent.
     static std::string statusText();
     engine::Label* getTextLabel() const { return textLabel; }
+    engine::Node* getBackButton() const { return backButton; }
 
     // Puts a fresh overlay (tag 1009, z-order 10) over `screen` after removing any earlier one;
     // `delegate` gets the remote back when it closes. Null (logged) when it cannot be built.
@@ -54,7 +56,9 @@ class DownloadLayer final : public engine::Layer, public LoadDelegateProtocol {
     friend DownloadLayer* engine::createWithInit<DownloadLayer>();
     DownloadLayer() = default;
     void addHand();
+    void addTouchShield();
 
     engine::Label* textLabel = nullptr;  // a child
+    engine::Node* backButton = nullptr;  // in a child menu
     NormalDelegate* delegate = nullptr;  // the screen underneath, not owned
 };

@@ -65,15 +65,17 @@ struct TransferContext {
         return ::close(fd);
     }
 
-    // The progress callback: rising percentages only; a non-zero answer aborts a cancelled transfer.
+    // The progress callback: rising percentages below 100 only; a non-zero answer aborts a cancelled
+    // transfer.
     static int assetsManagerProgressFunc(void* clientp, curl_off_t total, curl_off_t received, curl_off_t,
                                          curl_off_t) {
         auto* context = static_cast<TransferContext*>(clientp);
         ImgZipGetter* getter = context->getter;
         if (getter->cancelled) return 1;
         if (total <= 0) total = context->expected;
-        if (received <= 0 || total <= 0 || !context->file) return 0;
-        const int percent = received >= total ? 100 : int(received * 100 / total);
+        // Only while bytes are still to come: the pack is not in before its unpacking succeeded.
+        if (received <= 0 || total <= 0 || received >= total || !context->file) return 0;
+        const int percent = int(received * 100 / total);
         if (getter->helper->comparePercent(percent))
             getter->helper->sendMessage({ImgZipGetter::kMessageProgress, percent});
         return 0;
@@ -128,7 +130,8 @@ struct TransferContext {
         if (result == CURLE_OK) {
             curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         } else {
-            engine::log("ImgZipGetter: size probe failed (%d %s)", int(result), curl_easy_strerror(result));
+            engine::logWarning("ImgZipGetter: size probe failed (%d %s)", int(result),
+                               curl_easy_strerror(result));
         }
         curl_easy_cleanup(curl);
         return length;
@@ -377,7 +380,7 @@ std::optional<ImgZipGetter::_Message> ImgZipGetter::DownloadThreadRunnable(const
     }
     bool complete = false;
     if (result != CURLE_OK) {
-        engine::log("联网超时 %i", int(result));
+        engine::logWarning("联网超时 %i", int(result));
     } else if (!closed) {
         engine::log("ImgZipGetter: can not write %s: %s", part.c_str(), std::strerror(errno));
     } else if (context.written != length) {
@@ -415,6 +418,9 @@ void ImgZipGetter::toUnZip() {
 std::optional<ImgZipGetter::_Message> ImgZipGetter::thr_fn(const UnzipArgs& args) {
     const bool unpacked = uncompress(args);
     if (cancelled) return std::nullopt;
-    engine::log(unpacked ? "解压ZIP文件完成" : "解压ZIP文件失败");
+    if (unpacked)
+        engine::log("解压ZIP文件完成");
+    else
+        engine::logWarning("解压ZIP文件失败");
     return unpacked ? _Message{kMessageSucceed, 0} : _Message{kMessageError, kErrorCodeUncompress};
 }

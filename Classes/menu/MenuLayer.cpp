@@ -15,6 +15,7 @@
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
+#include "menu/PlantNameFit.h"
 #include "screens/ButtonItem.h"
 
 namespace {
@@ -25,7 +26,6 @@ constexpr const char* kFolder = "Images/common/MainMenu/";
 constexpr const char* kHandFrame = "shou.png";
 constexpr const char* kDownloadComplement = "downloadComplement";
 constexpr engine::Color3B kNameColor{103, 67, 14};
-constexpr float kNameWidth = 139;
 constexpr int kFirstCategoryTag = 10;
 constexpr int kCategoryCount = 5;
 constexpr int kColumns = 6;
@@ -65,7 +65,6 @@ GridCell cellOf(int k) {
 }
 constexpr engine::Vec2 kButtonTopLeft{188, 571};
 constexpr engine::Vec2 kBoxTopLeft{188, 480.33f};
-constexpr engine::Vec2 kNameTopLeft{188, 435.67f};
 constexpr engine::Vec2 kBadgeTopLeft{285.33f, 576.67f};
 // On the button's other upper corner, clear of the badge and the name.
 constexpr engine::Vec2 kGrownMarkTopLeft{178, 581};
@@ -97,9 +96,9 @@ FocusPoint plantFocusPoint(int k, int count) {
             row == 2 ? MenuLayer::kCategoryFocusTagBase : tag + kColumns};
 }
 
-float nameFontSize(const char* name) {
-    if (DataCenter::shareInstance()->language != 0) return 27;
-    return std::string(name) == "Chrysanthemum" ? 20 : 23;
+// The size names start from; a screen's names may share a smaller one (PlantNameFit).
+float nameFontSize() {
+    return DataCenter::shareInstance()->language != 0 ? 27 : 23;
 }
 
 }  // namespace
@@ -220,8 +219,11 @@ void MenuLayer::initPlantBt() {
 
     std::vector<engine::MenuItem*> buttons;
     const int count = getCountOfPlant(shownCategory);
+    std::vector<std::string> names;
+    for (int k = 0; k < count && k < kMaxPlants; ++k) names.push_back(getPlantName(shownCategory, k));
+    const std::vector<PlantNameFit> fits = fitPlantNames(names, kFont, nameFontSize());
     for (int k = 0; k < count && k < kMaxPlants; ++k) {
-        addPlant(k);
+        addPlant(k, fits[size_t(k)]);
         auto* button =
             ButtonItem::itemFromNormalImage(getPlantImageName(shownCategory, k, kPlantOptionQuelite),
                                             kResourceTypeFrame, this, &MenuLayer::plantClickHandler);
@@ -236,25 +238,13 @@ void MenuLayer::initPlantBt() {
 }
 
 // Everything of plant k but its button: box, name, badge and focus point.
-void MenuLayer::addPlant(int k) {
+void MenuLayer::addPlant(int k, const PlantNameFit& name) {
     const GridCell cell = cellOf(k);
     const int count = getCountOfPlant(shownCategory);
     addTopLeft(plantLayer, engine::Sprite::createWithSpriteFrameName("c_box.png"), inCell(kBoxTopLeft, cell));
 
-    const char* name = getPlantName(shownCategory, k);
-    // One line centred under the button and top aligned; a name wider than its 139 units shrinks
-    // to fit rather than wrap below the plate or lose its ends.
-    engine::Label* label = engine::Label::create(name, kFont, nameFontSize(name));
+    engine::Label* label = createPlantNameLabel(name, kFont, plantNamePlate(inCell(kBoxTopLeft, cell)));
     label->setColor(kNameColor);
-    const float width = label->getContentSize().width;
-    if (width > kNameWidth) label->setScale(kNameWidth / width);
-    label->setAnchorPoint({0.5f, 1});
-    const engine::Vec2 topLeft = inCell(kNameTopLeft, cell);
-    // The system font's line is taller than its size: the leading beyond it goes above the name's
-    // box, so the glyphs fill the box under the button rather than sink onto the flower strip.
-    const float leading =
-        std::max(0.0f, label->getContentSize().height - label->getFontSize()) * label->getScaleY() / 2;
-    label->setPosition(topLeft.x + kNameWidth / 2, topLeft.y + leading);
     plantLayer->addChild(label);
 
     engine::Sprite* badge = engine::Sprite::createWithSpriteFrameName("c_download.png");
@@ -346,13 +336,14 @@ void MenuLayer::normalDelegateCall(engine::Ref*) {
 
 void MenuLayer::onExit() {
     stopListeningToRemote(this);
-    AudioManager::shareInstance()->stopBackgroundMusic();
+    if (!leavingByBack) AudioManager::shareInstance()->stopBackgroundMusic();
     SceneScaleLayer::onExit();
 }
 
 void MenuLayer::keyBackClicked() {
     if (DownloadLayer::closeOver(this, this)) return;
     SceneScaleLayer::keyBackClicked();
+    leavingByBack = true;
     AppManager::shareInstance()->runSceneWithId(kSceneTypeHome);
 }
 

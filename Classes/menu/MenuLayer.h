@@ -18,6 +18,8 @@ class Layer;
 class MenuItemToggle;
 }  // namespace engine
 
+struct PlantNameFit;
+
 class MenuLayer final : public SceneScaleLayer,
                         public FocusControlDelegate,
                         public MessageBoxProtocol,
@@ -83,7 +85,7 @@ class MenuLayer final : public SceneScaleLayer,
     MenuLayer() = default;
     void addBackground();
     void addHomeButton();
-    void addPlant(int k);
+    void addPlant(int k, const PlantNameFit& name);
     void moveFocus(FocusDirection direction) override;
     // The category button of `tag` (10..14) in the category menu, or null.
     engine::MenuItemToggle* categoryToggle(int tag) const;
@@ -93,4 +95,6 @@ class MenuLayer final : public SceneScaleLayer,
     int shownCategory = 10;
     PlantInfo* focusItem = nullptr;  // a child
     GardenProgress grown_;           // read when the grid is built
+    // Back leads home directly: the home screen's music, started before this leaves, plays on.
+    bool leavingByBack = false;
 };

@@ -66,6 +66,11 @@ void WikiLayer::startScrollWiki() {
     }));
 }
 
+void WikiLayer::showFromTop() {
+    if (scrollView) scrollView->setContentOffset({scrollView->getContentOffset().x, -scrollRange});
+    startScrollWiki();
+}
+
 void WikiLayer::scrollWiki() {
     if (!scrollView) return;
     const float duration = scrollRange / kSpeedDivisor;

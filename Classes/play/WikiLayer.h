@@ -14,7 +14,8 @@ class WikiLayer final : public engine::Layer, public engine::ScrollViewDelegate 
   public:
     static constexpr float kWindowWidth = 333.33f;
     static constexpr float kWindowHeight = 299.33f;
-    static constexpr float kMinScrollRange = 30.0f;  // shorter texts never move by themselves
+    // Any text the window cannot show whole scrolls: less than this is rounding, not a hidden line.
+    static constexpr float kMinScrollRange = 0.5f;
     static constexpr float kWaitAtTop = 10.0f;
     static constexpr float kHoldAtEnd = 2.0f;
     static constexpr int kScrollViewTag = 204;
@@ -26,6 +27,8 @@ class WikiLayer final : public engine::Layer, public engine::ScrollViewDelegate 
     void initLayer(const std::string& text, int alignment);
     // (Re)starts the cycle; a hidden layer or a short text ends it here.
     void startScrollWiki();
+    // The first line at the top at once, a pass under way stopped, and the cycle started anew.
+    void showFromTop();
     // One pass: down to a sixth of the range past the end, then the cycle again after 2 s.
     void scrollWiki();
 

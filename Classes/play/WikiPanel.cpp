@@ -103,7 +103,8 @@ void PlayLayer::wikiTitleClickHandler(engine::Node* sender) {
     rhymeTextLayer->setVisible(!wiki);
     if (speakerSprite) speakerSprite->setVisible(!wiki);
     touchedWikiCall(wiki ? kWikiTag : kRhymeTag);
-    if (wiki) wikiTextLayer->startScrollWiki();
+    // The chosen text from its first line, whatever an unseen pass left it at.
+    (wiki ? wikiTextLayer : rhymeTextLayer)->showFromTop();
 }
 
 void PlayLayer::touchedWikiCall(int tag) {

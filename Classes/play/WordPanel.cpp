@@ -20,6 +20,7 @@ constexpr float kLabelFontSize = 100.0f / 3.0f;
 constexpr engine::Color3B kLabelColour{250, 242, 111};
 
 // Top-left corners of the characters and reference points of the pinyin labels, by count.
+// A pinyin label is centred over its own character, on its reference point's line.
 // clang-format off
 constexpr engine::Vec2 kCharacterTopLeft[3][3] = {
     {{271, 628.33f}},
@@ -37,6 +38,9 @@ constexpr engine::Vec2 kPinyinReference[3][3] = {
 constexpr float kEnglishLeft = 750.33f;
 constexpr float kEnglishWide = 166.67f;
 constexpr float kEnglishTop = 66.67f;
+
+// The width of a character's box when its sprite is missing (the writing frames are this wide).
+constexpr float kCharacterWidth = 130;
 
 constexpr float kPulseScale = 1.1f;
 constexpr float kPulseSeconds = 0.1f;
@@ -88,12 +92,15 @@ void PlayLayer::createWordLabels(engine::Menu* menu) {
     const PlantEntry* plantWord = word();
     if (!plantWord) return;
     const int syllables = countOf(plantWord->pinyinSyllables);
+    WordSprite* const characters[3] = {wordSprite1, wordSprite2, wordSprite3};
     for (int k = 0; k < syllables; ++k) {
         engine::MenuItemLabel* item = makeLabelItem(
             plantWord->pinyinSyllables[k], [this](engine::Node* sender) { pinyinClickHandler(sender); });
         const engine::Size size = item->getContentSize();
         const engine::Vec2 reference = kPinyinReference[syllables - 1][k];
-        item->setPosition(reference.x + size.width, reference.y - size.height / 2);
+        const float width = characters[k] ? characters[k]->getContentSize().width : kCharacterWidth;
+        const float centreX = kCharacterTopLeft[syllables - 1][k].x + width / 2;
+        item->setPosition(centreX, reference.y - size.height / 2);
         menu->addChild(item);
         pinyinLabels[k] = item;
     }

@@ -16,6 +16,7 @@ struct LogState {
     std::vector<std::pair<int, LogSink>> sinks;
     int nextId = 1;
     bool toStderr = true;
+    bool warningsOnly = false;
 };
 
 LogState& state() {
@@ -37,10 +38,10 @@ std::string formatLine(const char* format, va_list args) {
     return big;
 }
 
-void emit(const std::string& line) {
+void emit(const std::string& line, bool warning) {
     LogState& s = state();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    if (s.toStderr) {
+    if (s.toStderr && (warning || !s.warningsOnly)) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
     }
@@ -49,16 +50,28 @@ void emit(const std::string& line) {
     for (auto& entry : sinks) entry.second(line);
 }
 
+void emitFormatted(bool warning, const char* format, va_list args) {
+    std::string line = formatLine(format, args);
+    while (!line.empty() && line.back() == '\n') line.pop_back();
+    emit(line, warning);
+}
+
 }  // namespace
 
 void log(const char* format, ...) {
     if (!format) return;
     va_list args;
     va_start(args, format);
-    std::string line = formatLine(format, args);
+    emitFormatted(false, format, args);
     va_end(args);
-    while (!line.empty() && line.back() == '\n') line.pop_back();
-    emit(line);
+}
+
+void logWarning(const char* format, ...) {
+    if (!format) return;
+    va_list args;
+    va_start(args, format);
+    emitFormatted(true, format, args);
+    va_end(args);
 }
 
 void logAssert(const char* file, const char* function, const char* message) {
@@ -68,7 +81,7 @@ void logAssert(const char* file, const char* function, const char* message) {
     line += function ? function : "?";
     line += ": ";
     line += message ? message : "";
-    emit(line);
+    emit(line, true);
 }
 
 int addLogSink(LogSink sink) {
@@ -89,6 +102,12 @@ void setLogToStderr(bool on) {
     LogState& s = state();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
     s.toStderr = on;
+}
+
+void setStderrWarningsOnly(bool on) {
+    LogState& s = state();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    s.warningsOnly = on;
 }
 
 }  // namespace engine

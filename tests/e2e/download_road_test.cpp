@@ -77,9 +77,15 @@ TEST(DownloadRoad, AFreshInstallFetchesEverythingAndThePickedPlantComesNextThenG
     EXPECT_EQ(fetched.front(), base + "sound/fruit1.zip");
     EXPECT_EQ(fetched.back(), base + "sound/crops2.zip");
     ASSERT_GE(fetchedBeforePick, 1u);
-    ASSERT_LT(fetchedBeforePick, fetched.size());
-    EXPECT_EQ(fetched[fetchedBeforePick], base + "images/fruit1/Hamimelon.zip")
-        << "the picked plant's pack right after the one in progress";
+    ASSERT_LT(fetchedBeforePick + 1, fetched.size());
+    // The transfer thread logs a fetch's "url = " line once it runs: a pack started in the frame
+    // before the pick may log after the pick's key, and is still the one in progress.
+    const auto picked = std::find(fetched.begin(), fetched.end(), base + "images/fruit1/Hamimelon.zip");
+    ASSERT_NE(picked, fetched.end());
+    const std::size_t pickedAt = std::size_t(picked - fetched.begin());
+    EXPECT_TRUE(pickedAt == fetchedBeforePick || pickedAt == fetchedBeforePick + 1)
+        << "the picked plant's pack right after the one in progress: " << pickedAt << " after "
+        << fetchedBeforePick;
     EXPECT_LT(fetchedBeforePick, 20u) << "the scan had it behind the vegetables";
 
     std::vector<std::string> toasts;

@@ -89,14 +89,4 @@ TEST_F(ProgramHeadless, WithoutAScriptItPlaysTheBuiltInRoadAndQuits) {
     EXPECT_GT(pictures, 0);
 }
 
-TEST_F(ProgramHeadless, MissingResourcesFolderIsLoggedAndTheRunGoesOn) {
-    writeFile(dir_ + "short.txt", "wait 0.2\nshot s.png\n");
-    const auto r =
-        runProcess({FLORIMO_PROGRAM, "--headless", "--resources", dir_ + "nothing-here", "--storage",
-                    dir_ + "storage", "--script", dir_ + "short.txt", "--record", dir_ + "rec"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(readFile(dir_ + "rec/log.txt").find("nothing-here"), std::string::npos);
-    EXPECT_TRUE(fs::is_regular_file(dir_ + "rec/s.png"));
-}
-
 }  // namespace

@@ -111,7 +111,8 @@ TEST_F(DownloadGetterTest, AGoodPackArrivesWholeWithRisingProgressAndOneSuccess)
     ASSERT_FALSE(delegate.percents.empty());
     for (std::size_t i = 0; i < delegate.percents.size(); ++i) {
         EXPECT_GT(delegate.percents[i], i == 0 ? 0 : delegate.percents[i - 1]);
-        EXPECT_LE(delegate.percents[i], 100);
+        // Progress is for bytes still to come: the success, after the unpacking, says the rest.
+        EXPECT_LT(delegate.percents[i], 100);
     }
     EXPECT_EQ(server.count(std::string("HEAD ") + kPackPath), 1);
     EXPECT_EQ(server.count(std::string("GET ") + kPackPath), 1);

@@ -150,8 +150,10 @@ TEST_F(DownloadMenuTest, TheOverlayNamesThePickedPackWithItsPercentAndClosesByIt
     florimo_test::HttpReply carrot;
     carrot.body = generatedPack("images/vegetable1/carrot.zip");
     ASSERT_GT(carrot.body.size(), 100000u);
-    carrot.trickleBytes = carrot.body.size() / 40;  // about two seconds
-    carrot.trickleMillis = 50;
+    // About four seconds: several of the overlay's once-a-second polls fall inside the transfer,
+    // the only time it shows a percentage, even on a slow (sanitizer) build.
+    carrot.trickleBytes = carrot.body.size() / 40;
+    carrot.trickleMillis = 100;
     server.route("/tv/ploven/images/vegetable1/carrot.zip", carrot);
     start(server.base());  // every other pack is a 404 page: it fails at unpacking
 

@@ -73,13 +73,88 @@ TEST(ProgramOptions, RejectsUnknownOptionsAndBadValuesByName) {
     }
 }
 
+// What the program cannot use it says, naming the folder, pack, file or the values it takes,
+// and exits non-zero instead of playing on.
+TEST(ProgramCommandLine, WhatCannotBeUsedIsNamedAndTheRunFails) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;  // {dir} stands for the case's own folder
+        int exitCode;
+        std::vector<std::string> mentions;
+    };
+    const std::vector<Case> cases = {
+        {"no resources folder",
+         {"--resources", "{dir}nothing-here"},
+         2,
+         {"resources folder", "{dir}nothing-here"}},
+        {"storage it cannot write", {"--storage", "/proc/nope"}, 2, {"storage folder /proc/nope"}},
+        {"a plant whose packs are missing",
+         {"--open", "fruit2", "4"},
+         2,
+         {"images/fruit2/pear.zip", "sound/fruit2.zip"}},
+        {"a voice pack missing", {"--open", "vegetable2", "0"}, 2, {"sound/vegetable2.zip"}},
+        {"a screenshot it cannot write", {"--script", "{dir}shot.txt"}, 1, {"/proc/nope/x.png"}},
+        {"a server that is no address", {"--server", "notaurl"}, 2, {"'notaurl' for --server", "http://"}},
+        {"a server with a path", {"--server", "http://127.0.0.1:1/tv"}, 2, {"--server"}},
+        {"a size out of range", {"--size", "5x5"}, 2, {"--size", "16 to 8192"}},
+        {"an unknown language", {"--lang", "fr"}, 2, {"bad value 'fr' for --lang", "zh or en"}},
+        {"an unknown series",
+         {"--open", "fruits", "1"},
+         2,
+         {"'fruits'", "vegetable1 vegetable2 fruit1 fruit2 flower1 flower2 crops1 crops2 quelite"}},
+        {"a packaged plant opens", {"--open", "vegetable1", "2"}, 0, {}},
+        {"a server with a port", {"--server", "https://content.example:8443/"}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const florimo_test::TempDir folder("florimo-cli");
+        const std::string& dir = folder.path();
+        const auto expand = [&dir](std::string text) {
+            if (const auto at = text.find("{dir}"); at != std::string::npos) text.replace(at, 5, dir);
+            return text;
+        };
+        florimo_test::writeFile(dir + "quit.txt", "wait 0.1\nquit\n");
+        florimo_test::writeFile(dir + "shot.txt", "wait 0.1\nshot /proc/nope/x.png\nwait 5\nquit\n");
+        std::vector<std::string> argv = {FLORIMO_PROGRAM, "--headless", "--script", dir + "quit.txt",
+                                         "--storage",     dir + "s",    "--server", florimo_test::kNoServer};
+        for (const std::string& arg : c.args) argv.push_back(expand(arg));
+        const auto r = runProcess(argv);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        for (const std::string& word : c.mentions)
+            EXPECT_NE(r.err.find(expand(word)), std::string::npos) << expand(word) << " in: " << r.err;
+    }
+}
+
+// The game's log goes to the records; the terminal shows warnings alone, or everything with
+// --verbose. The menu's first fetch fails against a port where nothing listens: a warning.
+TEST(ProgramCommandLine, TheTerminalHearsOnlyWarningsUnlessVerbose) {
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+        const florimo_test::TempDir folder("florimo-cli");
+        const std::string& dir = folder.path();
+        florimo_test::writeFile(dir + "road.txt", "wait 2.5\ntap 370 385\nwait 3.2\nquit\n");
+        std::vector<std::string> argv = {FLORIMO_PROGRAM, "--headless", "--script", dir + "road.txt",
+                                         "--storage",     dir + "s",    "--server", florimo_test::kNoServer,
+                                         "--record",      dir + "rec"};
+        if (verbose) argv.push_back("--verbose");
+        const auto r = runProcess(argv);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::string log = florimo_test::readFile(dir + "rec/log.txt");
+        for (const char* line : {"scene started: MenuLayer", "size probe failed"})
+            EXPECT_NE(log.find(line), std::string::npos) << line << " in the records";
+        EXPECT_NE(r.err.find("size probe failed"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("scene started:") != std::string::npos, verbose) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
 TEST(ProgramCommandLine, HelpListsEveryOptionAndScriptCommand) {
     const auto r = runProcess({FLORIMO_PROGRAM, "--help"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* word :
-         {"--headless", "--size WxH", "--resources DIR", "--storage DIR", "--server URL", "--script FILE",
-          "--record DIR", "--seed N", "--lang zh|en", "wait SECONDS", "tap X Y", "drag X1 Y1 X2 Y2 SECONDS",
-          "trace SECONDS X1 Y1 X2 Y2 ...", "key CODE", "back", "shot FILE.png", "quit"}) {
+    for (const char* word : {"--headless", "--size WxH", "--resources DIR", "--storage DIR", "--server URL",
+                             "--script FILE", "--record DIR", "--seed N", "--lang zh|en", "--verbose",
+                             "wait SECONDS", "tap X Y", "drag X1 Y1 X2 Y2 SECONDS",
+                             "trace SECONDS X1 Y1 X2 Y2 ...", "key CODE", "back", "shot FILE.png", "quit"}) {
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
     }
 }

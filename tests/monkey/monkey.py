@@ -257,7 +257,7 @@ def run_one(seed, args, counts, packs, server):
     storage = os.path.join(work, "storage")
     fill_storage(storage, storage_kind, packs, rng)
     rec = os.path.join(work, "rec")
-    cmd = [args.program, "--headless", "--seed", str(seed), "--storage", storage, "--record", rec,
+    cmd = [args.program, "--headless", "--verbose", "--seed", str(seed), "--storage", storage, "--record", rec,
            "--script", os.path.join(work, "script.txt"), "--lang", lang,
            "--server", server if fetching else NO_SERVER]
     if args.resources:
@@ -287,7 +287,9 @@ def run_one(seed, args, counts, packs, server):
         code = proc.wait()
     with open(err_path, encoding="utf-8", errors="replace") as f:
         stderr = f.read()
-    if code != 0 and not faults:
+    # --open of a plant whose packs the storage lacks is refused, naming them: the answer asked for.
+    refused = start is not None and code == 2 and "needs packs that are not in the storage folder" in stderr
+    if code != 0 and not faults and not refused:
         faults.append("exit code %d" % code)
     m = SANITIZER.search(stderr)
     if m:
@@ -295,7 +297,7 @@ def run_one(seed, args, counts, packs, server):
         faults.append("sanitizer: " + stderr[at:at + 300].replace("\n", " | "))
     log_path = os.path.join(rec, "log.txt")
     log_text = open(log_path, encoding="utf-8", errors="replace").read() if os.path.exists(log_path) else ""
-    if not faults:
+    if not faults and not refused:
         faults += check_records(rec, log_text)
     where = "--open %s %d" % start if start else "the normal start"
     where += ", --lang %s, %s" % (lang, "the monkey's server" if fetching else "no server")

@@ -9,6 +9,8 @@
 #include "commonClasses/Common/GameServices.h"
 #include "commonClasses/Common/Plants.h"
 #include "engine/log.h"
+#include "menu/MenuLayer.h"
+#include "menu/PlantCatalogue.h"
 
 namespace {
 // Kept for the whole process: the platform reports background and foreground to it.
@@ -47,6 +49,13 @@ bool florimoDownloading() {
     return application && DataCenter::shareInstance()->getIsLoading();
 }
 
+std::vector<std::string> florimoSeriesNames() {
+    std::vector<std::string> names;
+    for (int option = 0; option < kPlantOptionCount; ++option)
+        names.push_back(AppPreference::getOptionName(PlantOption(option)));
+    return names;
+}
+
 int florimoSeriesPlantCount(const std::string& seriesName) {
     const int option = seriesNamed(seriesName);
     return option < 0 ? -1 : plantCountOfSeries(PlantOption(option));
@@ -75,4 +84,26 @@ bool openFlorimoPlant(const std::string& seriesName, int plantIndex) {
     if (preference->stringsOption != preference->currentOption) preference->initXML();
     AppManager::shareInstance()->runSceneWithId(kSceneTypeLoading);
     return true;
+}
+
+std::vector<std::string> florimoMissingPacks(const std::string& seriesName, int plantIndex) {
+    const int option = seriesNamed(seriesName);
+    if (option < 0 || plantIndex < 0 || plantIndex >= plantCountOfSeries(PlantOption(option))) return {};
+    // The plant as the menu sees it: its category and its place there, so the menu's probes answer.
+    for (const PlantCategory& category : kPlantCategories) {
+        int k = -1;
+        if (category.firstSeries == option) k = plantIndex;
+        if (category.secondSeries == option && category.secondSeries != category.firstSeries)
+            k = category.firstSeriesCount + plantIndex;
+        if (k < 0) continue;
+        std::vector<std::string> missing;
+        if (!MenuLayer::checkIsExitPlantImage(category.tag, k, category.firstSeries)) {
+            std::string stem = category.plants[k].pictureStem;
+            std::erase(stem, '_');
+            missing.push_back("images/" + seriesName + "/" + stem + ".zip");
+        }
+        if (!MenuLayer::checkIsExitSound(category.tag, k)) missing.push_back("sound/" + seriesName + ".zip");
+        return missing;
+    }
+    return {};
 }

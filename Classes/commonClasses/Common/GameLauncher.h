@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Sets DataCenter's server base, makes the application object (kept for the process) and
 // reports the launch to it, which runs the welcome scene.
@@ -21,6 +22,8 @@ void resetFlorimoGameForTesting();
 // A content pack is being fetched or unpacked (the download queue is not idle).
 bool florimoDownloading();
 
+// The nine series' names, as AppPreference::getOptionName gives them, in PlantOption order.
+std::vector<std::string> florimoSeriesNames();
 // The plant count of a series named as AppPreference::getOptionName gives it; -1 for no such series.
 int florimoSeriesPlantCount(const std::string& seriesName);
 // The language of the game, "zh" or "en", as the home screen's language button sets it; false
@@ -29,3 +32,7 @@ bool setFlorimoLanguage(const std::string& language);
 // Starts on a plant's play screen: sets the current series and plant and goes through the loading
 // screen as the plant menu does. False (logged) for an unknown series or a plant out of range.
 bool openFlorimoPlant(const std::string& seriesName, int plantIndex);
+// The packs a plant's play screen needs that are not in the storage folder, as the content server
+// names them below /tv/ploven/ ("images/fruit2/pear.zip", "sound/fruit2.zip"); empty when all
+// are there or the plant is unknown. Call after launchFlorimoGame.
+std::vector<std::string> florimoMissingPacks(const std::string& seriesName, int plantIndex);

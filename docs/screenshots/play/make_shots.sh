@@ -30,7 +30,7 @@ while read -r series index stem pack flower; do
         echo "quit"
     } > "$WORK/$series.txt"
     SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy "$PROG" --headless --size 1280x720 --resources "$KIT/packaged" \
-        --storage "$storage/" --script "$WORK/$series.txt" --record "$WORK/shots" --open "$series" "$index" > /dev/null 2>&1
+        --storage "$storage/" --server http://127.0.0.1:9 --script "$WORK/$series.txt" --record "$WORK/shots" --open "$series" "$index" > /dev/null 2>&1
 done <<LIST
 vegetable1 0 cucumber - 0
 vegetable2 6 pumpkin pumpkin 0

@@ -43,6 +43,6 @@ for road in menus play; do
     extra=()
     [ "$road" = play ] && extra=(--open vegetable1 2)
     SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy "$PROG" --headless --size 1280x720 --resources "$KIT/packaged" \
-        --storage "$WORK/storage/" --script "$WORK/$road.txt" --record "$WORK/shots" "${extra[@]}" > /dev/null 2>&1
+        --storage "$WORK/storage/" --server http://127.0.0.1:9 --script "$WORK/$road.txt" --record "$WORK/shots" "${extra[@]}" > /dev/null 2>&1
 done
 /usr/bin/python3 "$HERE/../../../scripts/quantize-shots.py" "$WORK/shots" "$HERE"

@@ -117,9 +117,7 @@ TEST_F(DownloadLayerTest, OkClosesItAndTheArrowsDoNothing) {
 TEST_F(DownloadLayerTest, ItsBackButtonClosesItAndTheDownloadGoesOn) {
     data->setIsLoading(true);
     DownloadLayer* shown = show();
-    engine::Node* button = nullptr;
-    for (engine::Node* child : shown->getChildren())
-        if (engine::Node* item = child->getChildByTag(DownloadLayer::kBackButtonTag)) button = item;
+    engine::Node* button = shown->getBackButton();
     ASSERT_NE(button, nullptr);
     const engine::Rect box = button->boundingBox();
     world().tap(box.midX(), box.midY());

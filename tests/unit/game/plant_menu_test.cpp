@@ -3,6 +3,7 @@
 // the remote while a pack is missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,8 +33,11 @@ class PlantMenuTest : public ScreensTest {
     engine::Label* nameLabel(int k) const {
         const std::string name = MenuLayer::getPlantName(menu()->getShownCategory(), k);
         for (engine::Node* child : plantLayer()->getChildren())
-            if (auto* label = dynamic_cast<engine::Label*>(child); label && label->getString() == name)
-                return label;
+            if (auto* label = dynamic_cast<engine::Label*>(child)) {
+                std::string shown = label->getString();  // a long name may take two lines
+                std::replace(shown.begin(), shown.end(), '\n', ' ');
+                if (shown == name) return label;
+            }
         return nullptr;
     }
     // The plant's first picture in the folder of downloaded content, as a finished pack leaves it.
@@ -151,29 +155,62 @@ TEST_F(PlantMenuTest, OkOnACategoryShowsItsPlantsAndStoresItsFirstSeries) {
     }
 }
 
-TEST_F(PlantMenuTest, NamesUseTheirLanguagesFontSizeAndTheTogglesTheirLanguagesFolder) {
+// Every name inside its plate and vertically centred on it, clear of the flower strip across the
+// second row; the names of a screen in one size, but for the long ones listed, which fit on their
+// own (on two lines when they have a blank). The toggles take their language's folder.
+TEST_F(PlantMenuTest, NamesSitInsideTheirPlatesInOneSizePerScreen) {
     struct Row {
-        int language;
+        int language;  // 1 Chinese, 0 English
         PlantOption entered;
-        int k;
-        float size;
+        std::vector<std::string> onTheirOwn;
         float toggleWidth;  // 180 for the Chinese folder, 190 for the English one
     };
     const std::vector<Row> rows = {
-        {1, kPlantOptionFlower2, 8, 27, 180},  // 菊花
-        {0, kPlantOptionFlower2, 8, 20, 190},  // Chrysanthemum
-        {0, kPlantOptionFlower2, 7, 23, 190},    {0, kPlantOptionVegetable1, 0, 23, 190},
-        {1, kPlantOptionVegetable1, 0, 27, 180},
+        {1, kPlantOptionVegetable1, {}, 180},
+        {1, kPlantOptionFlower2, {}, 180},
+        {1, kPlantOptionQuelite, {}, 180},
+        {0, kPlantOptionVegetable1, {"Chinese Cabbage"}, 190},
+        {0, kPlantOptionFruit1, {"Honeydew melon"}, 190},
+        {0, kPlantOptionFlower1, {"Chrysanthemum"}, 190},
+        {0, kPlantOptionCrops1, {}, 190},
+        {0, kPlantOptionQuelite, {"Sichuan pepper"}, 190},
     };
+    const engine::Rect strip{0, 212, 1280, 18};  // c_tiao.png below (0, 230)
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << "language " << row.language << " plant " << row.k);
+        SCOPED_TRACE(testing::Message() << "language " << row.language << " series " << int(row.entered));
         [&] {  // an ASSERT ends this row only: the next rows still run
             DataCenter::shareInstance()->language = row.language;
             openMenu(row.entered);
-            engine::Label* label = nameLabel(row.k);
-            ASSERT_NE(label, nullptr);
-            EXPECT_EQ(label->getFontSize(), row.size);
-            EXPECT_LE(label->getContentSize().width * label->getScaleX(), 139.5f) << "fits under its button";
+            const int count = MenuLayer::getCountOfPlant(menu()->getShownCategory());
+            std::vector<float> sharedSizes;
+            for (int k = 0; k < count; ++k) {
+                const std::string name = MenuLayer::getPlantName(menu()->getShownCategory(), k);
+                SCOPED_TRACE(name);
+                engine::Label* label = nameLabel(k);
+                ASSERT_NE(label, nullptr);
+                // The cream plate of the box: 10 to 129 across, 36 to 72 down from its top-left corner.
+                const engine::Vec2 box{188 + 167.0f * float(k % 6), 480.33f - 180.0f * float(k / 6)};
+                const engine::Rect plate{box.x + 10, box.y - 72, 119, 36};
+                const engine::Rect text = label->boundingBox();
+                const float ink =
+                    label->getFontSize() *
+                    (std::count(label->getString().begin(), label->getString().end(), '\n') + 1.0f);
+                EXPECT_GE(text.minX(), plate.minX());
+                EXPECT_LE(text.maxX(), plate.maxX());
+                EXPECT_GE(text.minY(), plate.minY());
+                EXPECT_LE(text.minY() + ink, plate.maxY()) << "the letters below the plate's top";
+                EXPECT_NEAR(text.minY() + ink / 2, plate.midY(), 4.0f) << "centred";
+                EXPECT_FALSE(text.intersectsRect(strip)) << "nothing drawn across it";
+                EXPECT_EQ(label->getScaleX(), 1.0f);
+                const bool own =
+                    std::find(row.onTheirOwn.begin(), row.onTheirOwn.end(), name) != row.onTheirOwn.end();
+                if (!own) sharedSizes.push_back(label->getFontSize());
+                EXPECT_EQ(label->getString().find('\n') != std::string::npos,
+                          own && name.find(' ') != std::string::npos);
+            }
+            ASSERT_FALSE(sharedSizes.empty());
+            for (float size : sharedSizes) EXPECT_EQ(size, sharedSizes.front()) << "one size for the screen";
+            EXPECT_GE(sharedSizes.front(), row.language == 1 ? 27.0f : 15.0f);
             for (engine::Node* child : menu()->getChildren()) {
                 engine::Node* categories = child->getChildByTag(MenuLayer::kCategoryMenuTag);
                 if (!categories) continue;
@@ -276,6 +313,34 @@ TEST_F(PlantMenuTest, AMissingPackPutsTheOverlayUpWhichTakesTheRemoteAndGivesItB
     world().back();
     world().frame();
     EXPECT_NE(world().layerAs<HomeLayer>(), nullptr) << "Back without an overlay goes straight home";
+}
+
+// Under the overlay the menu takes no touch: neither a category nor a plant behind it answers,
+// while the overlay's own back button still closes it.
+TEST_F(PlantMenuTest, TheOverlaySwallowsTouchesMeantForTheMenuBehindIt) {
+    openMenu(kPlantOptionVegetable1);
+    const engine::Rect carrot = plantButton(3)->boundingBox();
+    world().tap(carrot.midX(), carrot.midY());
+    engine::Node* shown = overlay();
+    ASSERT_NE(shown, nullptr);
+    world().clearHostCalls();
+
+    const engine::Rect broccoli = plantButton(4)->boundingBox();
+    const engine::Vec2 fruits{465, 642};  // the fruits' category toggle
+    for (const engine::Vec2 point : {fruits, engine::Vec2{broccoli.midX(), broccoli.midY()}}) {
+        world().tap(point.x, point.y);
+        EXPECT_EQ(menu()->getShownCategory(), 10) << "the vegetables stay";
+        EXPECT_EQ(overlay(), shown) << "the same overlay stays";
+    }
+    EXPECT_TRUE(world().hostCallsNamed("sendUmengEvent").empty());
+
+    engine::Node* back = static_cast<DownloadLayer*>(shown)->getBackButton();
+    ASSERT_NE(back, nullptr);
+    const engine::Rect box = back->boundingBox();
+    world().tap(box.midX(), box.midY());
+    EXPECT_EQ(overlay(), nullptr);
+    world().tap(fruits.x, fruits.y);
+    EXPECT_EQ(menu()->getShownCategory(), 11) << "and the menu answers again";
 }
 
 }  // namespace

@@ -236,6 +236,30 @@ TEST_F(SceneFlowTest, MenuHomeButtonGoesThroughLoadingWhileBackGoesHomeDirectly)
     EXPECT_NE(world().layerAs<HomeLayer>(), nullptr);
 }
 
+// Home again from the plant menu, by its home button through the loading screen or by Back
+// directly: either way the home screen's music plays there.
+TEST_F(SceneFlowTest, TheHomeScreensMusicPlaysAfterTheMenuEitherWayHome) {
+    for (const bool byBack : {false, true}) {
+        SCOPED_TRACE(byBack ? "Back" : "home button");
+        launchToHome();
+        AppManager::shareInstance()->runSceneWithId(kSceneTypeMainMenu);
+        world().advance(0.5);
+        world().clearSounds();
+        if (byBack) {
+            world().back();
+        } else {
+            world().layerAs<MenuLayer>()->homeBtClickHandler(nullptr);
+        }
+        world().advance(3.5);
+        ASSERT_NE(world().layerAs<HomeLayer>(), nullptr);
+        std::string lastMusic;  // the last word on the music track
+        for (const std::string& s : world().soundLog())
+            if (s.find("BackgroundMusic") != std::string::npos) lastMusic = s;
+        EXPECT_EQ(lastMusic, "playBackgroundMusic Sound/common/bg.mp3");
+        world().restartProgram();
+    }
+}
+
 TEST_F(SceneFlowTest, PickingAPlantStoresItsSeriesAndIndexAndOpensItsPlayScene) {
     struct Case {
         PlantOption shown;

@@ -212,6 +212,54 @@ TEST_F(WikiPanelTest, AShortTextNeverMovesAndAHiddenWindowEndsItsCycle) {
     EXPECT_EQ(events(), std::vector<std::string>{"Chinese_Wiki"});
 }
 
+// However little of a text the window hides, the cycle brings its last line into view.
+TEST_F(WikiPanelTest, ATextALittleTallerThanItsWindowScrollsToo) {
+    openPlant(kPlantOptionCrops1, 0);
+    WikiLayer* window = nullptr;
+    for (int count = 1; count < 40 && (!window || window->getScrollRange() <= 0); ++count) {
+        if (window) window->removeFromParentAndCleanup(true);
+        window = addWindow(lines(count));
+    }
+    ASSERT_NE(window, nullptr);
+    const float range = window->getScrollRange();
+    ASSERT_GT(range, 0.0f);
+    ASSERT_LE(range, 30.0f) << "a text hidden by 30 units or less shows the fault";
+    EXPECT_FLOAT_EQ(offsetY(window), -range) << "the first line at the top";
+    world().advance(10 + range / 60 + 0.5);
+    EXPECT_NEAR(offsetY(window), range / 6, 0.01f) << "the last line in view";
+    world().advance(2);
+    EXPECT_FLOAT_EQ(offsetY(window), -range) << "and back to the top";
+}
+
+// The encyclopaedia text makes one unseen pass while hidden; choosing its tab in the middle of it
+// shows the text from its first line, which rests there for the full wait.
+TEST_F(WikiPanelTest, ChoosingATabShowsItsTextFromTheTop) {
+    openPlant(kPlantOptionCrops1, 0);
+    PlayLayer* layer = play();
+    WikiLayer* wiki = layer->wikiTextLayer;
+    wiki->setVisible(true);         // built as the panel builds it: shown, then hidden
+    wiki->initLayer(lines(40), 0);  // long, whatever the kit's text
+    wiki->setVisible(false);
+    const float range = wiki->getScrollRange();
+    world().advance(10.6);
+    ASSERT_GT(offsetY(wiki), -range + 10) << "the unseen pass is under way";
+    tapNode(layer->wikiTabItem);
+    EXPECT_FLOAT_EQ(offsetY(wiki), -range);
+    world().advance(9.5);
+    EXPECT_FLOAT_EQ(offsetY(wiki), -range) << "resting at the top";
+    world().advance(1.5);
+    EXPECT_GT(offsetY(wiki), -range) << "then its cycle";
+
+    WikiLayer* rhyme = layer->rhymeTextLayer;
+    rhyme->initLayer(lines(40), 1);
+    const float rhymeRange = rhyme->getScrollRange();
+    world().advance(10.6);
+    tapNode(layer->rhymeTabItem);
+    EXPECT_FLOAT_EQ(offsetY(rhyme), -rhymeRange);
+    world().advance(9.5);
+    EXPECT_FLOAT_EQ(offsetY(rhyme), -rhymeRange);
+}
+
 TEST_F(WikiPanelTest, DraggingMovesTheText) {
     openPlant(kPlantOptionCrops1, 0);
     WikiLayer* window = addWindow(lines(40));

@@ -39,7 +39,7 @@ TEST_F(WordPanelTest, NamesOfOneTwoAndThreeCharactersStandWhereTheirCountPutsThe
         PlantOption option;
         int plant;
         std::vector<engine::Vec2> characters;  // top-left corners
-        std::vector<engine::Vec2> pinyin;      // reference points of the labels
+        std::vector<engine::Vec2> pinyin;      // reference points of the labels (their line)
         std::vector<std::string> syllables;
     };
     // clang-format off
@@ -74,9 +74,11 @@ TEST_F(WordPanelTest, NamesOfOneTwoAndThreeCharactersStandWhereTheirCountPutsThe
                 auto* label = dynamic_cast<engine::MenuItemLabel*>(play()->pinyinLabel(k - 1));
                 ASSERT_NE(label, nullptr);
                 EXPECT_EQ(label->getLabel()->getString(), row.syllables[k - 1]);
-                const engine::Size size = label->getContentSize();
+                // Centred over its own character, whatever its width, on its reference point's line.
+                const engine::Rect box = sprite->boundingBox();
                 const engine::Vec2 ref = row.pinyin[k - 1];
-                EXPECT_EQ(label->getPosition(), (engine::Vec2{ref.x + size.width, ref.y - size.height / 2}));
+                EXPECT_FLOAT_EQ(label->getPosition().x, box.midX()) << row.syllables[k - 1];
+                EXPECT_FLOAT_EQ(label->getPosition().y, ref.y - label->getContentSize().height / 2);
             }
         }();
     }
