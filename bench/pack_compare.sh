@@ -3,9 +3,12 @@
 # server (nginx) on loopback:
 #   throughput: pack_fetch fetch  vs  curl -s -o         (a 256 MB file, so start-up does not count)
 #   unpacking:  pack_fetch unzip  vs  unzip -q -o        (one zip of every pack's entries, ~94 MB)
-#   the worst main-thread frame while packs download and unpack, and a fresh install's time.
+#   the worst main-thread frame while packs download and unpack;
+#   a fresh install paced as in a window beside one with frames back to back (as headless);
+#   install:    pack_fetch install-headless  vs  curl --parallel + parallel unzip (the same 71 packs)
+#   a fleet:    pack_fleet, DEVICES (default 200) fresh installs at once against the one nginx
 #
-#   bench/pack_compare.sh [BUILD_DIR]      (default: build)
+#   bench/pack_compare.sh [BUILD_DIR] [DEVICES]      (default: build, 200)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -21,6 +24,7 @@ trap cleanup EXIT
 mkdir -p "$work/content/server/tv/ploven" "$work/a" "$work/b"
 ln -s "$kit/images" "$work/content/server/tv/ploven/images"
 ln -s "$kit/sound" "$work/content/server/tv/ploven/sound"
+ln -s "$kit/index.json" "$work/content/server/tv/ploven/index.json"
 head -c $((256 << 20)) /dev/urandom > "$work/content/server/tv/ploven/big.zip"
 $server start "$port" >/dev/null
 base=http://127.0.0.1:$port
@@ -71,5 +75,24 @@ farm-bench -n 7 --timeout 300 --vs "sh -c 'rm -rf $work/ub && exec unzip -q -o $
 echo "== main-thread frames while the 8 voice packs download and unpack"
 "$build/pack_fetch" frames "$base"
 "$build/pack_fetch" frames-system-toasts "$base"
-echo "== a fresh install: entering the plant menu until every pack is on the device"
+echo "== a fresh install: entering the plant menu until every pack is on the device, window vs headless"
 "$build/pack_fetch" install "$base"
+"$build/pack_fetch" install-headless "$base"
+echo "== a fresh install, whole processes: pack_fetch install-headless (A) vs curl --parallel + parallel unzip (B)"
+# The baseline fetches the same packs into the same places at once (8 at a time), then unpacks them
+# 8 at a time, each into its zip's folder.
+python3 - "$kit/index.json" "$base/tv/ploven/" "$work/sb" > "$work/urls.txt" <<'PY'
+import json, sys
+index, base, out = sys.argv[1:]
+for key in json.load(open(index))["packs"]:
+    path = "Sound/%s/temp.zip" % key[6:-4] if key.startswith("sound/") else "Images/" + key[7:]
+    print('url = "%s%s"\noutput = "%s/%s"' % (base, key, out, path))
+PY
+cat > "$work/baseline.sh" <<SH
+rm -rf "$work/sb"
+curl --parallel --parallel-max 8 -s --create-dirs -K "$work/urls.txt"
+find "$work/sb" -name '*.zip' | xargs -P 8 -I{} sh -c 'unzip -q -o "\$1" -d "\$(dirname "\$1")" && rm "\$1"' _ {}
+SH
+farm-bench -n 5 --timeout 600 --vs "bash $work/baseline.sh" -- "$build/pack_fetch" install-headless "$base"
+echo "== a fleet: ${2:-200} fresh installs at once against this one nginx"
+"$build/pack_fleet" "$base" "${2:-200}"

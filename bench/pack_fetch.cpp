@@ -10,7 +10,8 @@
 //                                    packs download and unpack (prints its figures); frames-system-toasts
 //                                    the same with toasts drawn outside the game, as on a phone
 //   pack_fetch install SERVER        a fresh install entering the plant menu: seconds until every
-//                                    pack is on the device (prints its figures)
+//                                    pack is on the device (prints its figures); install-headless
+//                                    the same with frames back to back, as the headless program
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,9 +45,10 @@ struct Outcome : LoadDelegateProtocol {
     void onSuccess() override { done = true; }
 };
 
-// Frames at 60 a second until `finished` says so; every frame's duration in milliseconds.
+// Frames at 60 a second (as in a window), or back to back (`paced` false: as the headless program's
+// virtual clock), until `finished` says so; every frame's duration in milliseconds.
 template <class Finished>
-std::vector<double> runFrames(Finished finished, double limitSeconds) {
+std::vector<double> runFrames(Finished finished, double limitSeconds, bool paced = true) {
     std::vector<double> frames;
     const Clock::time_point start = Clock::now();
     Clock::time_point next = start;
@@ -55,7 +57,7 @@ std::vector<double> runFrames(Finished finished, double limitSeconds) {
         engine::Director::shared()->drawFrame(float(kFrame));
         frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
         next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
-        std::this_thread::sleep_until(next);
+        if (paced) std::this_thread::sleep_until(next);
     }
     return frames;
 }
@@ -66,6 +68,10 @@ int fetch(const std::string& url, const std::string& file) {
     host::Bridge::shared().registerStaticMethod(
         host::kHostClass, "getSdPath", host::kSigVoidToString,
         [folder](const std::vector<host::Value>&) -> host::Value { return folder; });
+    // The file is far larger than any pack, so the throughput is not start-up.
+    ImgZipGetter::Limits limits = ImgZipGetter::getLimits();
+    limits.maxPackBytes = uint64_t(1) << 34;
+    ImgZipGetter::setLimits(limits);
     Outcome outcome;
     engine::RefPtr<ImgZipGetter> getter(ImgZipGetter::create());
     getter->setDelegate(&outcome);
@@ -96,6 +102,9 @@ int unzip(const std::string& zip, const std::string& folder) {
     ImgZipGetter::UnzipArgs args;
     args.zipPath = copy;
     args.targetFolder = folder + "/";
+    // One zip of every pack's entries: beyond the limits of a single pack.
+    args.limits.maxEntries = 1 << 20;
+    args.limits.maxUnpackedBytes = uint64_t(1) << 34;
     return ImgZipGetter::uncompress(args) ? 0 : 1;
 }
 
@@ -135,7 +144,7 @@ int frames(const std::string& server, bool systemToasts) {
     return 0;
 }
 
-int install(const std::string& server) {
+int install(const std::string& server, bool paced) {
     bench::BenchWorld world("vegetable1", nullptr, false, "florimo-bench-install", server);
     if (!world.error().empty()) {
         std::fprintf(stderr, "%s\n", world.error().c_str());
@@ -144,8 +153,9 @@ int install(const std::string& server) {
     const Clock::time_point start = Clock::now();
     AppManager::shareInstance()->runSceneWithId(kSceneTypeMainMenu);
     DataCenter* data = DataCenter::shareInstance();
-    const std::vector<double> busy = runFrames(
-        [&] { return engine::Director::shared()->getFrameCount() > 5 && !data->getIsLoading(); }, 1200);
+    const std::vector<double> busy =
+        runFrames([&] { return engine::Director::shared()->getFrameCount() > 5 && !data->getIsLoading(); },
+                  1200, paced);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     int pictures = 0, voices = 0;
     for (int tag = 10; tag <= 14; ++tag)
@@ -156,8 +166,10 @@ int install(const std::string& server) {
          {"vegetable2", "fruit1", "fruit2", "flower1", "flower2", "crops1", "crops2", "quelite"})
         voices += fs::exists(world.storage() + "Sound/" + series + "/guo.mp3");
     std::printf(
-        "fresh install: %d plant pictures (66 with the 3 packaged) and %d voice packs present after %.2f s\n",
-        pictures, voices, seconds);
+        "fresh install (%s): %d plant pictures (66 with the 3 packaged) and %d voice packs present after "
+        "%.2f s\n",
+        paced ? "frames at 60 a second, as in a window" : "frames back to back, as headless", pictures,
+        voices, seconds);
     printFrames("plant menu, filling the storage", busy);
     return 0;
 }
@@ -170,7 +182,8 @@ int main(int argc, char** argv) {
     if (mode == "unzip" && argc == 4) return unzip(argv[2], argv[3]);
     if (mode == "frames" && argc == 3) return frames(argv[2], false);
     if (mode == "frames-system-toasts" && argc == 3) return frames(argv[2], true);
-    if (mode == "install" && argc == 3) return install(argv[2]);
+    if (mode == "install" && argc == 3) return install(argv[2], true);
+    if (mode == "install-headless" && argc == 3) return install(argv[2], false);
     std::fprintf(
         stderr,
         "usage: pack_fetch fetch URL FILE | unzip ZIP FOLDER | frames[-system-toasts] SERVER | install "

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libfontconfig1-dev fonts-noto-cjk fonts-dejavu-core
-  libcurl4-openssl-dev libminizip-dev zlib1g-dev libpugixml-dev libpng-dev libspng-dev libstb-dev
+  libcurl4-openssl-dev libssl-dev libminizip-dev zlib1g-dev libpugixml-dev libpng-dev libspng-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   clang libfuzzer-14-dev libclang-rt-14-dev
   python3 python3-pil espeak-ng lame sox libsox-fmt-mp3

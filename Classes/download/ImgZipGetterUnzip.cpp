@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -23,31 +24,70 @@ constexpr unsigned kCopyBlockBytes = 256 * 1024;
 constexpr std::string_view kStagingPrefix = ".unpack-";
 constexpr std::string_view kReplacedPrefix = ".replaced-";
 
-// An entry name that stays inside its folder: relative, no "." or ".." step, no empty step, no
-// backslash or NUL, and not one of the names the unpacking itself uses beside the zip.
-bool isSafeEntryName(const std::string& name, const std::string& zipFile) {
-    if (name.empty() || name.front() == '/') return false;
-    if (name.find('\\') != std::string::npos || name.find('\0') != std::string::npos) return false;
+// A byte below space or DEL: no real file name holds one, and it would garble the log.
+bool hasControlCharacter(std::string_view name) {
+    return std::any_of(name.begin(), name.end(), [](char c) { return (unsigned char)c < 0x20 || c == 0x7f; });
+}
+
+// The extensions of the files a pack brings: a folder entry named like one would take its place.
+bool looksLikeContentFile(std::string_view step) {
+    constexpr std::string_view kExtensions[] = {".png", ".mp3", ".plist", ".txt", ".json", ".ogg", ".wav"};
+    return std::any_of(std::begin(kExtensions), std::end(kExtensions), [step](std::string_view ext) {
+        return step.size() > ext.size() && step.ends_with(ext);
+    });
+}
+
+// Why an entry name may not be unpacked, or null when it stays inside its folder: relative, no
+// "." or ".." step, no empty step, no backslash, NUL or other control character, not one of the
+// names the unpacking itself uses beside the zip, and no folder named like one of the pack's files.
+const char* entryNameRefusal(const std::string& name, const std::string& zipFile) {
+    if (hasControlCharacter(name)) return "holds a control character";
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos)
+        return "would land outside its folder";
     std::string_view rest(name);
-    if (rest.back() == '/') rest.remove_suffix(1);
+    const bool folder = rest.back() == '/';
+    if (folder) rest.remove_suffix(1);
     bool first = true;
     while (!rest.empty()) {
         const std::size_t slash = rest.find('/');
         const std::string_view step = rest.substr(0, slash);
-        if (step.empty() || step == "." || step == "..") return false;
-        if (first && (step == zipFile || step == zipFile + ".part" || step.starts_with(kStagingPrefix) ||
-                      step.starts_with(kReplacedPrefix)))
-            return false;
+        if (step.empty() || step == "." || step == "..") return "would land outside its folder";
+        if (first && (step == zipFile || step.starts_with(zipFile + ".part") ||
+                      step.starts_with(kStagingPrefix) || step.starts_with(kReplacedPrefix)))
+            return "would land outside its folder";
         first = false;
-        if (slash == std::string_view::npos) break;
+        if (slash == std::string_view::npos) {
+            if (folder && looksLikeContentFile(step)) return "is a folder where a file belongs";
+            break;
+        }
         rest.remove_prefix(slash + 1);
     }
-    return true;
+    return nullptr;
 }
 
-// Copies the open entry into a new file at `path`; false (logged) on a read or write error.
+// The name as a log line may show it: control characters as \xNN.
+std::string printable(const std::string& name) {
+    std::string out;
+    for (char c : name) {
+        if ((unsigned char)c < 0x20 || c == 0x7f) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", unsigned((unsigned char)c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool isCancelled(const std::atomic<bool>* cancelled) {
+    return cancelled && cancelled->load();
+}
+
+// Copies the open entry into a new file at `path`; false (logged) on a read or write error or a
+// cancel, which is looked at between blocks so a quit never waits for a large entry.
 bool copyEntry(engine::ZipReader& zip, const std::string& name, const std::string& path,
-               std::vector<char>& buffer) {
+               std::vector<char>& buffer, const std::atomic<bool>* cancelled) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
         engine::log("can not open destination file %s", path.c_str());
@@ -55,6 +95,11 @@ bool copyEntry(engine::ZipReader& zip, const std::string& name, const std::strin
     }
     bool ok = true;
     for (;;) {
+        if (isCancelled(cancelled)) {
+            engine::log("ImgZipGetter: unpacking cancelled in %s", name.c_str());
+            ok = false;
+            break;
+        }
         const int n = zip.readCurrentEntry(buffer.data(), unsigned(buffer.size()));
         if (n == 0) break;
         if (n < 0) {
@@ -84,16 +129,17 @@ bool copyEntry(engine::ZipReader& zip, const std::string& name, const std::strin
     return ok;
 }
 
-// Every entry of the open archive below `staging`.
+// Every entry of the open archive below `staging`, within the limits of one pack.
 bool unpackEntries(engine::ZipReader& zip, const std::string& staging, const std::string& zipFile,
-                   const std::atomic<bool>* cancelled) {
+                   const ImgZipGetter::UnzipArgs& args) {
     if (!zip.goToFirstEntry()) {
         engine::log("ImgZipGetter: the pack has no entries");
         return false;
     }
     std::vector<char> buffer(kCopyBlockBytes);
+    uint64_t total = 0;
     for (;;) {
-        if (cancelled && *cancelled) {
+        if (isCancelled(args.cancelled)) {
             engine::log("ImgZipGetter: unpacking cancelled");
             return false;
         }
@@ -103,9 +149,18 @@ bool unpackEntries(engine::ZipReader& zip, const std::string& staging, const std
             engine::log("can not read file info");
             return false;
         }
-        if (name.size() >= kNameBufferBytes || !isSafeEntryName(name, zipFile)) {
-            engine::log("ImgZipGetter: entry '%s' would land outside its folder; the pack is refused",
-                        name.c_str());
+        const char* refusal = name.size() >= kNameBufferBytes ? "would land outside its folder"
+                                                              : entryNameRefusal(name, zipFile);
+        if (refusal) {
+            engine::log("ImgZipGetter: entry '%s' %s; the pack is refused", printable(name).c_str(), refusal);
+            return false;
+        }
+        // The sizes the directory declares bound what minizip gives out, so the total is known
+        // before a byte is written.
+        total += size;
+        if (total > args.limits.maxUnpackedBytes) {
+            engine::log("ImgZipGetter: the pack unpacks to more than %llu bytes; refused",
+                        (unsigned long long)args.limits.maxUnpackedBytes);
             return false;
         }
         const std::string path = staging + name;
@@ -123,7 +178,7 @@ bool unpackEntries(engine::ZipReader& zip, const std::string& staging, const std
                 engine::log("can not open file %s", name.c_str());
                 return false;
             }
-            const bool copied = copyEntry(zip, name, path, buffer);
+            const bool copied = copyEntry(zip, name, path, buffer, args.cancelled);
             if (!zip.closeCurrentEntry() || !copied) {
                 if (copied) engine::log("ImgZipGetter: entry %s is damaged (checksum)", name.c_str());
                 return false;
@@ -136,6 +191,16 @@ bool unpackEntries(engine::ZipReader& zip, const std::string& staging, const std
             return false;
         }
     }
+}
+
+// The file the game looks for to tell the pack is in: without it the pack would be fetched again
+// at every pick.
+bool bringsRequiredFile(const std::string& staging, const std::string& required) {
+    if (required.empty()) return true;
+    std::error_code ec;
+    if (fs::is_regular_file(fs::symlink_status(staging + required, ec))) return true;
+    engine::log("ImgZipGetter: the pack does not bring %s; refused", required.c_str());
+    return false;
 }
 
 // Moves every top-level item of `staging` into `target`, replacing what is there (kept in
@@ -191,9 +256,8 @@ bool moveIntoPlace(const std::string& staging, const std::string& target, const 
     }
     return true;
 }
-}  // namespace
-
-bool ImgZipGetter::uncompress(const UnzipArgs& args) {
+// The pack into its folder; its zip is left for the caller.
+bool unpackPack(const ImgZipGetter::UnzipArgs& args) {
     engine::ZipReader zip;
     if (!zip.open(args.zipPath)) {
         engine::log("can not open downloaded zip file %s", args.zipPath.c_str());
@@ -204,6 +268,11 @@ bool ImgZipGetter::uncompress(const UnzipArgs& args) {
         engine::log("can not read file global info of %s", args.zipPath.c_str());
         return false;
     }
+    if (entries > args.limits.maxEntries) {
+        engine::log("ImgZipGetter: %s holds %lu entries, more than %lu; refused", args.zipPath.c_str(),
+                    entries, args.limits.maxEntries);
+        return false;
+    }
     const std::string zipFile = args.zipPath.substr(args.zipPath.rfind('/') + 1);
     const std::string staging = args.targetFolder + std::string(kStagingPrefix) + zipFile + "/";
     const std::string replaced = args.targetFolder + std::string(kReplacedPrefix) + zipFile + "/";
@@ -211,21 +280,30 @@ bool ImgZipGetter::uncompress(const UnzipArgs& args) {
     // What an interrupted earlier attempt left.
     fs::remove_all(staging, ec);
     fs::remove_all(replaced, ec);
-    if (!createDirectory(staging)) {
+    if (!ImgZipGetter::createDirectory(staging)) {
         engine::log("can not create directory %s", staging.c_str());
         return false;
     }
 
     engine::log("start uncompressing");
-    const bool unpacked = unpackEntries(zip, staging, zipFile, args.cancelled);
+    const bool unpacked =
+        unpackEntries(zip, staging, zipFile, args) && bringsRequiredFile(staging, args.requiredFile);
     zip.close();
     const bool placed = unpacked && moveIntoPlace(staging, args.targetFolder, replaced);
     fs::remove_all(staging, ec);
     fs::remove_all(replaced, ec);
-    if (!placed) return false;
+    return placed;
+}
+}  // namespace
 
-    if (std::remove(args.zipPath.c_str()) != 0)
-        engine::log("can not remove downloaded zip file %s", args.zipPath.c_str());
-    engine::log("end uncompressing");
-    return true;
+bool ImgZipGetter::uncompress(const UnzipArgs& args) {
+    const bool unpacked = unpackPack(args);
+    // A pack that cannot be unpacked is of no use, and left under its name it would hold the
+    // space a later pack needs; a cancelled one stays for the next start.
+    if (unpacked || !isCancelled(args.cancelled)) {
+        if (std::remove(args.zipPath.c_str()) != 0 && errno != ENOENT)
+            engine::log("can not remove downloaded zip file %s", args.zipPath.c_str());
+    }
+    if (unpacked) engine::log("end uncompressing");
+    return unpacked;
 }

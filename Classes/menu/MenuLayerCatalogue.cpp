@@ -4,6 +4,7 @@
 
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
+#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/value.h"
 #include "menu/MenuLayer.h"
@@ -22,10 +23,7 @@ bool isSecondSeries(const PlantCategory& category, int index) {
 }
 
 bool canOpen(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    std::fclose(file);
-    return true;
+    return engine::FileUtils::isContentFile(path);
 }
 
 std::string withoutUnderscores(const char* stem) {

@@ -17,16 +17,18 @@ struct PackRequest {
     std::string address;
     std::string path;
     std::string text;
+    std::string probe;  // from the storage folder
 };
 
-// A plant's picture pack, named after the file part of its probe path ("carrot_1.png" -> carrot.zip).
+// A plant's picture pack, named after the file part of its probe path ("carrot_1.png" -> carrot.zip),
+// which is given from the storage folder.
 PackRequest picturePack(const std::string& probePath, PlantOption series, const char* text) {
     const std::string file = probePath.substr(probePath.rfind('/') + 1);
     const std::string zip =
         DataCenter::replaceStr(DataCenter::replaceStr(file, "_1.png", "", -1), "_", "", -1) + ".zip";
     const std::string folder = std::string(AppPreference::getOptionName(series)) + "/";
     return {DataCenter::getDownloadBaseAddress() + "images/" + folder + zip, "Images/" + folder + zip,
-            text ? text : ""};
+            text ? text : "", probePath};
 }
 
 }  // namespace
@@ -49,25 +51,24 @@ void MenuLayer::toDownLoad(int tag, PlantOption firstSeries) {
         engine::log("MenuLayer::toDownLoad: no category %d", tag);
         return;
     }
-    const std::string savePath = DataCenter::shareInstance()->getSavePath();
     std::vector<PackRequest> missing;
     for (int k = 0; k < category->count; ++k) {
         if (checkIsExitPlantImage(tag, k, firstSeries)) continue;
         const PlantOption series = getTypeOfPlant(tag, k);
-        missing.push_back(
-            picturePack(savePath + getLoadImageName(tag, k, firstSeries), series, getPlantName(tag, k)));
+        missing.push_back(picturePack(getLoadImageName(tag, k, firstSeries), series, getPlantName(tag, k)));
     }
     // From the last plant to the first, so the first is served first.
     for (auto pack = missing.rbegin(); pack != missing.rend(); ++pack)
-        DataCenter::shareInstance()->download(pack->address, pack->path, true, pack->text.c_str());
+        DataCenter::shareInstance()->download(pack->address, pack->path, true, pack->text.c_str(),
+                                              pack->probe);
 }
 
 void MenuLayer::toOneDownLoad(int index, int) {
     DataCenter* data = DataCenter::shareInstance();
     const PlantOption series = AppPreference::shareInstance()->currentOption;
-    const PackRequest pack = picturePack(data->getSavePath() + getLoadImageName(shownCategory, index, series),
-                                         series, getPlantName(shownCategory, index));
-    data->download(pack.address, pack.path, true, pack.text.c_str());
+    const PackRequest pack = picturePack(getLoadImageName(shownCategory, index, series), series,
+                                         getPlantName(shownCategory, index));
+    data->download(pack.address, pack.path, true, pack.text.c_str(), pack.probe);
     data->startDownLoad();
     DownloadLayer::openOver(this, this, focusItem);
 }

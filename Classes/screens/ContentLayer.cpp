@@ -11,6 +11,7 @@
 #include "engine/actions.h"
 #include "engine/animation.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/layer.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -247,13 +248,11 @@ bool ContentLayer::checkExitImage(const char* stem, const char* displayName, int
         withEvery(withEvery(picture.substr(picture.rfind('/') + 1), "_1.png", ""), "_", "") + ".zip";
     const std::string address = DataCenter::getDownloadBaseAddress() + "images/" + series + "/" + packName;
 
-    if (std::FILE* file = std::fopen(picture.c_str(), "rb")) {
-        std::fclose(file);
-        return true;
-    }
+    if (engine::FileUtils::isContentFile(picture)) return true;
     engine::log("ContentLayer fp = null");
     DataCenter* data = DataCenter::shareInstance();
-    data->download(address, "Images/" + series + "/" + packName, true, displayName ? displayName : "");
+    data->download(address, "Images/" + series + "/" + packName, true, displayName ? displayName : "",
+                   picture.substr(savePath.size()));
     data->startDownLoad();
     // The overlay takes the remote until it closes.
     DownloadLayer::openOver(this, this, focusItem);

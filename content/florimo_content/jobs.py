@@ -106,6 +106,8 @@ def build_jobs():
             continue
         deps = [j.key for j in jobs if j.key.startswith("voice:%s:" % series)]
         jobs.append(Job("pack:sound/" + series, "sound_pack", {"series": series}, ["packs.py"], deps=deps, cost=1))
+    packs = [j.key for j in jobs if j.key.startswith("pack:")]
+    jobs.append(Job("pack_index", "pack_index", {}, ["packs.py"], deps=packs, cost=0.5))
     return jobs
 
 
@@ -311,6 +313,10 @@ def execute(kind, params, out, dep_outputs=()):
                 full = os.path.join(out, rel)
                 files[os.path.relpath(full, root).replace(os.sep, "/")] = full
             made.append(write_zip(os.path.join(out, "server", "tv", "ploven", "sound", params["series"] + ".zip"), files))
+        elif kind == "pack_index":
+            from .packs import write_index
+            made.append(write_index(os.path.join(out, "server", "tv", "ploven"),
+                                    [os.path.join(out, rel) for rel in dep_outputs]))
         else:
             raise ValueError("unknown job kind " + kind)
     finally:

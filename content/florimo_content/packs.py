@@ -1,4 +1,7 @@
-"""Deterministic zip packs: fixed timestamps, sorted entries, every folder before its files."""
+"""Deterministic zip packs: fixed timestamps, sorted entries, every folder before its files; and the
+index beside them that names each pack's size and SHA-256."""
+import hashlib
+import json
 import os
 import zipfile
 
@@ -42,3 +45,19 @@ def write_zip(path, files):
                     z.writestr(info, f.read(), compress_type=zipfile.ZIP_DEFLATED, compresslevel=9)
     os.replace(tmp, path)
     return path
+
+
+def write_index(root, zips):
+    """root/index.json: {"packs": {path relative to root: {"size": bytes, "sha256": hex}}}."""
+    packs = {}
+    for path in sorted(zips):
+        with open(path, "rb") as f:
+            data = f.read()
+        packs[os.path.relpath(path, root).replace(os.sep, "/")] = {
+            "size": len(data), "sha256": hashlib.sha256(data).hexdigest()}
+    out = os.path.join(root, "index.json")
+    with open(out + ".tmp", "w", encoding="utf-8") as f:
+        json.dump({"packs": packs}, f, indent=1, sort_keys=True)
+        f.write("\n")
+    os.replace(out + ".tmp", out)
+    return out

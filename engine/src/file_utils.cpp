@@ -59,12 +59,26 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return root_ + name;
 }
 
-bool FileUtils::isFileReadable(const std::string& path) const {
-    const std::string full = fullPathForFilename(path);
-    if (full.empty()) return false;
+const char* FileUtils::refusalAsContent(const std::string& path, uint64_t& size) {
     struct stat st {};
-    if (::stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    return ::access(full.c_str(), R_OK) == 0;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return "missing";
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    size = uint64_t(st.st_size);
+    if (size > kMaxContentFileBytes) return "larger than any content file";
+    if (::access(path.c_str(), R_OK) != 0) return "not readable";
+    return nullptr;
+}
+
+bool FileUtils::isContentFile(const std::string& path) {
+    uint64_t size = 0;
+    const char* refusal = refusalAsContent(path, size);
+    if (refusal && (size > kMaxContentFileBytes || std::strcmp(refusal, "not a regular file") == 0))
+        log("FileUtils: %s (%llu bytes) is %s; refused", path.c_str(), (unsigned long long)size, refusal);
+    return !refusal;
+}
+
+bool FileUtils::isFileReadable(const std::string& path) const {
+    return isContentFile(fullPathForFilename(path));
 }
 
 std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& path) const {

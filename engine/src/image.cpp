@@ -6,6 +6,8 @@
 
 #include "stb_png.h"
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/file_utils.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -161,12 +164,16 @@ constexpr std::size_t kFrame = 12;  // length, type and CRC around a chunk's dat
 // Walks the chunks of a file of `size` bytes up to the end chunk, reading each chunk's length and
 // type with `read(at, bytes)`, and calling `onEmptyData(at)` for every data chunk of no bytes
 // (legal, but stb_image copies zero bytes into a buffer it has not made yet). False when a chunk
-// claims more bytes than the file holds: stb_image would make room for them first, gigabytes for
-// a file of a hundred bytes.
+// claims more bytes than the file holds (stb_image would make room for them first, gigabytes for
+// a file of a hundred bytes) or after kMaxChunks chunks.
+// Real pictures hold a few dozen chunks; a file of empty ones would be walked for minutes.
+constexpr std::size_t kMaxChunks = 1 << 16;
+
 template <class Read, class OnEmptyData>
 bool walkChunks(std::size_t size, Read read, OnEmptyData onEmptyData) {
     std::size_t at = kSignature;
-    while (at + kFrame <= size) {
+    for (std::size_t chunks = 0; at + kFrame <= size; ++chunks) {
+        if (chunks == kMaxChunks) return false;
         uint8_t head[8];
         if (!read(at, head)) return false;
         const std::size_t length = bigEndian32(head);
@@ -206,7 +213,8 @@ bool decodeBuffer(const uint8_t* data, std::size_t size, const std::string& what
     if (isIndexed(data, size)) return decodeIndexed(data, size, what, out);
     std::vector<uint8_t> cleaned;
     if (!walkChunks(data, size, cleaned)) {
-        log("Image: cannot decode %s: a chunk claims more bytes than there are", what.c_str());
+        log("Image: cannot decode %s: a chunk claims more bytes than there are, or too many chunks",
+            what.c_str());
         return false;
     }
     if (!cleaned.empty()) {
@@ -237,7 +245,8 @@ std::optional<bool> decodeStream(std::FILE* file, std::size_t size, const std::s
         [&](std::size_t) { emptyData = true; });
     if (readFailed || emptyData) return {};
     if (!fits) {
-        log("Image: cannot decode %s: a chunk claims more bytes than there are", path.c_str());
+        log("Image: cannot decode %s: a chunk claims more bytes than there are, or too many chunks",
+            path.c_str());
         return false;
     }
     if (!fitsTexture(head, sizeof head, path)) return false;
@@ -256,8 +265,15 @@ bool decodePngFile(const std::string& path, Image& out) {
         log("Image: cannot open %s", path.c_str());
         return false;
     }
-    const long known = std::fseek(file.get(), 0, SEEK_END) == 0 ? std::ftell(file.get()) : -1;
-    std::rewind(file.get());
+    // The opened file itself, not its name: a folder opens too, and its "length" is 2^63 - 1.
+    struct stat st {};
+    if (::fstat(::fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode) ||
+        uint64_t(st.st_size) > FileUtils::kMaxContentFileBytes) {
+        log("Image: %s is not a picture file (a folder, a device or over %llu bytes); refused", path.c_str(),
+            (unsigned long long)FileUtils::kMaxContentFileBytes);
+        return false;
+    }
+    const long known = long(st.st_size);
     if (known > 0 && known <= INT_MAX) {
         if (std::optional<bool> decoded = decodeStream(file.get(), std::size_t(known), path, out))
             return *decoded;

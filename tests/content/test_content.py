@@ -85,13 +85,26 @@ class ContentTest(unittest.TestCase):
                 missing.append("server/%s: %s" % (r.path, r.entry))
         self.assertFalse(missing, report(sorted(set(missing)), "resources missing"))
 
+    def test_the_index_lists_every_pack_with_its_size_and_digest(self):
+        import hashlib
+        import json
+        root = os.path.join(CONTENT, "server", "tv", "ploven")
+        with open(os.path.join(root, "index.json"), encoding="utf-8") as f:
+            listed = json.load(f)["packs"]
+        packs = sorted({r.path for r in self.resources if r.where == "pack"})
+        self.assertEqual(sorted("tv/ploven/" + k for k in listed), packs)
+        for key, entry in listed.items():
+            with open(os.path.join(root, key), "rb") as f:
+                data = f.read()
+            self.assertEqual((entry["size"], entry["sha256"]), (len(data), hashlib.sha256(data).hexdigest()), key)
+
     def test_nothing_else_is_served_and_downloaded_content_is_not_packaged(self):
         packs = {r.path for r in self.resources if r.where == "pack"}
         served = set()
         for dirpath, _, names in os.walk(os.path.join(CONTENT, "server")):
             for n in names:
                 served.add(os.path.relpath(os.path.join(dirpath, n), os.path.join(CONTENT, "server")))
-        self.assertEqual(sorted(served - packs), [], "unexpected files on the server")
+        self.assertEqual(sorted(served - packs), ["tv/ploven/index.json"], "unexpected files on the server")
         expected_dirs = {os.path.dirname(r.path) for r in self.resources if r.where == "packaged"}
         stray = []
         for dirpath, _, names in os.walk(self.packaged("")):

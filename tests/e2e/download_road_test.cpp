@@ -86,7 +86,8 @@ TEST(DownloadRoad, AFreshInstallFetchesEverythingAndThePickedPlantComesNextThenG
     EXPECT_TRUE(pickedAt == fetchedBeforePick || pickedAt == fetchedBeforePick + 1)
         << "the picked plant's pack right after the one in progress: " << pickedAt << " after "
         << fetchedBeforePick;
-    EXPECT_LT(fetchedBeforePick, 20u) << "the scan had it behind the vegetables";
+    // The scan has it 25th: 4 voice packs, 5 + 8 vegetables and 7 fruits before it.
+    EXPECT_LT(fetchedBeforePick, 24u) << "the scan had it behind the vegetables";
 
     std::vector<std::string> toasts;
     for (const std::string& line : recordLines(dir + "rec/host.jsonl"))

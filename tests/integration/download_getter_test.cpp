@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "download/ImgZipGetter.h"
+#include "engine/sha256.h"
 #include "support/game_fixture.h"
 #include "support/http_test_server.h"
 #include "support/program_process.h"
@@ -27,6 +28,7 @@ using florimo_test::ZipEntry;
 
 constexpr const char* kPackPath = "/tv/ploven/images/crops1/corn.zip";
 constexpr const char* kPackRelative = "Images/crops1/corn.zip";
+constexpr const char* kPackProbe = "Images/crops1/corn/corn_1.png";
 
 struct RecordingDelegate : LoadDelegateProtocol {
     std::vector<int> percents;
@@ -66,6 +68,11 @@ class DownloadGetterTest : public florimo_test::GameTest {
         fast.connectSeconds = 2;
         fast.lowSpeedBytesPerSecond = 100;
         fast.lowSpeedSeconds = 1;
+        fast.graceSeconds = 1;
+        fast.minAverageBytesPerSecond = 4000;
+        fast.maxPackBytes = 4 << 20;
+        fast.maxUnpackedBytes = 1 << 20;
+        fast.maxEntries = 100;
         ImgZipGetter::setLimits(fast);
         getter = ImgZipGetter::create();
         getter->setDelegate(&delegate);
@@ -83,7 +90,7 @@ class DownloadGetterTest : public florimo_test::GameTest {
         for (int i = 0; i < 10; ++i) world().frame();
     }
     void fetch(const std::string& base, bool unzip = true) {
-        getter->download(base + kPackPath, kPackRelative, unzip);
+        getter->download(base + kPackPath, kPackRelative, unzip, kPackProbe);
         runUntilEnded();
     }
     std::string packFolder() const { return world_->storage() + "Images/crops1/"; }
@@ -141,12 +148,12 @@ TEST_F(DownloadGetterTest, ASlowTrickleThatKeepsMovingStillFinishes) {
 }
 
 // Each way the server or the disk can fail: one error of the right kind, nothing under the pack's
-// real names, no side file left behind.
+// real names, no side file left behind, not even the zip that could not be unpacked.
 struct FaultCase {
     const char* name;
     HttpReply reply;
     LoadErrorCode expected;
-    bool zipStays;  // the saved answer stays as the zip (it could not be unpacked)
+    const char* logged = "";  // how the getter tells it
 };
 
 std::vector<FaultCase> faultCases() {
@@ -158,43 +165,79 @@ std::vector<FaultCase> faultCases() {
         return r;
     };
     return {
-        {"no length", reply([](HttpReply& r) { r.sendLength = false; }), kErrorCodeNetwork, false},
-        {"cut short", reply([&](HttpReply& r) { r.closeAfter = pack.size() / 2; }), kErrorCodeNetwork, false},
+        {"no length", reply([](HttpReply& r) { r.sendLength = false; }), kErrorCodeNetwork},
+        {"cut short", reply([&](HttpReply& r) { r.closeAfter = pack.size() / 2; }), kErrorCodeNetwork},
         {"shorter than the probe said", reply([&](HttpReply& r) {
              r.lengthOnHeadOnly = true;
              r.announcedLength = (long long)pack.size();
              r.closeAfter = pack.size() - 100;
          }),
-         kErrorCodeNetwork, false},
+         kErrorCodeNetwork},
         {"silent after accepting", reply([](HttpReply& r) { r.stallBeforeHeaders = true; }),
-         kErrorCodeNetwork, false},
+         kErrorCodeNetwork},
         {"stalls in the middle", reply([&](HttpReply& r) { r.stallAfter = pack.size() / 3; }),
-         kErrorCodeNetwork, false},
+         kErrorCodeNetwork},
         {"an error page", reply([](HttpReply& r) {
              r.status = 404;
              r.body = "<html>404 Not Found</html>";
          }),
-         kErrorCodeUncompress, true},
-        {"not a zip", reply([](HttpReply& r) { r.body = std::string(5000, 'x'); }), kErrorCodeUncompress,
-         true},
+         kErrorCodeUncompress},
+        {"not a zip", reply([](HttpReply& r) { r.body = std::string(5000, 'x'); }), kErrorCodeUncompress},
         {"an entry climbing out", reply([](HttpReply& r) {
              r.body = makeZip({{"corn/", ""}, {"corn/corn_1.png", "x"}, {"../../escaped.txt", "evil"}});
          }),
-         kErrorCodeUncompress, true},
+         kErrorCodeUncompress},
         {"a hidden climb", reply([](HttpReply& r) {
              r.body = makeZip({{"corn/corn_1.png", "x"}, {"corn/../../../escaped.txt", "evil"}});
          }),
-         kErrorCodeUncompress, true},
+         kErrorCodeUncompress},
         {"a backslash name", reply([](HttpReply& r) {
              r.body = makeZip({{"corn/corn_1.png", "x"}, {"..\\escaped.txt", "evil"}});
          }),
-         kErrorCodeUncompress, true},
+         kErrorCodeUncompress},
         {"a damaged entry", reply([](HttpReply& r) {
              r.body = makeZip({{"corn/", ""},
                                {"corn/corn_1.png", std::string(4000, 'a')},
                                {"corn/corn_2.png", std::string(4000, 'b'), true}});
          }),
-         kErrorCodeUncompress, true},
+         kErrorCodeUncompress},
+        {"a folder where a picture belongs", reply([](HttpReply& r) {
+             r.body = makeZip({{"corn/", ""}, {"corn/corn_1.png", "x"}, {"corn/corn_5.png/", ""}});
+         }),
+         kErrorCodeUncompress},
+        {"a newline in a name", reply([](HttpReply& r) {
+             r.body = makeZip({{"corn/corn_1.png", "x"}, {"corn/corn\n_2.png", "x"}});
+         }),
+         kErrorCodeUncompress},
+        {"an escape in a name", reply([](HttpReply& r) {
+             r.body = makeZip({{"corn/corn_1.png", "x"}, {"corn/\x1b[2Jcorn_2.png", "x"}});
+         }),
+         kErrorCodeUncompress},
+        {"without the file its plant is checked by", reply([](HttpReply& r) {
+             r.body = makeZip({{"corn/", ""}, {"corn/corn_2.png", "x"}, {"yu4/yu4_1.png", "y"}});
+         }),
+         kErrorCodeUncompress},
+        {"more entries than any pack", reply([](HttpReply& r) {
+             std::vector<ZipEntry> entries{{"corn/corn_1.png", "x"}};
+             for (int i = 0; i < 100; ++i) entries.push_back({"corn/junk" + std::to_string(i), "j"});
+             r.body = makeZip(entries);
+         }),
+         kErrorCodeUncompress},
+        {"unpacks to more than any pack", reply([](HttpReply& r) {
+             r.body = makeZip({{"corn/corn_1.png", "x"}, {"corn/corn_2.png", std::string(1100 * 1024, 'z')}});
+         }),
+         kErrorCodeUncompress},
+        {"announces more than any pack", reply([](HttpReply& r) {
+             r.announcedLength = 10'000'000'000LL;
+             r.lengthOnHeadOnly = true;
+         }),
+         kErrorCodeNetwork, "announces 10000000000 bytes, more than any pack"},
+        {"too slow to finish in time for its size", reply([](HttpReply& r) {
+             // 2 kB/s: above the low-speed limit all along, below the average the deadline wants.
+             r.trickleBytes = 200;
+             r.trickleMillis = 100;
+         }),
+         kErrorCodeNetwork, "too slow to finish"},
     };
 }
 
@@ -210,8 +253,8 @@ TEST_F(DownloadGetterTest, EveryServerFaultEndsWithOneErrorAndNothingUnderARealN
 
         EXPECT_EQ(delegate.successes, 0);
         EXPECT_EQ(delegate.errors, std::vector<LoadErrorCode>{c.expected});
-        EXPECT_EQ(treeOf(packFolder()),
-                  c.zipStays ? std::set<std::string>{"corn.zip"} : std::set<std::string>{});
+        EXPECT_EQ(treeOf(packFolder()), std::set<std::string>{});
+        EXPECT_TRUE(world().logged(c.logged)) << c.logged;
         EXPECT_FALSE(fs::exists(world().storage() + "escaped.txt"));
         EXPECT_FALSE(fs::exists(world().tempDir() + "/escaped.txt"));
     }
@@ -277,8 +320,9 @@ TEST_F(DownloadGetterTest, StorageThatCannotTakeThePackIsReportedAndNothingIsWri
 }
 
 // The pump: rising percentages only, measured against the last one queued; a value not yet
-// delivered is raised rather than followed by another; one message a frame.
-TEST_F(DownloadGetterTest, ThePumpQueuesRisingPercentsAndDeliversOneMessageAFrame) {
+// delivered is raised rather than followed by another; everything queued is delivered in the next
+// frame, in order.
+TEST_F(DownloadGetterTest, ThePumpQueuesRisingPercentsAndDeliversAllInTheNextFrame) {
     ImgZipGetter::Helper* pump = getter->getHelper();
     auto report = [&](int percent) {
         if (pump->comparePercent(percent)) pump->sendMessage({ImgZipGetter::kMessageProgress, percent});
@@ -294,12 +338,9 @@ TEST_F(DownloadGetterTest, ThePumpQueuesRisingPercentsAndDeliversOneMessageAFram
     report(12);  // behind the error: a message of its own
     EXPECT_EQ(pump->pendingCount(), 3u);
     world().frame();
-    EXPECT_EQ(delegate.percents, (std::vector<int>{5, 9}));
-    EXPECT_TRUE(delegate.errors.empty());
-    world().frame();
-    EXPECT_EQ(delegate.errors, std::vector<LoadErrorCode>{kErrorCodeNetwork});
-    world().frame();
+    EXPECT_EQ(pump->pendingCount(), 0u);
     EXPECT_EQ(delegate.percents, (std::vector<int>{5, 9, 12}));
+    EXPECT_EQ(delegate.errors, std::vector<LoadErrorCode>{kErrorCodeNetwork});
     // Drained: 10 is still not above the last one queued.
     EXPECT_FALSE(pump->comparePercent(10));
 }
@@ -342,6 +383,10 @@ TEST_F(DownloadGetterTest, EndingTheGetterDuringATransferOrAnUnpackingIsClean) {
     EXPECT_TRUE(treeOf(packFolder()).empty());
 
     // A large pack, ended as soon as its unpacking starts.
+    ImgZipGetter::Limits roomy = ImgZipGetter::getLimits();
+    roomy.maxPackBytes = roomy.maxUnpackedBytes = 64 << 20;
+    roomy.maxEntries = 1000;
+    ImgZipGetter::setLimits(roomy);
     std::vector<ZipEntry> entries{{"corn/", ""}};
     for (int i = 0; i < 300; ++i)
         entries.push_back(
@@ -360,6 +405,147 @@ TEST_F(DownloadGetterTest, EndingTheGetterDuringATransferOrAnUnpackingIsClean) {
     const bool whole = tree.size() == 301 && !tree.count("big.zip");  // the folder and its 300 pictures
     const bool absent = tree == std::set<std::string>{"big.zip"};     // the zip stays for the next try
     EXPECT_TRUE(whole || absent) << tree.size() << " items";
+}
+
+// One huge entry (a small zip of 3 GiB of zeros, seconds to copy): quitting while it is copied
+// stops the copy itself, not after the entry, and leaves the zip for the next start and nothing
+// unpacked.
+TEST_F(DownloadGetterTest, EndingTheGetterStopsInsideALargeEntry) {
+    ImgZipGetter::Limits roomy = ImgZipGetter::getLimits();
+    roomy.maxUnpackedBytes = uint64_t(8) << 30;
+    ImgZipGetter::setLimits(roomy);
+    HttpTestServer server;
+    HttpReply reply;
+    reply.body = makeZip({{"corn/", ""}, {"corn/corn_1.png", "", false, uint64_t(3) << 30}});
+    server.route(kPackPath, reply);
+    getter->download(server.base() + kPackPath, kPackRelative, true, kPackProbe);
+    // Ended once the entry's copy has begun.
+    const std::string copying = packFolder() + ".unpack-corn.zip/corn/corn_1.png";
+    world().framesInRealTime(
+        [&] {
+            std::error_code ec;
+            return fs::file_size(copying, ec) > 0 && !ec;
+        },
+        20);
+    getter.reset();
+    EXPECT_TRUE(world().logged("ImgZipGetter: unpacking cancelled in corn/corn_1.png"));
+    EXPECT_EQ(treeOf(packFolder()), std::set<std::string>{"corn.zip"});
+}
+
+// A transfer cut at half keeps what arrived when the server named its file (ETag); the next try
+// asks for the rest, guarded by If-Range, and the pack arrives whole. A file changed on the server
+// in between is asked for whole.
+TEST_F(DownloadGetterTest, ACutTransferResumesWithARangeUnlessTheFileChanged) {
+    const std::string first = goodPack();
+    const std::string changed = makeZip({{"corn/", ""}, {"corn/corn_1.png", std::string(7000, 'n')}});
+    const struct {
+        const char* name;
+        std::string secondEtag, secondBody;
+        bool ranged;
+    } cases[] = {
+        {"the same file", "\"v1\"", first, true},
+        {"a changed file", "\"v2\"", changed, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(world().storage() + "Images");
+        delegate = RecordingDelegate();
+        HttpTestServer server;
+        // The index gives what the second try must bring: a resumed pack is checked whole.
+        HttpReply index;
+        index.body =
+            "{\"packs\": {\"images/crops1/corn.zip\": {\"size\": " + std::to_string(c.secondBody.size()) +
+            ", \"sha256\": \"" + engine::Sha256::ofBytes(c.secondBody) + "\"}}}";
+        server.route("/tv/ploven/index.json", index);
+        getter = ImgZipGetter::create();
+        getter->setDelegate(&delegate);
+        getter->setIndexUrl(server.base() + "/tv/ploven/index.json");
+        HttpReply cut;
+        cut.body = first;
+        cut.etag = "\"v1\"";
+        cut.closeAfter = first.size() / 2;
+        server.route(kPackPath, cut);
+        fetch(server.base());
+        EXPECT_EQ(delegate.errors, std::vector<LoadErrorCode>{kErrorCodeNetwork});
+        EXPECT_EQ(fs::file_size(packFolder() + "corn.zip.part"), first.size() / 2);
+
+        HttpReply whole;
+        whole.body = c.secondBody;
+        whole.etag = c.secondEtag;
+        server.route(kPackPath, whole);
+        delegate = RecordingDelegate();
+        fetch(server.base());
+        EXPECT_EQ(delegate.successes, 1);
+        const std::string head = server.heads().back();
+        EXPECT_TRUE(head.starts_with(std::string("GET ") + kPackPath)) << head;
+        // A probe that names another file asks for it whole at once.
+        EXPECT_EQ(florimo_test::headerValue(head, "range:"),
+                  c.ranged ? "bytes=" + std::to_string(first.size() / 2) + "-" : "");
+        EXPECT_EQ(florimo_test::headerValue(head, "if-range:"), c.ranged ? "\"v1\"" : "");
+        const std::string picture = florimo_test::readFile(packFolder() + "corn/corn_1.png");
+        EXPECT_EQ(picture, c.ranged ? std::string(3000, 'a') : std::string(7000, 'n'));
+        EXPECT_EQ(treeOf(packFolder()).count("corn.zip.part"), 0u);
+        EXPECT_EQ(treeOf(packFolder()).count("corn.zip.part.validator"), 0u);
+        EXPECT_EQ(getter->getLastDigest(), engine::Sha256::ofBytes(c.secondBody));
+    }
+}
+
+// The server's index, read before the first pack: a pack it lists must match its size and digest
+// before it is unpacked; a pack it does not list, a server without one, or an index that is not
+// one, behave as without.
+TEST_F(DownloadGetterTest, TheServersIndexChecksEveryPackItListsBeforeUnpacking) {
+    const std::string pack = goodPack();
+    const std::string digest = engine::Sha256::ofBytes(pack);
+    auto indexOf = [](const std::string& key, std::size_t size, const std::string& sha) {
+        return "{\"packs\": {\"" + key + "\": {\"size\": " + std::to_string(size) + ", \"sha256\": \"" + sha +
+               "\"}}}";
+    };
+    const std::string other(64, 'e');
+    const struct {
+        const char* name;
+        int status;  // of the index
+        std::string index;
+        bool accepted;
+        std::string recorded;  // the digest the getter gives the pack
+    } cases[] = {
+        {"listed with its digest", 200, indexOf("images/crops1/corn.zip", pack.size(), digest), true, digest},
+        {"listed with another digest", 200, indexOf("images/crops1/corn.zip", pack.size(), other), false, ""},
+        {"listed with another size", 200, indexOf("images/crops1/corn.zip", pack.size() + 1, digest), false,
+         ""},
+        {"not listed", 200, indexOf("images/crops1/rice.zip", 10, other), true, ""},
+        {"no index", 404, "<html>404</html>", true, ""},
+        {"not an index", 200, "{\"packs\": [1, 2]", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(world().storage() + "Images");
+        world().clearLog();
+        delegate = RecordingDelegate();
+        HttpTestServer server;
+        HttpReply reply;
+        reply.body = pack;
+        server.route(kPackPath, reply);
+        HttpReply index;
+        index.status = c.status;
+        index.body = c.index;
+        server.route("/tv/ploven/index.json", index);
+        getter = ImgZipGetter::create();
+        getter->setDelegate(&delegate);
+        getter->setIndexUrl(server.base() + "/tv/ploven/index.json");
+        fetch(server.base());
+
+        EXPECT_EQ(server.requests().front(), "GET /tv/ploven/index.json") << "read first";
+        EXPECT_EQ(getter->hasIndex(), c.status == 200 && c.name != std::string("not an index"));
+        EXPECT_EQ(delegate.successes, c.accepted ? 1 : 0);
+        EXPECT_EQ(delegate.errors, c.accepted ? std::vector<LoadErrorCode>{}
+                                              : std::vector<LoadErrorCode>{kErrorCodeUncompress});
+        EXPECT_EQ(world().logged("start uncompressing"), c.accepted);
+        EXPECT_EQ(fs::exists(packFolder() + "corn/corn_1.png"), c.accepted);
+        if (!c.accepted) {
+            EXPECT_TRUE(treeOf(packFolder()).empty());
+        }
+        EXPECT_EQ(getter->getLastDigest(), c.recorded);
+    }
 }
 
 TEST_F(DownloadGetterTest, CreateDirectoryMakesEveryMissingParent) {

@@ -1,5 +1,6 @@
 // A small HTTP server on 127.0.0.1 that misbehaves on purpose, for the download tests: it can
-// leave out the length, lie about it, stall, trickle, cut the body short or answer 404. Each
+// leave out the length, lie about it, stall, trickle, cut the body short or answer 404. With an
+// ETag it serves ranges as a static server does ("Range: bytes=N-", guarded by "If-Range"). Each
 // connection gets one answer and is closed. Also: a port that refuses connections.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -53,7 +55,20 @@ struct HttpReply {
     std::size_t closeAfter = std::string::npos;  // sends this much of the body, then hangs up
     std::size_t trickleBytes = 0;                // the body in pieces of this size ...
     int trickleMillis = 0;                       // ... with this pause between them
+    std::string etag;                            // sent, and ranges served, when not empty
 };
+
+// A request header's value ("" when absent); `name` in lower case with its colon.
+inline std::string headerValue(const std::string& request, const std::string& name) {
+    std::string lower(request);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    const std::size_t at = lower.find("\r\n" + name);
+    if (at == std::string::npos) return "";
+    std::size_t begin = at + 2 + name.size();
+    while (begin < request.size() && request[begin] == ' ') ++begin;
+    return request.substr(begin, request.find("\r\n", begin) - begin);
+}
 
 class HttpTestServer {
   public:
@@ -93,6 +108,11 @@ class HttpTestServer {
     int count(const std::string& request) const {
         std::lock_guard<std::mutex> lock(mutex_);
         return int(std::count(requests_.begin(), requests_.end(), request));
+    }
+    // The whole head of every request, in arrival order.
+    std::vector<std::string> heads() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return heads_;
     }
 
   private:
@@ -146,6 +166,7 @@ class HttpTestServer {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             requests_.push_back(line);
+            heads_.push_back(request.substr(0, request.find("\r\n\r\n")));
             auto it = routes_.find(path);
             if (it != routes_.end()) {
                 reply = it->second;
@@ -154,19 +175,47 @@ class HttpTestServer {
                 reply.body = "<html><body>404 Not Found</body></html>";
             }
         }
-        answer(fd, method, reply);
+        answer(fd, method, reply, request);
         ::shutdown(fd, SHUT_RDWR);
         ::close(fd);
     }
 
-    void answer(int fd, const std::string& method, const HttpReply& reply) {
-        if (reply.stallBeforeHeaders) {
+    // A range the reply can serve: from "Range: bytes=N-" when the ETag is given and If-Range, if
+    // sent, names it; else 0 (the whole body).
+    static std::size_t rangeStart(const HttpReply& reply, const std::string& request) {
+        const std::string range = headerValue(request, "range:");
+        if (reply.etag.empty() || !range.starts_with("bytes=") || range.back() != '-') return 0;
+        const std::string ifRange = headerValue(request, "if-range:");
+        if (!ifRange.empty() && ifRange != reply.etag) return 0;
+        const std::size_t from = std::stoul(range.substr(6));
+        return from < reply.body.size() ? from : 0;
+    }
+
+    void answer(int fd, const std::string& method, const HttpReply& given, const std::string& request) {
+        if (given.stallBeforeHeaders) {
             pause(-1);
             return;
         }
-        std::string head = "HTTP/1.1 " + std::to_string(reply.status) +
-                           (reply.status == 200 ? " OK" : " Error") +
-                           "\r\nContent-Type: application/zip\r\nConnection: close\r\n";
+        const std::size_t from = method == "GET" && given.status == 200 ? rangeStart(given, request) : 0;
+        HttpReply reply = given;
+        if (from > 0) {
+            reply.body = given.body.substr(from);
+            reply.stallAfter = given.stallAfter == std::string::npos
+                                   ? std::string::npos
+                                   : std::max(given.stallAfter, from) - from;
+            reply.closeAfter = given.closeAfter == std::string::npos
+                                   ? std::string::npos
+                                   : std::max(given.closeAfter, from) - from;
+        }
+        std::string head =
+            "HTTP/1.1 " +
+            std::string(from > 0 ? "206 Partial Content"
+                                 : std::to_string(reply.status) + (reply.status == 200 ? " OK" : " Error")) +
+            "\r\nContent-Type: application/zip\r\nConnection: close\r\n";
+        if (!reply.etag.empty()) head += "ETag: " + reply.etag + "\r\nAccept-Ranges: bytes\r\n";
+        if (from > 0)
+            head += "Content-Range: bytes " + std::to_string(from) + "-" +
+                    std::to_string(given.body.size() - 1) + "/" + std::to_string(given.body.size()) + "\r\n";
         if (reply.sendLength && (method == "HEAD" || !reply.lengthOnHeadOnly)) {
             const long long length =
                 reply.announcedLength >= 0 ? reply.announcedLength : (long long)reply.body.size();
@@ -192,6 +241,7 @@ class HttpTestServer {
     bool stopping_ = false;
     std::map<std::string, HttpReply> routes_;
     std::vector<std::string> requests_;
+    std::vector<std::string> heads_;
 };
 
 // A port on 127.0.0.1 that refuses every connection: bound, never listening.

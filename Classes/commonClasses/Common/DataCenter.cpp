@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 
 #include "commonClasses/Common/GameServices.h"
 #include "download/ImgZipGetter.h"
+#include "download/PackRecord.h"
+#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/notification_center.h"
 #include "host/bridge.h"
@@ -40,10 +43,7 @@ SoundPack soundPack(int c, int season) {
 }
 
 bool fileReadable(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    std::fclose(file);
-    return true;
+    return engine::FileUtils::isContentFile(path);
 }
 }  // namespace
 
@@ -60,6 +60,7 @@ bool DataCenter::init() {
     downloadAddresses.clear();
     downloadPaths.clear();
     downloadTexts.clear();
+    downloadProbes.clear();
     currentAddress.clear();
     downloader = ImgZipGetter::create();
     downloader->setDelegate(this);
@@ -135,34 +136,71 @@ int DataCenter::isContain(const std::vector<std::string>& list, const char* text
     return -1;
 }
 
-void DataCenter::appendRequest(const std::string& address, const std::string& path, const std::string& text) {
+void DataCenter::appendRequest(const std::string& address, const std::string& path, const std::string& text,
+                               const std::string& probe) {
     downloadAddresses.push_back(address);
     downloadPaths.push_back(path);
     downloadTexts.push_back(text);
+    downloadProbes.push_back(probe);
+}
+
+void DataCenter::prependRequest(const std::string& address, const std::string& path, const std::string& text,
+                                const std::string& probe) {
+    downloadAddresses.insert(downloadAddresses.begin(), address);
+    downloadPaths.insert(downloadPaths.begin(), path);
+    downloadTexts.insert(downloadTexts.begin(), text);
+    downloadProbes.insert(downloadProbes.begin(), probe);
 }
 
 void DataCenter::removeRequest(std::size_t index) {
     downloadAddresses.erase(downloadAddresses.begin() + long(index));
     downloadPaths.erase(downloadPaths.begin() + long(index));
     downloadTexts.erase(downloadTexts.begin() + long(index));
+    downloadProbes.erase(downloadProbes.begin() + long(index));
 }
 
-void DataCenter::download(std::string address, std::string path, bool, const char* text) {
+void DataCenter::download(std::string address, std::string path, bool, const char* text,
+                          const std::string& probe) {
     const int queued = isContain(downloadAddresses, address.c_str());
     if (queued >= 0) removeRequest(std::size_t(queued));
-    if (address == currentAddress) return;
-    appendRequest(address, path, text ? text : "");
+    if (isInFlight(address)) return;
+    appendRequest(address, path, text ? text : "", probe);
 }
 
 void DataCenter::startDownLoad() {
+    halted = false;
+    startNext();
+}
+
+void DataCenter::startNext() {
     if (!callJni("canUseSdCard", "测试是否能够下载")) return;
-    if (isLoading || downloadAddresses.empty()) return;
+    if (halted || transferring) return;
+    downloader->setIndexUrl(getDownloadBaseAddress() + "index.json");
+    if (downloadAddresses.empty()) {
+        // Nothing missing: the index may still name packs that changed.
+        if (unpacking.empty()) downloader->checkIndex();
+        return;
+    }
+    transferring = true;
     isLoading = true;
     setNameOfLoad(downloadTexts.back());
     percent = 0;
-    downloader->download(downloadAddresses.back(), downloadPaths.back(), true);
+    downloader->download(downloadAddresses.back(), downloadPaths.back(), true, downloadProbes.back(),
+                         downloadTexts.back());
     currentAddress = downloadAddresses.back();
+    currentPath = downloadPaths.back();
+    currentProbe = downloadProbes.back();
     removeRequest(downloadAddresses.size() - 1);
+}
+
+bool DataCenter::isInFlight(const std::string& address) const {
+    if (address == currentAddress) return true;
+    return std::any_of(unpacking.begin(), unpacking.end(),
+                       [&](const InFlight& p) { return p.address == address; });
+}
+
+void DataCenter::updateLoading() {
+    isLoading = transferring || !unpacking.empty();
 }
 
 void DataCenter::downLoadSound(int category, int season) {
@@ -173,7 +211,8 @@ void DataCenter::downLoadSound(int category, int season) {
         const int* order = season == 2 ? order2 : order1;
         for (int i = 0; i < 4; ++i) {
             const SoundPack pack = soundPack(order[i], season == 2 ? 2 : 1);
-            if (!fileReadable(savePath + pack.probe)) appendRequest(pack.address, pack.path, pack.text);
+            if (!fileReadable(savePath + pack.probe))
+                appendRequest(pack.address, pack.path, pack.text, pack.probe);
         }
         return;
     }
@@ -185,13 +224,12 @@ void DataCenter::downLoadSound(int category, int season) {
         if (s == 1 && category == 0) continue;  // the vegetable1 voices ship with the app
         if (s == 2 && category == 4) continue;  // the seasonings have one pack
         const SoundPack pack = soundPack(category, s);
-        if (isContain(downloadAddresses, pack.address.c_str()) >= 0 || pack.address == currentAddress)
-            continue;
+        if (isContain(downloadAddresses, pack.address.c_str()) >= 0 || isInFlight(pack.address)) continue;
         if (fileReadable(savePath + pack.probe)) continue;
         char toast[50];
         std::snprintf(toast, sizeof toast, "%s第%d季配音不存在，即将下载", kCategoryNames[category], s);
         showToast(toast);
-        appendRequest(pack.address, pack.path, pack.text);
+        appendRequest(pack.address, pack.path, pack.text, pack.probe);
     }
 }
 
@@ -199,20 +237,81 @@ void DataCenter::showToast(const std::string& text) {
     callJni("showTost", text.c_str());
 }
 
-void DataCenter::onSuccess() {
-    isLoading = false;
+void DataCenter::onTransferred() {
+    if (!transferring) return;
+    unpacking.push_back({currentAddress, currentPath, currentProbe, nameOfLoad});
     currentAddress.clear();
-    showToast(nameOfLoad.empty() ? std::string("下载完成!") : nameOfLoad + "下载完成!");
+    transferring = false;
+    // The next pack's transfer runs while this one unpacks.
+    startNext();
+    updateLoading();
+}
+
+void DataCenter::onUnpacked() {
+    if (unpacking.empty()) {
+        engine::log("DataCenter: an unpacking reported that was not asked for");
+        return;
+    }
+    const InFlight pack = unpacking.front();
+    unpacking.pop_front();
+    updateLoading();
+    showToast(pack.name.empty() ? std::string("下载完成!") : pack.name + "下载完成!");
     // The plant menu hides the badges of what arrived.
     engine::NotificationCenter::shared()->postNotification("downloadComplement");
-    startDownLoad();
+}
+
+void DataCenter::onSuccess() {
+    // A transfer without unpacking: arrived and in place at once.
+    onTransferred();
+    onUnpacked();
+}
+
+void DataCenter::onUnpackError(LoadErrorCode code) {
+    if (!unpacking.empty()) unpacking.pop_front();
+    showFailure(code);
+    // The rest of the queue waits for the next start, the packs already under way with it: they
+    // are stopped and asked for again first (a transfer cut here resumes then).
+    if (transferring || !unpacking.empty()) {
+        downloader->cancel();
+        if (transferring) appendRequest(currentAddress, currentPath, nameOfLoad, currentProbe);
+        for (auto pack = unpacking.rbegin(); pack != unpacking.rend(); ++pack)
+            appendRequest(pack->address, pack->path, pack->name, pack->probe);
+        unpacking.clear();
+        currentAddress.clear();
+        transferring = false;
+    }
+    halted = true;
+    updateLoading();
+}
+
+void DataCenter::onIndex() {
+    const std::map<std::string, PackRecordEntry> record = PackRecord::load(savePath);
+    const std::string base = getDownloadBaseAddress();
+    bool changed = false;
+    for (const auto& [key, pack] : downloader->getIndex()) {
+        auto kept = record.find(key);
+        if (kept == record.end() || kept->second.sha256 == pack.sha256) continue;
+        const std::string address = base + key;
+        if (isInFlight(address) || isContain(downloadAddresses, address.c_str()) >= 0) continue;
+        engine::log("DataCenter: %s changed on the server; fetched again", key.c_str());
+        prependRequest(address, kept->second.path, kept->second.text, kept->second.probe);
+        changed = true;
+    }
+    if (changed) startNext();
 }
 
 void DataCenter::onError(LoadErrorCode code) {
+    showFailure(code);
+    currentAddress.clear();
+    transferring = false;
+    // The rest of the queue waits for the next start; an unpacking in progress still ends.
+    halted = true;
+    updateLoading();
+}
+
+void DataCenter::showFailure(LoadErrorCode code) {
     if (code == kErrorCodeNetwork)
         showToast("文件下载错误，请检查网络!");
     else if (code == kErrorCodeUncompress)
         showToast("解压失败!");
-    currentAddress.clear();
-    isLoading = false;
 }

@@ -1,6 +1,7 @@
 // What the host gave (language, storage folder), the calls into the host, and the download queue.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -46,18 +47,29 @@ class DataCenter : public LoadDelegateProtocol {
 
     // Download queue: the newest request is at the end, and the end is served first.
     static int isContain(const std::vector<std::string>& list, const char* text);
-    void download(std::string address, std::string path, bool unzip, const char* text);
+    // `probe`: the file (from the storage folder) the game looks for to tell the pack is in; a pack
+    // that does not bring it fails.
+    void download(std::string address, std::string path, bool unzip, const char* text,
+                  const std::string& probe = "");
     void startDownLoad();
     void downLoadSound(int category, int season);
     const std::vector<std::string>& getQueuedAddresses() const { return downloadAddresses; }
     const std::vector<std::string>& getQueuedPaths() const { return downloadPaths; }
     const std::vector<std::string>& getQueuedTexts() const { return downloadTexts; }
+    const std::vector<std::string>& getQueuedProbes() const { return downloadProbes; }
     const std::string& getCurrentAddress() const { return currentAddress; }
 
-    // The downloader's results: the toasts, "downloadComplement", and the queue moving on.
+    // The downloader's results: the toasts, "downloadComplement", and the queue moving on. The next
+    // pack's transfer starts as soon as the last one's ends, while that one unpacks.
     void onError(LoadErrorCode code) override;
     void onProgress(int percent) override { setPercent(percent); }
     void onSuccess() override;
+    void onTransferred() override;
+    void onUnpacked() override;
+    void onUnpackError(LoadErrorCode code) override;
+    // The server's index arrived: packs whose digest changed since they were unpacked are queued
+    // again, behind everything else; the copy on the device serves until the new one is in.
+    void onIndex() override;
 
     virtual bool getIsLoading() const { return isLoading; }
     virtual void setIsLoading(bool loading) { isLoading = loading; }
@@ -74,14 +86,32 @@ class DataCenter : public LoadDelegateProtocol {
 
   private:
     void showToast(const std::string& text);
-    void appendRequest(const std::string& address, const std::string& path, const std::string& text);
+    void showFailure(LoadErrorCode code);
+    // Starts the next transfer unless one runs or a failure halted the queue.
+    void startNext();
+    bool isInFlight(const std::string& address) const;  // being fetched or unpacked
+    void updateLoading();
+    void appendRequest(const std::string& address, const std::string& path, const std::string& text,
+                       const std::string& probe);
     void removeRequest(std::size_t index);
+    void prependRequest(const std::string& address, const std::string& path, const std::string& text,
+                        const std::string& probe);
 
     std::string savePath;
     std::vector<std::string> downloadAddresses;
     std::vector<std::string> downloadPaths;
     std::vector<std::string> downloadTexts;
+    std::vector<std::string> downloadProbes;
+    // The pack in transfer, and those transferred and unpacking (or waiting to), oldest first.
     std::string currentAddress;
+    std::string currentPath;
+    std::string currentProbe;
+    struct InFlight {
+        std::string address, path, probe, name;
+    };
+    std::deque<InFlight> unpacking;
+    bool transferring = false;
+    bool halted = false;  // a failure: the queue waits for the next startDownLoad
     std::string nameOfLoad;
     bool isLoading = false;
     int percent = 0;

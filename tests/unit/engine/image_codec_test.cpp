@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/file_utils.h"
 #include "engine/image.h"
 #include "engine/log.h"
 #include "support/log_capture.h"
@@ -248,6 +249,42 @@ TEST_F(ImageCodec, AChunkLongerThanTheFileIsRefused) {
     Image image;
     EXPECT_FALSE(decodePngMemory(reinterpret_cast<const uint8_t*>(png.data()), png.size(), image));
     EXPECT_TRUE(logs.contains("a chunk claims more bytes than there are"));
+}
+
+// What a damaged storage folder holds where a picture belongs is refused before it is read: a
+// folder (its "length" is 2^63 - 1), a sparse file of 3 GiB, a file of a few bytes walking
+// 70,000 empty chunks. The content lookup refuses the first two as well.
+TEST_F(ImageCodec, OnlyPictureSizedRegularFilesAreOpened) {
+    const std::string header = std::string("\0\0\0\x02\0\0\0\x01\x08\x02\0\0\0", 13);
+    const std::string row("\0\x0a\x14\x1e\xc8\x64\x32", 7);
+    std::vector<std::pair<std::string, std::string>> chunks{{"IHDR", header}};
+    chunks.insert(chunks.end(), 70000, {"tEXt", ""});
+    chunks.push_back({"IDAT", deflated(row)});
+    chunks.push_back({"IEND", ""});
+    std::ofstream(path("chunks.png"), std::ios::binary) << pngOf(chunks);
+    fs::create_directories(path("folder.png"));
+    {
+        std::ofstream(path("sparse.png"), std::ios::binary) << pngOf({{"IHDR", header}});
+        fs::resize_file(path("sparse.png"), uint64_t(3) << 30);
+    }
+    const struct {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"folder.png", "not a picture file"},
+        {"sparse.png", "not a picture file"},
+        {"chunks.png", "too many chunks"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture logs;
+        Image image;
+        EXPECT_FALSE(decodePngFile(path(c.name), image));
+        EXPECT_TRUE(logs.contains(c.why));
+    }
+    EXPECT_FALSE(FileUtils::shared()->isFileReadable(path("folder.png")));
+    EXPECT_FALSE(FileUtils::shared()->isFileReadable(path("sparse.png")));
+    EXPECT_TRUE(FileUtils::shared()->isFileReadable(path("chunks.png")));
 }
 
 // Pictures come from a server: one that declares more pixels than a texture may hold is refused

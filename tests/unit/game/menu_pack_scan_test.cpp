@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 
 namespace florimo_test {
 namespace {
+
+namespace fs = std::filesystem;
 
 struct SeriesPictures {
     const char* series;
@@ -60,6 +63,19 @@ class MenuPackScanTest : public ScreensTest {
     static std::vector<std::string> servingOrder() {
         const std::vector<std::string>& queued = DataCenter::shareInstance()->getQueuedAddresses();
         return {queued.rbegin(), queued.rend()};
+    }
+
+    // Every picture and voice probe of every plant written.
+    void fillStorage() {
+        launchOnce();
+        for (int tag = 10; tag <= 14; ++tag)
+            for (int k = 0; k < MenuLayer::getCountOfPlant(tag); ++k)
+                writeTestPng(world().storage() +
+                                 MenuLayer::getLoadImageName(tag, k, MenuLayer::getTypeOfPlant(tag, 0)),
+                             4, 4);
+        for (const char* s :
+             {"vegetable2", "fruit1", "fruit2", "flower1", "flower2", "crops1", "crops2", "quelite"})
+            writeTextFile(world().storage() + "Sound/" + s + "/guo.mp3", "voice");
     }
 
     HttpTestServer server;
@@ -147,22 +163,35 @@ TEST_F(MenuPackScanTest, APickedPlantsPackIsServedNextWithoutASecondRequest) {
     EXPECT_NE(menu->getChildByTag(MenuLayer::kDownloadLayerTag), nullptr);
 }
 
-TEST_F(MenuPackScanTest, WithEveryPackOnTheDeviceTheMenuAsksForNothing) {
-    launchOnce();
-    for (int tag = 10; tag <= 14; ++tag)
-        for (int k = 0; k < MenuLayer::getCountOfPlant(tag); ++k)
-            writeTestPng(
-                world().storage() + MenuLayer::getLoadImageName(tag, k, MenuLayer::getTypeOfPlant(tag, 0)), 4,
-                4);
-    for (const char* s :
-         {"vegetable2", "fruit1", "fruit2", "flower1", "flower2", "crops1", "crops2", "quelite"})
-        writeTextFile(world().storage() + "Sound/" + s + "/guo.mp3", "voice");
+// Every pack on the device but a folder where carrot's first picture and the second fruits' voice
+// probe belong: those two count as missing, each asked for with the file that tells it arrived.
+TEST_F(MenuPackScanTest, AFolderWhereAPictureOrVoiceBelongsIsMissing) {
+    HttpReply stall;
+    stall.stallBeforeHeaders = true;
+    server.route("/tv/ploven/images/vegetable1/carrot.zip", stall);  // the queue holds still
+    fillStorage();
+    for (const char* folder : {"Images/vegetable1/carrot/carrot_1.png", "Sound/fruit2/guo.mp3"}) {
+        fs::remove(world().storage() + folder);
+        fs::create_directories(world().storage() + folder);
+    }
+    openMenu(kPlantOptionQuelite);
+    DataCenter* data = DataCenter::shareInstance();
+    EXPECT_EQ(data->getCurrentAddress(), base + "images/vegetable1/carrot.zip");
+    EXPECT_EQ(data->getQueuedAddresses(), std::vector<std::string>{voices("fruit2")});
+    EXPECT_EQ(data->getQueuedProbes(), std::vector<std::string>{"Sound/fruit2/guo.mp3"});
+}
+
+// Nothing to fetch: only the server's index is read, for packs that changed there.
+TEST_F(MenuPackScanTest, WithEveryPackOnTheDeviceTheMenuAsksOnlyForTheIndex) {
+    fillStorage();
     openMenu(kPlantOptionQuelite);
     DataCenter* data = DataCenter::shareInstance();
     EXPECT_TRUE(data->getQueuedAddresses().empty());
     EXPECT_FALSE(data->getIsLoading());
+    world().framesInRealTime([this] { return !server.requests().empty(); }, 10);
     world().advance(0.5);
-    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(server.requests(), std::vector<std::string>{"GET /tv/ploven/index.json"});
+    EXPECT_FALSE(data->getIsLoading());
 }
 
 }  // namespace
