@@ -1,5 +1,6 @@
 #include "script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -32,6 +33,8 @@ const std::map<std::string, Syntax>& commandTable() {
         {"wait", {ScriptCommand::Kind::Wait, 1, "wait SECONDS"}},
         {"tap", {ScriptCommand::Kind::Tap, 2, "tap X Y"}},
         {"drag", {ScriptCommand::Kind::Drag, 5, "drag X1 Y1 X2 Y2 SECONDS"}},
+        // Two points or more: the count given is the least.
+        {"trace", {ScriptCommand::Kind::Trace, 5, "trace SECONDS X1 Y1 X2 Y2 ..."}},
         {"key", {ScriptCommand::Kind::Key, 1, "key CODE"}},
         {"back", {ScriptCommand::Kind::Back, 0, "back"}},
         {"shot", {ScriptCommand::Kind::Shot, 0, "shot FILE.png"}},
@@ -80,7 +83,10 @@ std::string parseCommand(const std::vector<std::string>& words, ScriptCommand& c
         command.file = words[1];
         return "";
     }
-    if (words.size() != syntax.numbers + 1) return usage;
+    const bool pointList = syntax.kind == ScriptCommand::Kind::Trace;
+    if (pointList ? words.size() < syntax.numbers + 1 || words.size() % 2 != 0
+                  : words.size() != syntax.numbers + 1)
+        return usage;
     for (std::size_t i = 1; i < words.size(); ++i) {
         double v = 0;
         if (!parseNumber(words[i], v)) return "bad number '" + words[i] + "', " + usage;
@@ -99,6 +105,12 @@ std::string parseCommand(const std::vector<std::string>& words, ScriptCommand& c
             break;
         default:
             break;
+    }
+    if (syntax.kind == ScriptCommand::Kind::Trace) {
+        if (command.numbers[0] < 0) return "a duration cannot be negative";
+        if (command.numbers[0] > kMaxSeconds) return "a duration is at most 3600 seconds";
+        for (std::size_t i = 1; i < command.numbers.size(); ++i)
+            if (std::fabs(command.numbers[i]) > kMaxCoordinate) return "a coordinate is at most 100000";
     }
     if (syntax.kind == ScriptCommand::Kind::Tap || syntax.kind == ScriptCommand::Kind::Drag) {
         for (std::size_t i = 0; i < 2 * (command.numbers.size() / 2); ++i)
@@ -204,6 +216,28 @@ bool ScriptRunner::step(const ScriptCommand& c, double now) {
                 return true;
             }
             target_.touchMoved(lerp(from, to, seconds > 0 ? elapsed / seconds : 1.0));
+            return false;
+        }
+        case Kind::Trace: {
+            // Point k is reached at k / (n - 1) of the duration.
+            const std::size_t count = (c.numbers.size() - 1) / 2;
+            auto point = [&](std::size_t k) {
+                return toView_({float(c.numbers[1 + 2 * k]), float(c.numbers[2 + 2 * k])});
+            };
+            const double seconds = c.numbers[0];
+            if (first) {
+                target_.touchBegan(point(0));
+                return false;
+            }
+            const double elapsed = now - startedAt_;
+            if (elapsed + kTimeEpsilon >= seconds) {
+                target_.touchMoved(point(count - 1));
+                target_.touchEnded(point(count - 1));
+                return true;
+            }
+            const double along = elapsed / seconds * double(count - 1);
+            const auto k = std::min(std::size_t(along), count - 2);
+            target_.touchMoved(lerp(point(k), point(k + 1), along - double(k)));
             return false;
         }
         case Kind::Key:

@@ -11,9 +11,10 @@
 namespace app {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Drag, Key, Back, Shot, Downloads, Quit };
+    enum class Kind { Wait, Tap, Drag, Trace, Key, Back, Shot, Downloads, Quit };
     Kind kind = Kind::Quit;
-    // wait: seconds; tap: x y; drag: x1 y1 x2 y2 seconds; key: code; downloads: real seconds at most
+    // wait: seconds; tap: x y; drag: x1 y1 x2 y2 seconds; trace: seconds x1 y1 x2 y2 ...; key: code;
+    // downloads: real seconds at most
     std::vector<double> numbers;
     std::string file;  // shot
     int line = 0;

@@ -29,7 +29,7 @@ SERIES = ["vegetable1", "vegetable2", "fruit1", "fruit2", "flower1", "flower2", 
 PAIRED = [s for s in SERIES if s != "quelite"]
 PACKAGED_PLANTS = {("vegetable1", 0), ("vegetable1", 1), ("vegetable1", 2)}
 COMMON_SOUNDS = ["bg.mp3", "big_brand.mp3", "boji.mp3", "chengzhang.mp3", "hand.mp3", "huafei.mp3",
-                 "shachongji.mp3", "shuihu.mp3", "treasure.mp3"]
+                 "shachongji.mp3", "shuihu.mp3", "treasure.mp3", "stroke_right.mp3", "stroke_wrong.mp3"]
 LICENCE = "ARPHICPL.TXT"
 HOME = "Images/common/home/"
 MENU = "Images/common/MainMenu/"
@@ -86,6 +86,8 @@ def screen_files():
                      "c_tiaoweipin_anniu"):
             out += [MENU + "%s/%s_%d.png" % (lang, base, i) for i in (1, 2)]
     out += [PLAY + n for n in ("muwen_shang.png", "wenzikuang.png", "zuobiankuang.png")]
+    out += ["Images/common/practice/" + n for n in ("board.png", "close.png", "again.png", "done.png", "star.png")]
+    out += [MENU + "c_grown.png", HOME + "jindu.png"]
     return out
 
 
@@ -156,6 +158,7 @@ def plant_picture_names(p):
     out = [("png", "%s/%s%d.png" % (nounder(p.picture), p.picture, k)) for k in range(1, 16)]
     for stem, count in zip(stems(p), frame_counts(p)):
         out += [("png", "%s/%s%d.png" % (nounder(stem), stem, k)) for k in range(1, count + 1)]
+        out.append(("strokes", "%s/%sstrokes.txt" % (nounder(stem), stem)))
     return out
 
 

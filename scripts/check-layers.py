@@ -14,8 +14,8 @@ LAYERS = [
     ["download/LoadDelegateProtocol.h", "download/ImgZipGetter", "download/PackRecord"],
     # game state, the shared types, sprites and sound
     ["commonClasses"],
-    # the pieces every screen is made of
-    ["screens"],
+    # the pieces every screen is made of, and the practice board laid over the play screen
+    ["screens", "practice"],
     # the download overlay, over any screen
     ["download"],
     # the screen with plants, which opens the overlay

@@ -1,5 +1,7 @@
 #include "menu/HomeLayer.h"
 
+#include <cstdio>
+
 #include "commonClasses/Common/AppManager.h"
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
@@ -16,6 +18,8 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
 #include "host/bridge.h"
+#include "menu/GardenProgress.h"
+#include "menu/PlantCatalogue.h"
 #include "screens/ButtonItem.h"
 
 namespace {
@@ -91,6 +95,10 @@ constexpr LanguagePictures kEnglishPictures = {
 constexpr int kLogoTag = 10;
 constexpr int kTitleTag = 11;
 constexpr int kFirstNameTag = 12;
+constexpr int kProgressTag = 30;
+constexpr engine::Vec2 kProgressCentre{640, 562};
+constexpr const char* kProgressPlate = "Images/common/home/jindu.png";
+constexpr engine::Color3B kProgressColour{157, 72, 21};
 constexpr engine::Vec2 kLogoTopLeft{14.67f, 709.67f};
 constexpr engine::Vec2 kTitleTopLeft{252.33f, 684.33f};
 constexpr engine::Vec2 kNameTopLeft[kCategoryCount] = {
@@ -128,6 +136,9 @@ bool HomeLayer::init() {
     addFocusPoints();
     focusItem = dynamic_cast<PlantInfo*>(getChildByTag(kFirstFocusTag + 1));  // the fruits, still hidden
     refreshBg();
+    const GardenProgress progress = GardenProgress::load(DataCenter::shareInstance()->getSavePath());
+    engine::log("progress: %d plants grown, %d characters written", progress.grownCount(),
+                progress.writtenCount());
     startAnim();
     AudioManager::shareInstance()->playBackgroundMusic(AppPreference::shareInstance()->currentOption,
                                                        "bg.mp3", true);
@@ -204,6 +215,26 @@ void HomeLayer::refreshBg() {
     for (int i = 0; i < kCategoryCount; ++i)
         addTopLeft(this, engine::Sprite::createWithSpriteFrameName(pictures.names[i]), kNameTopLeft[i], 0,
                    kFirstNameTag + i);
+    showProgress();
+}
+
+void HomeLayer::showProgress() {
+    removeChildByTag(kProgressTag);
+    removeChildByTag(kProgressTag + 1);
+    const GardenProgress progress = GardenProgress::load(DataCenter::shareInstance()->getSavePath());
+    const bool chinese = DataCenter::shareInstance()->language == 1;
+    char text[80];
+    if (chinese)
+        std::snprintf(text, sizeof text, "已经种成 %d / %d 种植物", progress.grownCount(), kPlantCount);
+    else
+        std::snprintf(text, sizeof text, "Plants grown: %d of %d", progress.grownCount(), kPlantCount);
+    engine::Sprite* plate = engine::Sprite::create(kProgressPlate);
+    plate->setPosition(kProgressCentre);
+    addChild(plate, 0, kProgressTag + 1);
+    engine::Label* label = engine::Label::create(text, kFont, 28);
+    label->setColor(kProgressColour);
+    label->setPosition(kProgressCentre);
+    addChild(label, 0, kProgressTag);
 }
 
 void HomeLayer::startAnim() {

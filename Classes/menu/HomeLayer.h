@@ -30,6 +30,8 @@ class HomeLayer final : public SceneScaleLayer, public FocusControlDelegate, pub
     void lanuageBtClick(engine::Node* toggle);
     // The logo, title and category names of the current language; the toggle follows it.
     void refreshBg();
+    // How many of the 66 plants have been grown, in the current language.
+    void showProgress();
     // One swell of a button picked at random; it starts the next one itself.
     void startAnim();
     void setExitValue();

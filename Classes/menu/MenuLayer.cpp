@@ -66,6 +66,9 @@ GridCell cellOf(int k) {
 constexpr engine::Vec2 kButtonTopLeft{188, 571};
 constexpr engine::Vec2 kBoxTopLeft{188, 480.33f};
 constexpr engine::Vec2 kBadgeTopLeft{285.33f, 576.67f};
+// On the button's other upper corner, clear of the badge and the name.
+constexpr engine::Vec2 kGrownMarkTopLeft{178, 581};
+constexpr const char* kGrownMark = "Images/common/MainMenu/c_grown.png";
 constexpr engine::Vec2 kPlantHandTopLeft{310.67f, 468.67f};
 constexpr engine::Vec2 kHomeTopLeft{20.67f, 704};
 constexpr engine::Vec2 kHomeHandTopLeft{91.33f, 648};
@@ -205,6 +208,7 @@ void MenuLayer::initOption() {
 
 void MenuLayer::initPlantBt() {
     plantLayer->removeAllChildren();
+    grown_ = GardenProgress::load(DataCenter::shareInstance()->getSavePath());
     for (int tag = kPlantFocusTagBase; tag < kPlantFocusTagBase + kMaxPlants; ++tag) {
         if (focusItem && focusItem->getTag() == tag) focusItem = nullptr;
         removeChildByTag(tag);
@@ -247,6 +251,9 @@ void MenuLayer::addPlant(int k, const PlantNameFit& name) {
     badge->setVisible(!checkIsExitPlantImage(shownCategory, k, getTypeOfPlant(shownCategory, 0)));
     // Above the buttons (added after it), so the badge is seen on the button's corner.
     addTopLeft(plantLayer, badge, inCell(kBadgeTopLeft, cell), 1, kBadgeTagBase + k);
+    if (grown_.isGrown(getTypeOfPlant(shownCategory, k), int(getPlantTag(shownCategory, k))))
+        addTopLeft(plantLayer, engine::Sprite::create(kGrownMark), inCell(kGrownMarkTopLeft, cell), 1,
+                   kGrownMarkTagBase + k);
 
     addFocusPoint(this, plantFocusPoint(k, count), kHandFrame, nullptr, getTypeOfPlant(shownCategory, k),
                   getPlantTag(shownCategory, k));

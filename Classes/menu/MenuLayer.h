@@ -7,6 +7,7 @@
 
 #include "commonClasses/Common/GameTypes.h"
 #include "download/DownloadLayer.h"
+#include "menu/GardenProgress.h"
 #include "screens/ControlDelegate.h"
 #include "screens/MessageBoxLayer.h"
 #include "screens/PlantInfo.h"
@@ -29,6 +30,7 @@ class MenuLayer final : public SceneScaleLayer,
     static constexpr int kPlantMenuTag = 200;
     static constexpr int kPlantLayerTag = 201;
     static constexpr int kBadgeTagBase = 203;
+    static constexpr int kGrownMarkTagBase = 230;  // the mark of a plant grown to harvest
     static constexpr int kCategoryFocusTagBase = 300;
     static constexpr int kPlantFocusTagBase = 305;
     static constexpr int kHomeFocusTag = 400;
@@ -92,6 +94,7 @@ class MenuLayer final : public SceneScaleLayer,
     engine::Layer* plantLayer = nullptr;   // a child, tag 201
     int shownCategory = 10;
     PlantInfo* focusItem = nullptr;  // a child
+    GardenProgress grown_;           // read when the grid is built
     // Back leads home directly: the home screen's music, started before this leaves, plays on.
     bool leavingByBack = false;
 };

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "commonClasses/Common/AppManager.h"
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/Common/DesignSpace.h"
 #include "commonClasses/Entity/PlantSprites.h"
+#include "commonClasses/Entity/WordSprite.h"
 #include "commonClasses/Entity/WormSprite.h"
 #include "commonClasses/lumoBaseLib/AudioManager.h"
 #include "engine/actions.h"
@@ -19,6 +21,7 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/touch.h"
 #include "engine/value.h"
+#include "menu/GardenProgress.h"
 #include "screens/ButtonItem.h"
 
 namespace {
@@ -416,6 +419,11 @@ bool PlayLayer::touchesTool(Props* tool, const engine::Vec2& point) const {
 }
 
 bool PlayLayer::touchBegan(engine::Touch* touch) {
+    if (!leaving_ && touch && isOnScreen(penSprite) &&
+        penSprite->boundingBox().containsPoint(designPointOf(*touch))) {
+        openPracticeBoard();
+        return true;
+    }
     if (series().logsTouchDiagnostics) logTouchDiagnostics();
     auto flying = [this](const engine::RefPtr<Props>& tool) {
         return isOnScreen(tool.get()) && tool->getState() == kPropStateTouched;
@@ -551,6 +559,7 @@ void PlayLayer::afterPlantGrowFinished() {
         takeOff(propSprite1.get());
         showReplaySign();
         showNeighbourButtons(true);
+        rememberHarvest();
     }
     isGrowFinished = true;
     if (series().logsTouchDiagnostics) engine::log("设置 是否动画结束 ");
@@ -560,6 +569,56 @@ void PlayLayer::growupFinish() {
     showReplaySign();
     showNeighbourButtons(true);
     if (plantSprite) plantSprite->setStage(PlantSprite::kLastStage);
+    rememberHarvest();
+}
+
+void PlayLayer::rememberHarvest() {
+    GardenProgress::recordGrown(DataCenter::shareInstance()->getSavePath(), option_, int(plantType));
+}
+
+// ---- The practice board -----------------------------------------------------------------------
+
+void PlayLayer::wordTouched(const WordSprite* sprite) {
+    const WordSprite* characters[] = {wordSprite1, wordSprite2, wordSprite3};
+    for (int k = 0; k < 3; ++k)
+        if (sprite && characters[k] == sprite) lastTouchedCharacter_ = k;
+}
+
+void PlayLayer::openPracticeBoard() {
+    if (practiceBoard_) return;
+    std::vector<std::string> prefixes;
+    for (WordSprite* character : {wordSprite1, wordSprite2, wordSprite3})
+        if (character && int(prefixes.size()) < characterCount)
+            prefixes.push_back(character->getFramePrefix());
+    if (prefixes.empty()) {
+        engine::log("%s: no character to practise", series().layerClass);
+        return;
+    }
+    practiceBoard_ = PracticeBoard::create(prefixes, lastTouchedCharacter_, isChinese(), this);
+    if (practiceBoard_) addChild(practiceBoard_, PracticeBoard::kZOrder, PracticeBoard::kTag);
+}
+
+void PlayLayer::practiceCharacterWritten(int index, const std::string& character) {
+    WordSprite* characters[] = {wordSprite1, wordSprite2, wordSprite3};
+    if (index >= 0 && index < 3 && characters[index]) characters[index]->readSound();
+    GardenProgress::recordWritten(DataCenter::shareInstance()->getSavePath(), character);
+}
+
+void PlayLayer::practiceBoardClosed() {
+    practiceBoard_ = nullptr;
+}
+
+void PlayLayer::keyBackClicked() {
+    if (practiceBoard_) {
+        practiceBoard_->close();
+        return;
+    }
+    ContentLayer::keyBackClicked();
+}
+
+void PlayLayer::toConfirm() {
+    if (practiceBoard_) return;
+    ContentLayer::toConfirm();
 }
 
 void PlayLayer::formatPrompt(char (&name)[30], int k) const {

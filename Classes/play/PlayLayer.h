@@ -11,6 +11,7 @@
 #include "commonClasses/Entity/WordClickDelegate.h"
 #include "play/SeriesTables.h"
 #include "play/WikiDelegate.h"
+#include "practice/PracticeBoard.h"
 #include "screens/ContentLayer.h"
 
 namespace engine {
@@ -21,7 +22,8 @@ class PlayLayer : public ContentLayer,
                   public WordClickDelegate,
                   public PlantGrowFinishedDelegate,
                   public PropsDelegate,
-                  public WikiDelegate {
+                  public WikiDelegate,
+                  public PracticeBoardDelegate {
   public:
     static constexpr int kPestTag = 102;  // the pest, later the replay sign
     // The text windows of the encyclopaedia panel.
@@ -49,6 +51,16 @@ class PlayLayer : public ContentLayer,
     void gestureRecognized() override {}
     void touchedWikiCall(int tag) override;
     void propsDoingFinished() override;
+    void wordTouched(const WordSprite* sprite) override;
+
+    // The practice board: the pen opens it for the character last touched (the first when none
+    // was); Back closes it before anything else; OK does nothing while it is open.
+    void keyBackClicked() override;
+    void toConfirm() override;
+    void openPracticeBoard();
+    PracticeBoard* getPracticeBoard() const { return practiceBoard_; }
+    void practiceCharacterWritten(int index, const std::string& character) override;
+    void practiceBoardClosed() override;
 
     // Claims every touch without swallowing it; a tool touched while the plant is idle flies.
     bool touchBegan(engine::Touch* touch) override;
@@ -152,6 +164,10 @@ class PlayLayer : public ContentLayer,
     const SeriesInfo* series_;
     bool leaving_ = false;
     engine::MenuItem* pinyinLabels[3] = {};  // items of the main menu
+    int lastTouchedCharacter_ = 0;
+    PracticeBoard* practiceBoard_ = nullptr;  // a child while open
+    // The plant reached its harvest: the garden remembers it.
+    void rememberHarvest();
 };
 
 // The thin series classes: their series is all they add.

@@ -152,6 +152,7 @@ void ContentLayer::createPen() {
     pen->setAnchorPoint({0, 1});
     pen->setPosition(494, 685.67f);
     addChild(pen, 1);
+    penSprite = pen;
     if (!frames->hasSpriteFrame("pen1.png") || !frames->hasSpriteFrame("pen2.png")) {
         engine::log("ContentLayer: pen frames missing, the pen keeps still");
         return;

@@ -75,6 +75,7 @@ class ContentLayer : public SceneScaleLayer, public FocusControlDelegate, public
     WordSprite* wordSprite1 = nullptr;
     WordSprite* wordSprite2 = nullptr;
     WordSprite* wordSprite3 = nullptr;
+    engine::Sprite* penSprite = nullptr;  // a child; opens the practice board (PlayLayer)
     engine::MenuItem* prePlantItem = nullptr;
     engine::MenuItem* nextPlantItem = nullptr;
     engine::MenuItemToggle* wikiTabItem = nullptr;

@@ -177,3 +177,19 @@ def render_frames(data, n_frames):
                 img.paste(Image.new("RGBA", (big, big), FRESH), (0, 0), m)
         frames.append(img.resize((SIZE, SIZE), Image.LANCZOS))
     return frames
+
+
+def strokes_name(stem):
+    """The stroke data file beside a character's writing frames (folder of the stem)."""
+    return "%sstrokes.txt" % stem
+
+
+def strokes_text(data, ch):
+    """The character's outlines and medians as the app's practice board reads them: one
+    'stroke PATH' and one 'median X Y X Y ...' line a stroke, in writing order."""
+    lines = ["# Stroke data of %s from hanzi-writer-data (Arphic Public License, see ARPHICPL.TXT)" % ch,
+             "character " + ch]
+    for outline, median in zip(data["strokes"], data["medians"]):
+        lines.append("stroke " + " ".join(_TOKEN.findall(outline)))
+        lines.append("median " + " ".join("%g %g" % (x, y) for x, y in median))
+    return "\n".join(lines) + "\n"

@@ -21,7 +21,8 @@ CONTENT_DIR = os.path.dirname(HERE)
 PICTURE_SOURCES = ["draw.py", "parts.py", "plants.py", "plantbook.py", "catalogue.py"]
 UI_SOURCES = PICTURE_SOURCES + ["sprites.py", "screens.py", "resources.py", "sheets.py", "catalogue.py"]
 LICENCE = "ARPHICPL.TXT"
-COMMON_SOUNDS = ["bg", "big_brand", "boji", "chengzhang", "hand", "huafei", "shachongji", "shuihu", "treasure"]
+COMMON_SOUNDS = ["bg", "big_brand", "boji", "chengzhang", "hand", "huafei", "shachongji", "shuihu", "treasure",
+                 "stroke_right", "stroke_wrong"]
 
 
 class Job:
@@ -62,7 +63,8 @@ def build_jobs():
     from . import resources as R
     jobs = []
     for group in R.screen_files():
-        jobs.append(Job("screens:" + group, "screens", {"group": group}, UI_SOURCES, extra=["fonts"], cost=3))
+        sources = UI_SOURCES + (["practice.py", "characters.py"] if group == "practice" else [])
+        jobs.append(Job("screens:" + group, "screens", {"group": group}, sources, extra=["fonts"], cost=3))
     for plist in sorted(R.sheets()):
         jobs.append(Job("sheet:" + plist, "sheet", {"plist": plist}, UI_SOURCES, extra=["fonts"], cost=2))
     for series in C.SERIES:
@@ -215,7 +217,8 @@ def execute(kind, params, out, dep_outputs=()):
                 made.append(path)
         elif kind == "chars":
             from . import characters as H
-            frames = H.render_frames(H.load(CONTENT_DIR, params["hanzi"]), params["frames"])
+            data = H.load(CONTENT_DIR, params["hanzi"])
+            frames = H.render_frames(data, params["frames"])
             stem = params["stem"]
             roots = []
             if params["packaged"]:
@@ -227,6 +230,10 @@ def execute(kind, params, out, dep_outputs=()):
                     path = os.path.join(root, C.folder_of_stem(stem), "%s%d.png" % (stem, k))
                     save_png(im, path)
                     made.append(path)
+                path = os.path.join(root, C.folder_of_stem(stem), H.strokes_name(stem))
+                with open(path, "w", encoding="utf-8", newline="\n") as f:
+                    f.write(H.strokes_text(data, params["hanzi"]))
+                made.append(path)
         elif kind == "strings":
             from .texts import write_strings
             made += write_strings(os.path.join(out, "packaged", "language", params["series"] + "XML"), params["series"])
@@ -290,7 +297,7 @@ def execute(kind, params, out, dep_outputs=()):
             S.song(TEXTS[p.picture][2], path, tmp, seed_shift=p.index * 3)
             made.append(path)
         elif kind == "image_pack":
-            from .characters import licence_path
+            from .characters import licence_path, strokes_name
             from .packs import write_zip
             p = _series_plant(params["series"], params["index"])
             root = images_root(out, p.series, False)
@@ -302,6 +309,7 @@ def execute(kind, params, out, dep_outputs=()):
                 cf_ = C.folder_of_stem(stem)
                 for k in range(1, frames + 1):
                     files["%s/%s%d.png" % (cf_, stem, k)] = os.path.join(root, cf_, "%s%d.png" % (stem, k))
+                files["%s/%s" % (cf_, strokes_name(stem))] = os.path.join(root, cf_, strokes_name(stem))
             files[LICENCE] = licence_path(CONTENT_DIR)
             made.append(write_zip(os.path.join(out, "server", "tv", "ploven", "images", p.series, C.pack_name(p)), files))
         elif kind == "sound_pack":

@@ -44,6 +44,8 @@ def screen_files():
     groups["play"] = [(PLAY + "muwen_shang.png", SC.wood_background_tile, True),
                       (PLAY + "wenzikuang.png", SC.text_frame, False),
                       (PLAY + "zuobiankuang.png", SC.left_frame, False)]
+    from . import practice
+    groups["practice"] = practice.files()
     return groups
 
 

@@ -197,6 +197,14 @@ def effect(name, mp3, tmpdir):
         melody(out, [("G5", 0.5), ("C5", 0.5), ("E5", 0.5), ("G5", 0.5), ("A5", 2)], 0.1, r, tmpdir, "sine", -8, "tre")
         sox(out, w("f"), "reverb", 50, "norm", -3)
         out = w("f")
+    elif name == "stroke_right":
+        # the practice board: a stroke written right, a soft two-note chime
+        melody(out, [("E5", 1), ("A5", 2)], 0.09, r, tmpdir, "sine", -12, "sr")
+        sox(out, w("f"), "reverb", 30, "norm", -6)
+        out = w("f")
+    elif name == "stroke_wrong":
+        # the practice board: a stroke missed, a gentle low slide, never a buzzer
+        sox("-n", "-r", r, "-c", 1, out, "synth", 0.3, "sine", "330-220", "fade", "q", 0.02, 0.3, 0.2, "norm", -9)
     elif name == "guo":
         sox("-n", "-r", r, "-c", 1, w("a"), "synth", 0.1, "sine", "700-250", "fade", "q", 0.005, 0.1, 0.06)
         melody(w("b"), [(None, 0.5), ("C5", 1), ("E5", 1), ("G5", 2)], 0.12, r, tmpdir, "pluck", -6, "guo")

@@ -156,10 +156,26 @@ TEST(ProgramCommandLine, TheTerminalHearsOnlyWarningsUnlessVerbose) {
 TEST(ProgramCommandLine, HelpListsEveryOptionAndScriptCommand) {
     const auto r = runProcess({FLORIMO_PROGRAM, "--help"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* word :
-         {"--headless", "--fullscreen", "--size WxH", "--resources DIR", "--storage DIR", "--server URL",
-          "--script FILE", "--record DIR", "--seed N", "--lang zh|en", "--verbose", "wait SECONDS", "tap X Y",
-          "drag X1 Y1 X2 Y2 SECONDS", "key CODE", "back", "shot FILE.png", "quit"}) {
+    for (const char* word : {"--headless",
+                             "--fullscreen",
+                             "--full-redraw",
+                             "--size WxH",
+                             "--resources DIR",
+                             "--storage DIR",
+                             "--server URL",
+                             "--script FILE",
+                             "--record DIR",
+                             "--seed N",
+                             "--lang zh|en",
+                             "--verbose",
+                             "wait SECONDS",
+                             "tap X Y",
+                             "drag X1 Y1 X2 Y2 SECONDS",
+                             "trace SECONDS X1 Y1 X2 Y2 ...",
+                             "key CODE",
+                             "back",
+                             "shot FILE.png",
+                             "quit"}) {
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
     }
 }

@@ -53,6 +53,11 @@ TEST(ScriptParser, BadLinesAreNamedByFileAndLine) {
         {"drag 1 2 3 4 1e9\n", "s.txt:1: a duration is at most 3600 seconds"},
         {"tap 1e300 5\n", "s.txt:1: a coordinate is at most 100000"},
         {"drag 1 2 3 -4e38 1\n", "s.txt:1: a coordinate is at most 100000"},
+        {"trace 1 2 3\n", "s.txt:1: expected 'trace SECONDS X1 Y1 X2 Y2 ...'"},
+        {"trace 1 2 3 4 5 6\n", "s.txt:1: expected 'trace SECONDS X1 Y1 X2 Y2 ...'"},
+        {"trace -1 2 3 4 5\n", "s.txt:1: a duration cannot be negative"},
+        {"trace 4000 2 3 4 5\n", "s.txt:1: a duration is at most 3600 seconds"},
+        {"trace 1 2 3 4 5 6 2e5\n", "s.txt:1: a coordinate is at most 100000"},
     };
     for (const Case& c : cases) {
         app::Script script;
@@ -135,6 +140,30 @@ TEST(ScriptRunner, TapEndsOneFrameAfterItBeganInWindowPixels) {
     EXPECT_EQ(r.events[2].what, "began");
     EXPECT_EQ(r.events[2].at, engine::Vec2(0, 0));  // design top left is the window's origin
     EXPECT_EQ(r.events[3].frame, r.events[2].frame + 1);
+}
+
+TEST(ScriptRunner, TraceMovesThroughEveryPointEvenlyAndEnds) {
+    Recording r;
+    // Three points over 1 s: the corner at 0.5 s, the end at 1 s.
+    play("trace 1 0 0 400 0 400 200\n", r, app::ScriptRunner::State::Finished);
+    ASSERT_GE(r.events.size(), 3u);
+    EXPECT_EQ(r.events.front().what, "began");
+    EXPECT_EQ(r.events.front().at, engine::Vec2(0, 1080));
+    EXPECT_EQ(r.events.back().what, "ended");
+    EXPECT_EQ(r.events.back().at, engine::Vec2(600, 780));
+    EXPECT_EQ(r.events.back().frame - r.events.front().frame, 60);
+    for (std::size_t i = 1; i + 1 < r.events.size(); ++i) {
+        SCOPED_TRACE(i);
+        const int frame = r.events[i].frame - r.events.front().frame;
+        EXPECT_EQ(r.events[i].what, "moved");
+        if (frame <= 30) {
+            EXPECT_NEAR(r.events[i].at.x, 600.0f * float(frame) / 30, 0.5f);
+            EXPECT_EQ(r.events[i].at.y, 1080);
+        } else {
+            EXPECT_EQ(r.events[i].at.x, 600);
+            EXPECT_NEAR(r.events[i].at.y, 1080 - 300.0f * float(frame - 30) / 30, 0.5f);
+        }
+    }
 }
 
 TEST(ScriptRunner, WaitCountsVirtualFramesExactly) {

@@ -154,7 +154,10 @@ bool WordSprite::touchBegan(engine::Touch* touch) {
         return false;
     }
     DataCenter::shareInstance()->sendUmengEvent("Chinese_Miaohong");
-    if (delegate) delegate->onWordClicked();
+    if (delegate) {
+        delegate->wordTouched(this);
+        delegate->onWordClicked();
+    }
     readSound();
     drawAnim();
     return true;

@@ -1,0 +1,145 @@
+#include "menu/GardenProgress.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "commonClasses/Common/AppPreference.h"
+#include "commonClasses/Common/Plants.h"
+#include "engine/log.h"
+
+namespace {
+
+constexpr const char* kHeader = "florimo-progress 1";
+// A character is one UTF-8 code point: at most 4 bytes.
+constexpr std::size_t kMaxCharacterBytes = 4;
+// Far more than 66 plants and their characters: a bigger file is not ours.
+constexpr std::size_t kMaxFileBytes = 64 * 1024;
+
+int seriesOfName(const std::string& name) {
+    for (int k = 0; k < kPlantOptionCount; ++k)
+        if (name == AppPreference::getOptionName(PlantOption(k))) return k;
+    return -1;
+}
+
+bool validCharacter(const std::string& text) {
+    if (text.empty() || text.size() > kMaxCharacterBytes) return false;
+    for (unsigned char c : text)
+        if (c <= ' ' || c == 0x7F) return false;
+    return true;
+}
+
+// Writes all of `text` to `path` and flushes it to the disk.
+bool writeWhole(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    bool ok = true;
+    while (ok && done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n > 0)
+            done += std::size_t(n);
+        else
+            ok = false;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+}
+
+}  // namespace
+
+GardenProgress GardenProgress::load(const std::string& folder) {
+    GardenProgress progress;
+    // The storage folder's own file, never one of the packaged resources.
+    const std::string path = folder + kFileName;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return progress;
+    std::string text;
+    text.resize(kMaxFileBytes + 1);
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(std::size_t(in.gcount()));
+    if (text.size() > kMaxFileBytes || !progress.parse(text)) {
+        engine::log("progress: %s is damaged, the garden starts empty", path.c_str());
+        return GardenProgress{};
+    }
+    return progress;
+}
+
+bool GardenProgress::parse(const std::string& text) {
+    *this = GardenProgress{};
+    auto fail = [this] {
+        *this = GardenProgress{};
+        return false;
+    };
+    std::istringstream lines(text);
+    std::string line;
+    if (!std::getline(lines, line) || line != kHeader) return fail();
+    while (std::getline(lines, line)) {
+        if (line.empty()) continue;
+        std::istringstream in(line);
+        std::string word, value, more;
+        if (!(in >> word >> value)) return fail();
+        if (word == "grown") {
+            int index = -1;
+            if (!(in >> index) || (in >> more)) return fail();
+            const int series = seriesOfName(value);
+            if (series < 0 || index < 0 || index >= plantCountOfSeries(PlantOption(series))) return fail();
+            grown_.insert({series, index});
+        } else if (word == "written") {
+            if ((in >> more) || !validCharacter(value)) return fail();
+            written_.insert(value);
+        } else {
+            return fail();
+        }
+    }
+    return true;
+}
+
+std::string GardenProgress::text() const {
+    std::string out = std::string(kHeader) + "\n";
+    for (const auto& [series, index] : grown_)
+        out += std::string("grown ") + AppPreference::getOptionName(PlantOption(series)) + " " +
+               std::to_string(index) + "\n";
+    for (const std::string& character : written_) out += "written " + character + "\n";
+    return out;
+}
+
+bool GardenProgress::save(const std::string& folder) const {
+    const std::string path = folder + kFileName;
+    const std::string temporary = path + ".tmp";
+    if (!writeWhole(temporary, text()) || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        engine::log("progress: %s could not be written, the last state stays", path.c_str());
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool GardenProgress::markGrown(PlantOption series, int index) {
+    if (int(series) < 0 || int(series) >= kPlantOptionCount || index < 0 ||
+        index >= plantCountOfSeries(series))
+        return false;
+    return grown_.insert({int(series), index}).second;
+}
+
+bool GardenProgress::markWritten(const std::string& character) {
+    return validCharacter(character) && written_.insert(character).second;
+}
+
+bool GardenProgress::isGrown(PlantOption series, int index) const {
+    return grown_.count({int(series), index}) > 0;
+}
+
+void GardenProgress::recordGrown(const std::string& folder, PlantOption series, int index) {
+    GardenProgress progress = load(folder);
+    if (progress.markGrown(series, index)) progress.save(folder);
+}
+
+void GardenProgress::recordWritten(const std::string& folder, const std::string& character) {
+    GardenProgress progress = load(folder);
+    if (progress.markWritten(character)) progress.save(folder);
+}

@@ -1,0 +1,37 @@
+// Draws stroke outlines and ink lines into RGBA pixels for the practice board: polygons filled
+// with smooth edges, thick round-capped lines. Pure, so the board's pictures are made the same way
+// everywhere and can be checked pixel by pixel.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "practice/StrokeMatcher.h"
+
+namespace practice {
+
+struct Rgba {
+    uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+
+// A square picture laid over the stroke data's box: data (x, y) falls on pixel
+// (x * side / 1024, (900 - y) * side / 1024), rows top to bottom, straight alpha.
+class StrokeCanvas {
+  public:
+    explicit StrokeCanvas(int side);
+    int side() const { return side_; }
+    const std::vector<uint8_t>& pixels() const { return rgba_; }
+
+    void fillPolygon(const Polyline& dataPoints, const Rgba& colour);
+    // A line of `width` data units with round ends and joints.
+    void strokeLine(const Polyline& dataPoints, float width, const Rgba& colour);
+    void clear();
+
+  private:
+    void blend(int x, int y, const Rgba& colour, float coverage);
+    Point toPixels(const Point& data) const;
+    int side_;
+    std::vector<uint8_t> rgba_;
+};
+
+}  // namespace practice

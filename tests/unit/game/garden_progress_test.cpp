@@ -1,0 +1,176 @@
+// The garden remembers: the progress file in the storage folder (kept whole across a failed write,
+// a damaged one read as empty with a log line), a plant grown to harvest marked in it, the plant
+// menu's mark on each grown plant, and the home screen's count in both languages and its log line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/label.h"
+#include "engine/sprite.h"
+#include "menu/GardenProgress.h"
+#include "menu/HomeLayer.h"
+#include "menu/MenuLayer.h"
+#include "support/play_fixture.h"
+#include "support/screens_fixture.h"
+
+namespace florimo_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class GardenFileTest : public GameTest {
+  protected:
+    std::string folder() { return world().storage(); }
+    std::string file() { return folder() + GardenProgress::kFileName; }
+};
+
+TEST_F(GardenFileTest, WhatIsMarkedIsReadBackAfterARestart) {
+    GardenProgress progress;
+    EXPECT_TRUE(progress.markGrown(kPlantOptionCrops1, 0));
+    EXPECT_FALSE(progress.markGrown(kPlantOptionCrops1, 0));
+    EXPECT_TRUE(progress.markGrown(kPlantOptionQuelite, 7));
+    EXPECT_FALSE(progress.markGrown(kPlantOptionFlower1, 5)) << "flower1 has five plants";
+    EXPECT_FALSE(progress.markGrown(PlantOption(9), 0));
+    EXPECT_TRUE(progress.markWritten("玉"));
+    EXPECT_FALSE(progress.markWritten("玉"));
+    EXPECT_FALSE(progress.markWritten("玉米")) << "one character at a time";
+    EXPECT_FALSE(progress.markWritten(""));
+    ASSERT_TRUE(progress.save(folder()));
+    EXPECT_FALSE(fs::exists(file() + ".tmp"));
+
+    world().restartProgram();
+    const GardenProgress again = GardenProgress::load(folder());
+    EXPECT_EQ(again.grownCount(), 2);
+    EXPECT_EQ(again.writtenCount(), 1);
+    EXPECT_TRUE(again.isGrown(kPlantOptionCrops1, 0));
+    EXPECT_FALSE(again.isGrown(kPlantOptionCrops1, 1));
+    EXPECT_EQ(readAll(file()), "florimo-progress 1\ngrown crops1 0\ngrown quelite 7\nwritten 玉\n");
+}
+
+TEST_F(GardenFileTest, ADamagedFileReadsAsEmptyWithALogLine) {
+    // clang-format off
+    using namespace std::string_literals;
+    const std::string damaged[] = {
+        "",                                              // cut before the header
+        "florimo-progress 2\n",                          // another format
+        "florimo-progress 1\ngrown crops1\n",            // cut mid-line
+        "florimo-progress 1\ngrown crops1 9\n",          // no such plant
+        "florimo-progress 1\ngrown meadow 1\n",          // no such series
+        "florimo-progress 1\ngrown crops1 1x\n",
+        "florimo-progress 1\nwritten 玉 米\n",
+        "florimo-progress 1\nwritten \xE7\x8E\x89\xE7\x8E\x89\n",  // two characters
+        "florimo-progress 1\nplanted crops1 1\n",
+        "\0\0\0\0"s,                                     // a power loss's zeroes
+    };
+    // clang-format on
+    for (const std::string& text : damaged) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(writeTextFile(file(), text));
+        world().clearLog();
+        const GardenProgress progress = GardenProgress::load(folder());
+        EXPECT_EQ(progress.grownCount(), 0);
+        EXPECT_EQ(progress.writtenCount(), 0);
+        EXPECT_TRUE(world().logged("progress: " + file() + " is damaged, the garden starts empty"));
+    }
+    // A missing file is no damage.
+    fs::remove(file());
+    world().clearLog();
+    EXPECT_EQ(GardenProgress::load(folder()).grownCount(), 0);
+    EXPECT_FALSE(world().logged("damaged"));
+}
+
+TEST_F(GardenFileTest, AWriteThatCannotFinishLeavesTheOldState) {
+    GardenProgress::recordGrown(folder(), kPlantOptionFruit1, 3);
+    const std::string before = readAll(file());
+    // A crash between writing the temporary file and renaming it leaves the old file in place.
+    ASSERT_TRUE(writeTextFile(file() + ".tmp", "florimo-progress 1\ngrown fru"));
+    EXPECT_EQ(readAll(file()), before);
+    EXPECT_EQ(GardenProgress::load(folder()).grownCount(), 1);
+
+    // A folder that cannot take the temporary file: the save fails and the old file stays.
+    fs::remove(file() + ".tmp");
+    fs::create_directory(file() + ".tmp");
+    GardenProgress more = GardenProgress::load(folder());
+    more.markGrown(kPlantOptionFruit1, 4);
+    world().clearLog();
+    EXPECT_FALSE(more.save(folder()));
+    EXPECT_TRUE(world().logged("could not be written, the last state stays"));
+    EXPECT_EQ(readAll(file()), before);
+}
+
+class GardenPlayTest : public PlayTest {};
+
+TEST_F(GardenPlayTest, APlantGrownToHarvestIsRemembered) {
+    openPlant(kPlantOptionCrops1, 4);  // rice: no watering can
+    ASSERT_TRUE(growTo(PlantSprite::kLastStage - 1));
+    EXPECT_FALSE(GardenProgress::load(world().storage()).isGrown(kPlantOptionCrops1, 4));
+    ASSERT_TRUE(growTo(PlantSprite::kLastStage));
+    EXPECT_TRUE(GardenProgress::load(world().storage()).isGrown(kPlantOptionCrops1, 4));
+
+    openPlant(kPlantOptionFlower1, 0);  // the flowers end after the camera
+    ASSERT_TRUE(growTo(PlantSprite::kLastStage));
+    const GardenProgress progress = GardenProgress::load(world().storage());
+    EXPECT_TRUE(progress.isGrown(kPlantOptionFlower1, 0));
+    EXPECT_EQ(progress.grownCount(), 2);
+}
+
+class GardenScreensTest : public ScreensTest {
+  protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        writeTestPng(world().resources() + "/Images/common/MainMenu/c_grown.png", 40, 40,
+                     {120, 200, 90, 255});
+    }
+    void remember(PlantOption series, int index) {
+        GardenProgress::recordGrown(world().storage(), series, index);
+    }
+};
+
+TEST_F(GardenScreensTest, TheMenuMarksEachGrownPlantBesideItsBadge) {
+    remember(kPlantOptionVegetable1, 2);  // tomato, packaged: no badge
+    remember(kPlantOptionVegetable2, 1);  // bell pepper: index 9 of the vegetables, badge shown
+    MenuLayer* menu = openMenu(kPlantOptionVegetable1);
+    ASSERT_NE(menu, nullptr);
+    engine::Node* plants = menu->getChildByTag(MenuLayer::kPlantLayerTag);
+    for (int k = 0; k < 16; ++k) {
+        SCOPED_TRACE(k);
+        engine::Node* mark = plants->getChildByTag(MenuLayer::kGrownMarkTagBase + k);
+        EXPECT_EQ(mark != nullptr, k == 2 || k == 9);
+        if (!mark) continue;
+        // Its own corner: it covers neither the badge nor the name below the button.
+        const engine::Rect box = mark->boundingBox();
+        const engine::Rect badge = plants->getChildByTag(MenuLayer::kBadgeTagBase + k)->boundingBox();
+        EXPECT_FALSE(box.intersectsRect(badge));
+        EXPECT_GT(box.minY(), badge.minY() - 20);
+        EXPECT_GT(box.size.width, 0);
+    }
+}
+
+TEST_F(GardenScreensTest, TheHomeScreenCountsGrownPlantsInBothLanguagesAndLogsTheProgress) {
+    remember(kPlantOptionFruit1, 0);
+    remember(kPlantOptionFruit1, 1);
+    remember(kPlantOptionCrops2, 7);
+    GardenProgress::recordWritten(world().storage(), "苹");
+    world().clearLog();
+    HomeLayer* home = openHome();
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(world().logged("progress: 3 plants grown, 1 characters written"));
+    auto count = [&] {
+        for (engine::Node* child : home->getChildren())
+            if (auto* label = dynamic_cast<engine::Label*>(child)) return label->getString();
+        return std::string();
+    };
+    EXPECT_EQ(count(), "已经种成 3 / 66 种植物");
+    home->lanuageBtClick(nullptr);
+    EXPECT_EQ(count(), "Plants grown: 3 of 66");
+}
+
+}  // namespace
+}  // namespace florimo_test
