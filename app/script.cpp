@@ -181,6 +181,25 @@ ScriptRunner::State ScriptRunner::advance(double now) {
     return state_;
 }
 
+// One touch through `count` points (two or more), point k reached at k / (count - 1) of `seconds`.
+bool ScriptRunner::stepPath(double seconds, bool first, double now, std::size_t count,
+                            const std::function<engine::Vec2(std::size_t)>& point) {
+    if (first) {
+        target_.touchBegan(point(0));
+        return false;
+    }
+    const double elapsed = now - startedAt_;
+    if (elapsed + kTimeEpsilon >= seconds) {
+        target_.touchMoved(point(count - 1));
+        target_.touchEnded(point(count - 1));
+        return true;
+    }
+    const double along = elapsed / seconds * double(count - 1);
+    const auto k = std::min(std::size_t(along), count - 2);
+    target_.touchMoved(lerp(point(k), point(k + 1), along - double(k)));
+    return false;
+}
+
 bool ScriptRunner::step(const ScriptCommand& c, double now) {
     using Kind = ScriptCommand::Kind;
     const bool first = !started_;
@@ -201,45 +220,15 @@ bool ScriptRunner::step(const ScriptCommand& c, double now) {
             target_.touchEnded(p);
             return true;
         }
-        case Kind::Drag: {
-            const engine::Vec2 from = toView_({float(c.numbers[0]), float(c.numbers[1])});
-            const engine::Vec2 to = toView_({float(c.numbers[2]), float(c.numbers[3])});
-            const double seconds = c.numbers[4];
-            if (first) {
-                target_.touchBegan(from);
-                return false;
-            }
-            const double elapsed = now - startedAt_;
-            if (elapsed + kTimeEpsilon >= seconds) {
-                target_.touchMoved(to);
-                target_.touchEnded(to);
-                return true;
-            }
-            target_.touchMoved(lerp(from, to, seconds > 0 ? elapsed / seconds : 1.0));
-            return false;
-        }
-        case Kind::Trace: {
-            // Point k is reached at k / (n - 1) of the duration.
-            const std::size_t count = (c.numbers.size() - 1) / 2;
-            auto point = [&](std::size_t k) {
+        // A drag is a trace through its two ends.
+        case Kind::Drag:
+            return stepPath(c.numbers[4], first, now, 2, [&](std::size_t k) {
+                return toView_({float(c.numbers[2 * k]), float(c.numbers[1 + 2 * k])});
+            });
+        case Kind::Trace:
+            return stepPath(c.numbers[0], first, now, (c.numbers.size() - 1) / 2, [&](std::size_t k) {
                 return toView_({float(c.numbers[1 + 2 * k]), float(c.numbers[2 + 2 * k])});
-            };
-            const double seconds = c.numbers[0];
-            if (first) {
-                target_.touchBegan(point(0));
-                return false;
-            }
-            const double elapsed = now - startedAt_;
-            if (elapsed + kTimeEpsilon >= seconds) {
-                target_.touchMoved(point(count - 1));
-                target_.touchEnded(point(count - 1));
-                return true;
-            }
-            const double along = elapsed / seconds * double(count - 1);
-            const auto k = std::min(std::size_t(along), count - 2);
-            target_.touchMoved(lerp(point(k), point(k + 1), along - double(k)));
-            return false;
-        }
+            });
         case Kind::Key:
             target_.remoteKey(static_cast<int>(c.numbers[0]));
             return true;

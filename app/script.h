@@ -60,6 +60,8 @@ class ScriptRunner final {
   private:
     // Runs the current command; true when it is done and the next one may start now.
     bool step(const ScriptCommand& command, double now);
+    bool stepPath(double seconds, bool first, double now, std::size_t count,
+                  const std::function<engine::Vec2(std::size_t)>& point);
 
     Script script_;
     ScriptTarget& target_;
