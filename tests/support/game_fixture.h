@@ -335,7 +335,7 @@ class GameWorld {
   private:
     // The world as the program sets it up, headless and deterministic, recording its calls.
     void startProgram() {
-        resetFlorimoGameForTesting();
+        resetFlorimoGameForTesting(options_.server);
         app::WorldOptions world;
         world.engine.renderer = engine::createHeadlessRenderer(options_.width, options_.height);
         world.engine.winSize = engine::Size(float(options_.width), float(options_.height));

@@ -40,9 +40,9 @@ void endFlorimoGame() {
     GameServices::shared().reset();
 }
 
-void resetFlorimoGameForTesting() {
+void resetFlorimoGameForTesting(const std::string& serverBase) {
     endFlorimoGame();
-    DataCenter::setServerBase("http://127.0.0.1:8765");
+    DataCenter::setServerBase(serverBase);
 }
 
 bool florimoDownloading() {

@@ -16,8 +16,9 @@ AppDelegate* launchedFlorimoGame();
 // running is cancelled and its workers joined first.
 void endFlorimoGame();
 
-// Tests: endFlorimoGame, and the server base back to its default, so the next test starts clean.
-void resetFlorimoGameForTesting();
+// Tests: endFlorimoGame, and the server base set to the test's own, so the next test starts clean
+// and never reaches a server it did not name, launched or not.
+void resetFlorimoGameForTesting(const std::string& serverBase);
 
 // A content pack is being fetched or unpacked (the download queue is not idle).
 bool florimoDownloading();
