@@ -21,10 +21,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     FileUtils::shared()->setResourceRoot(options_.resourceRoot);
     Settings::shared()->setFilePath(options_.settingsFile);
 
+    dropPictures();
     TextureCache* textures = TextureCache::shared();
-    textures->waitForPending();
-    SpriteFrameCache::shared()->removeAllSpriteFrames();
-    textures->removeAllTextures();
     texturesWereDeterministic_ = textures->isDeterministic();
     textures->setDeterministic(options_.deterministic);
 
@@ -41,6 +39,13 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     sound->init(options_.headlessSound);
 }
 
+// Background loads finished first, so none lands in the emptied caches.
+void Runtime::dropPictures() {
+    TextureCache::shared()->waitForPending();
+    SpriteFrameCache::shared()->removeAllSpriteFrames();
+    TextureCache::shared()->removeAllTextures();
+}
+
 void Runtime::endScenes() {
     if (scenesEnded_) return;
     scenesEnded_ = true;
@@ -55,10 +60,8 @@ void Runtime::endScenes() {
 
 Runtime::~Runtime() {
     endScenes();
+    dropPictures();
     TextureCache* textures = TextureCache::shared();
-    textures->waitForPending();
-    SpriteFrameCache::shared()->removeAllSpriteFrames();
-    textures->removeAllTextures();
     // Code that runs the engine without a runtime (a bench's own scene) finds the modes as they were.
     textures->setDeterministic(texturesWereDeterministic_);
     SoundEngine::shared()->setDeterministic(soundWasDeterministic_);

@@ -41,6 +41,7 @@ class Runtime final {
     void endScenes();
 
   private:
+    static void dropPictures();  // empties the texture and sprite-frame caches
     RuntimeOptions options_;
     bool scenesEnded_ = false;
     bool texturesWereDeterministic_ = false;

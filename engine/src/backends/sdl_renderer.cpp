@@ -211,13 +211,9 @@ class SdlRenderer final : public Renderer {
     }
 
     void beginPartialFrame(const Color4B& clear, const std::vector<PixelRect>& areas) override {
-        if (!keepsFrame()) {
-            beginFrame(clear);
-            return;
-        }
         beginFrame(clear);
+        if (!keepsFrame()) return;  // drawn whole: what the screen holds is not ours
         clearPending_ = false;
-        presentAreas_.clear();
         SDL_Renderer* r = state_->renderer;
         const SDL_Rect screen{0, 0, width_, height_};
         if (surface_) SDL_RenderFlush(r);
