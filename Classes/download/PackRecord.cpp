@@ -8,9 +8,9 @@
 std::map<std::string, PackRecordEntry> PackRecord::load(const std::string& storageFolder) {
     std::map<std::string, PackRecordEntry> packs;
     const std::string path = storageFolder + kFileName;
-    if (!engine::FileUtils::isContentFile(path)) return packs;
-    const std::optional<std::string> text = engine::FileUtils::shared()->readText(path);
-    const nlohmann::json doc = nlohmann::json::parse(text ? *text : std::string(), nullptr, false);
+    const std::optional<std::string> text = engine::FileUtils::shared()->readText(path);  // checks the file
+    if (!text) return packs;
+    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("packs") || !doc["packs"].is_object()) {
         engine::log("PackRecord: %s is not a record of packs; ignored", path.c_str());
         return packs;

@@ -193,6 +193,10 @@ void DataCenter::startNext() {
     removeRequest(downloadAddresses.size() - 1);
 }
 
+bool DataCenter::isKnown(const std::string& address) const {
+    return isContain(downloadAddresses, address.c_str()) >= 0 || isInFlight(address);
+}
+
 bool DataCenter::isInFlight(const std::string& address) const {
     if (address == currentAddress) return true;
     return std::any_of(unpacking.begin(), unpacking.end(),
@@ -224,7 +228,7 @@ void DataCenter::downLoadSound(int category, int season) {
         if (s == 1 && category == 0) continue;  // the vegetable1 voices ship with the app
         if (s == 2 && category == 4) continue;  // the seasonings have one pack
         const SoundPack pack = soundPack(category, s);
-        if (isContain(downloadAddresses, pack.address.c_str()) >= 0 || isInFlight(pack.address)) continue;
+        if (isKnown(pack.address)) continue;
         if (fileReadable(savePath + pack.probe)) continue;
         char toast[50];
         std::snprintf(toast, sizeof toast, "%s第%d季配音不存在，即将下载", kCategoryNames[category], s);
@@ -292,7 +296,7 @@ void DataCenter::onIndex() {
         auto kept = record.find(key);
         if (kept == record.end() || kept->second.sha256 == pack.sha256) continue;
         const std::string address = base + key;
-        if (isInFlight(address) || isContain(downloadAddresses, address.c_str()) >= 0) continue;
+        if (isKnown(address)) continue;
         engine::log("DataCenter: %s changed on the server; fetched again", key.c_str());
         prependRequest(address, kept->second.path, kept->second.text, kept->second.probe);
         changed = true;

@@ -90,6 +90,7 @@ class DataCenter : public LoadDelegateProtocol {
     // Starts the next transfer unless one runs or a failure halted the queue.
     void startNext();
     bool isInFlight(const std::string& address) const;  // being fetched or unpacked
+    bool isKnown(const std::string& address) const;     // queued or in flight
     void updateLoading();
     void appendRequest(const std::string& address, const std::string& path, const std::string& text,
                        const std::string& probe);
