@@ -135,8 +135,9 @@ bool HomeLayer::init() {
     addMenu();
     addFocusPoints();
     focusItem = dynamic_cast<PlantInfo*>(getChildByTag(kFirstFocusTag + 1));  // the fruits, still hidden
-    refreshBg();
     const GardenProgress progress = GardenProgress::load(DataCenter::shareInstance()->getSavePath());
+    grownPlants = progress.grownCount();
+    refreshBg();
     engine::log("progress: %d plants grown, %d characters written", progress.grownCount(),
                 progress.writtenCount());
     startAnim();
@@ -225,9 +226,9 @@ void HomeLayer::showProgress() {
     const bool chinese = DataCenter::shareInstance()->language == 1;
     char text[80];
     if (chinese)
-        std::snprintf(text, sizeof text, "已经种成 %d / %d 种植物", progress.grownCount(), kPlantCount);
+        std::snprintf(text, sizeof text, "已经种成 %d / %d 种植物", grownPlants, kPlantCount);
     else
-        std::snprintf(text, sizeof text, "Plants grown: %d of %d", progress.grownCount(), kPlantCount);
+        std::snprintf(text, sizeof text, "Plants grown: %d of %d", grownPlants, kPlantCount);
     engine::Sprite* plate = engine::Sprite::create(kProgressPlate);
     plate->setPosition(kProgressCentre);
     addChild(plate, 0, kProgressTag + 1);

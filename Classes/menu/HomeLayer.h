@@ -52,6 +52,7 @@ class HomeLayer final : public SceneScaleLayer, public FocusControlDelegate, pub
     void moveFocus(FocusDirection direction) override;
 
     bool exitArmed = false;
-    PlantInfo* focusItem = nullptr;                    // a child
+    int grownPlants = 0;             // read from the storage folder once, when the screen opens
+    PlantInfo* focusItem = nullptr;  // a child
     engine::MenuItemToggle* languageToggle = nullptr;  // in the menu
 };
