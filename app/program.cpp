@@ -48,17 +48,6 @@ std::string absoluteFolder(const std::string& dir) {
     return withSlash(absolute.lexically_normal().string());
 }
 
-// Downloads and settings are written there: a file made and removed again says it can be.
-bool canWriteInto(const std::string& folder) {
-    const std::string probe = folder + ".florimo-write-test";
-    std::FILE* file = std::fopen(probe.c_str(), "wb");
-    if (!file) return false;
-    const bool written = std::fputc('x', file) != EOF;
-    std::fclose(file);
-    std::remove(probe.c_str());
-    return written;
-}
-
 // "" when every pack the --open plant needs is stored; else what is missing, as the user reads it.
 std::string missingPacksMessage(const Options& options) {
     const std::vector<std::string> missing = florimoMissingPacks(options.openSeries, options.openIndex);
@@ -189,7 +178,7 @@ bool Program::setUpFolders(std::string& resources, std::string& error) {
     }
     options_.storage = absoluteFolder(options_.storage.empty() ? defaultStorageDir() : options_.storage);
     engine::FileUtils::createDirectories(options_.storage);
-    if (!canWriteInto(options_.storage)) {
+    if (!engine::FileUtils::isDirectoryWritable(options_.storage)) {
         error = "florimo: cannot write into the storage folder " + options_.storage +
                 " (choose a writable one with --storage DIR)";
         return false;
