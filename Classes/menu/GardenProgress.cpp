@@ -19,12 +19,6 @@ constexpr std::size_t kMaxCharacterBytes = 4;
 // Far more than 66 plants and their characters: a bigger file is not ours.
 constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
-int seriesOfName(const std::string& name) {
-    for (int k = 0; k < kPlantOptionCount; ++k)
-        if (name == AppPreference::getOptionName(PlantOption(k))) return k;
-    return -1;
-}
-
 bool validCharacter(const std::string& text) {
     if (text.empty() || text.size() > kMaxCharacterBytes) return false;
     for (unsigned char c : text)
@@ -86,7 +80,7 @@ bool GardenProgress::parse(const std::string& text) {
         if (word == "grown") {
             int index = -1;
             if (!(in >> index) || (in >> more)) return fail();
-            const int series = seriesOfName(value);
+            const int series = AppPreference::optionNamed(value);
             if (series < 0 || index < 0 || index >= plantCountOfSeries(PlantOption(series))) return fail();
             grown_.insert({series, index});
         } else if (word == "written") {

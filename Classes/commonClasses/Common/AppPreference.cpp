@@ -88,6 +88,12 @@ const char* AppPreference::getXMLFilePath(const char* fileName) const {
         ->getCString();
 }
 
+int AppPreference::optionNamed(const std::string& name) {
+    for (int option = 0; option < kPlantOptionCount; ++option)
+        if (name == getOptionName(PlantOption(option))) return option;
+    return -1;
+}
+
 const char* AppPreference::getOptionName(PlantOption option) {
     const int index = int(option);
     if (index < 0 || index >= kPlantOptionCount) {

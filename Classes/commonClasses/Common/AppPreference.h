@@ -38,6 +38,7 @@ class AppPreference {
     // "language/<series>XML/<fileName>"; an autoreleased engine string.
     const char* getXMLFilePath(const char* fileName) const;
     static const char* getOptionName(PlantOption option);
+    static int optionNamed(const std::string& name);  // the series of that name, or -1
 
     // The sound folder of `kind` of a series: packaged for vegetable1, under DataCenter's save path
     // for every other series. An autoreleased engine string.

@@ -15,13 +15,6 @@
 namespace {
 // Kept for the whole process: the platform reports background and foreground to it.
 std::unique_ptr<AppDelegate> application;
-
-int seriesNamed(const std::string& name) {
-    for (int option = 0; option < kPlantOptionCount; ++option) {
-        if (name == AppPreference::getOptionName(PlantOption(option))) return option;
-    }
-    return -1;
-}
 }  // namespace
 
 void launchFlorimoGame(const std::string& serverBase) {
@@ -57,7 +50,7 @@ std::vector<std::string> florimoSeriesNames() {
 }
 
 int florimoSeriesPlantCount(const std::string& seriesName) {
-    const int option = seriesNamed(seriesName);
+    const int option = AppPreference::optionNamed(seriesName);
     return option < 0 ? -1 : plantCountOfSeries(PlantOption(option));
 }
 
@@ -80,14 +73,14 @@ bool openFlorimoPlant(const std::string& seriesName, int plantIndex) {
     AppPreference* preference = AppPreference::shareInstance();
     preference->setLoadSceneType(kSceneTypeMainPlay);
     AppManager::shareInstance()->setMainPlaySceneID(PlantType(plantIndex));
-    preference->currentOption = PlantOption(seriesNamed(seriesName));
+    preference->currentOption = PlantOption(AppPreference::optionNamed(seriesName));
     if (preference->stringsOption != preference->currentOption) preference->initXML();
     AppManager::shareInstance()->runSceneWithId(kSceneTypeLoading);
     return true;
 }
 
 std::vector<std::string> florimoMissingPacks(const std::string& seriesName, int plantIndex) {
-    const int option = seriesNamed(seriesName);
+    const int option = AppPreference::optionNamed(seriesName);
     if (option < 0 || plantIndex < 0 || plantIndex >= plantCountOfSeries(PlantOption(option))) return {};
     // The plant as the menu sees it: its category and its place there, so the menu's probes answer.
     for (const PlantCategory& category : kPlantCategories) {
