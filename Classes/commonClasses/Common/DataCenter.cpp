@@ -102,7 +102,13 @@ PackRequest DataCenter::packRequest(const PackPaths& paths, const std::string& t
 }
 
 PackRequest DataCenter::voicePackRequest(int category, int season) const {
-    const PlantEntry* plant = findPlantOfSeries(seriesOf(category, season), PlantType(0));
+    const PlantEntry* plant = category >= 0 && category <= 4
+                                  ? findPlantOfSeries(seriesOf(category, season), PlantType(0))
+                                  : nullptr;
+    if (!plant) {
+        engine::log("DataCenter: no voice pack for category %d", category);
+        return {};
+    }
     char text[50];
     if (category == 4)
         std::snprintf(text, sizeof text, "%s配音", kCategoryNames[category]);

@@ -1,4 +1,5 @@
-// What the host gave (language, storage folder), the calls into the host, and the download queue.
+// What the host gave (language, storage folder), the calls into the host, and the download queue
+// of the packs asked from the content server the program gave the game (GameSetup).
 #pragma once
 
 #include <deque>
@@ -43,7 +44,8 @@ class DataCenter : public LoadDelegateProtocol {
     std::string getDownloadBaseAddress() const;
     // The request for the pack at `paths` (a plant row's picture or voice pack) on this server.
     PackRequest packRequest(const PackPaths& paths, const std::string& text) const;
-    // The voice pack of category `category` (0 to 4), season 1 or 2 (the seasonings have one pack).
+    // The voice pack of category `category` (0 to 4), season 1 or 2 (the seasonings have one
+    // pack); an empty request for another category.
     PackRequest voicePackRequest(int category, int season) const;
 
     // The host's storage folder followed by `tail`.
