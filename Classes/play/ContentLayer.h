@@ -25,7 +25,6 @@ class Label;
 class MenuItem;
 class MenuItemToggle;
 class Sprite;
-class Touch;
 }  // namespace engine
 class Props;
 class WikiLayer;

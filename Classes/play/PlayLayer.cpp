@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "commonClasses/Common/AppManager.h"
 #include "commonClasses/Common/AppPreference.h"
