@@ -1,9 +1,15 @@
 #include "engine/zip_reader.h"
 
+#include <fcntl.h>
 #include <minizip/unzip.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "engine/log.h"
 
@@ -14,6 +20,158 @@ unzFile asZip(void* handle) {
     return static_cast<unzFile>(handle);
 }
 
+// minizip asks for a few kB at a time and seeks before every entry; through stdio that is a read
+// and a seek each. This stream reads the archive in large blocks at the offset asked for and serves
+// the small reads from them. Two blocks, since the walk goes back and forth between the directory
+// at the end and the entries' data: a pack costs a few reads.
+struct BlockFile {
+    static constexpr std::size_t kBlockBytes = 256 * 1024;
+    struct Block {
+        uint64_t start = 0;
+        std::size_t length = 0;
+        std::vector<char> bytes;
+        bool holds(uint64_t at) const { return at >= start && at < start + length; }
+    };
+
+    int fd = -1;
+    uint64_t size = 0;      // the file's length when it was opened
+    uint64_t position = 0;  // where the next read starts
+    Block blocks[2];
+    int lastUsed = 0;
+    bool failed = false;
+
+    // Reads at most `length` bytes at `offset` into `out`; the bytes read (fewer at the end), or -1.
+    ssize_t readAt(uint64_t offset, char* out, std::size_t length) {
+        std::size_t done = 0;
+        while (done < length) {
+            const ssize_t n = ::pread(fd, out + done, length - done, off_t(offset + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return -1;
+            if (n == 0) break;
+            done += std::size_t(n);
+        }
+        return ssize_t(done);
+    }
+
+    uLong read(char* out, uLong wanted) {
+        std::size_t done = 0;
+        while (done < wanted) {
+            const int hit = blocks[0].holds(position) ? 0 : blocks[1].holds(position) ? 1 : -1;
+            if (hit >= 0) {
+                const Block& b = blocks[hit];
+                const std::size_t at = std::size_t(position - b.start);
+                const std::size_t n = std::min<std::size_t>(b.length - at, wanted - done);
+                std::memcpy(out + done, b.bytes.data() + at, n);
+                done += n;
+                position += n;
+                lastUsed = hit;
+                continue;
+            }
+            // Up to the length the file had when it was opened: no second read to find its end.
+            if (position >= size) break;
+            const std::size_t left = wanted - done;
+            if (left >= kBlockBytes) {
+                // A large read goes straight to its destination.
+                const ssize_t n = readAt(position, out + done, left);
+                if (n < 0) failed = true;
+                if (n <= 0) break;
+                done += std::size_t(n);
+                position += uint64_t(n);
+                continue;
+            }
+            // The search for the directory walks backwards from the end, 1 kB at a time: a miss just
+            // before a block fills the block that ends where that one begins.
+            uint64_t start = position;
+            for (const Block& held : blocks)
+                if (held.length > 0 && position < held.start && held.start - position < kBlockBytes)
+                    start = held.start >= kBlockBytes ? held.start - kBlockBytes : 0;
+            Block& b = blocks[1 - lastUsed];
+            if (b.bytes.empty()) b.bytes.resize(kBlockBytes);
+            const ssize_t n =
+                readAt(start, b.bytes.data(), std::size_t(std::min<uint64_t>(kBlockBytes, size - start)));
+            if (n < 0) failed = true;
+            b.start = start;
+            b.length = n > 0 ? std::size_t(n) : 0;
+            lastUsed = 1 - lastUsed;
+            if (n <= 0) break;
+        }
+        return uLong(done);
+    }
+};
+
+voidpf openBlockFile(voidpf, const void* name, int mode) {
+    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ || !name) return nullptr;
+    // Without waiting: a pipe at the zip's name must not hold the thread; only a regular file is read.
+    const int fd = ::open(static_cast<const char*>(name), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    auto* file = new BlockFile;
+    file->fd = fd;
+    file->size = uint64_t(st.st_size);
+    return file;
+}
+
+uLong readBlockFile(voidpf, voidpf stream, void* buffer, uLong size) {
+    return static_cast<BlockFile*>(stream)->read(static_cast<char*>(buffer), size);
+}
+
+uLong writeBlockFile(voidpf, voidpf, const void*, uLong) {
+    return 0;  // read only
+}
+
+ZPOS64_T tellBlockFile(voidpf, voidpf stream) {
+    return static_cast<BlockFile*>(stream)->position;
+}
+
+long seekBlockFile(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+    auto* file = static_cast<BlockFile*>(stream);
+    uint64_t base = 0;
+    switch (origin) {
+        case ZLIB_FILEFUNC_SEEK_SET:
+            base = 0;
+            break;
+        case ZLIB_FILEFUNC_SEEK_CUR:
+            base = file->position;
+            break;
+        case ZLIB_FILEFUNC_SEEK_END:
+            base = file->size;
+            break;
+        default:
+            return -1;
+    }
+    if (offset > std::numeric_limits<uint64_t>::max() - base) return -1;
+    file->position = base + offset;
+    return 0;
+}
+
+int closeBlockFile(voidpf, voidpf stream) {
+    auto* file = static_cast<BlockFile*>(stream);
+    const int rc = ::close(file->fd);
+    delete file;
+    return rc;
+}
+
+int errorBlockFile(voidpf, voidpf stream) {
+    return static_cast<BlockFile*>(stream)->failed ? 1 : 0;
+}
+
+zlib_filefunc64_def blockFileFunctions() {
+    zlib_filefunc64_def functions{};
+    functions.zopen64_file = &openBlockFile;
+    functions.zread_file = &readBlockFile;
+    functions.zwrite_file = &writeBlockFile;
+    functions.ztell64_file = &tellBlockFile;
+    functions.zseek64_file = &seekBlockFile;
+    functions.zclose_file = &closeBlockFile;
+    functions.zerror_file = &errorBlockFile;
+    functions.opaque = nullptr;
+    return functions;
+}
+
 }  // namespace
 
 ZipReader::~ZipReader() {
@@ -22,7 +180,8 @@ ZipReader::~ZipReader() {
 
 bool ZipReader::open(const std::string& path) {
     close();
-    handle_ = unzOpen64(path.c_str());
+    zlib_filefunc64_def functions = blockFileFunctions();
+    handle_ = unzOpen2_64(path.c_str(), &functions);
     if (!handle_) {
         log("ZipReader: cannot open %s (missing or not a zip)", path.c_str());
         return false;

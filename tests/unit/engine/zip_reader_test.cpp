@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -110,12 +111,60 @@ TEST_F(ZipReaderTest, ReadsOneEntryByNameAndCutsLongNamesToTheBuffer) {
     EXPECT_EQ(name, "Images");
 }
 
+// An archive several times the size of the reader's blocks, entries of many sizes around them
+// (larger than one, across the border of two, tiny ones between): every byte as written, whether
+// the archive is walked or an entry is looked up by name.
+TEST_F(ZipReaderTest, LargeArchivesGiveEveryEntryWhole) {
+    std::mt19937 random(11);
+    auto noise = [&](std::size_t size) {
+        std::string bytes(size, '\0');
+        for (char& c : bytes) c = static_cast<char>(random());
+        return bytes;
+    };
+    std::vector<Entry> entries;
+    const std::size_t sizes[] = {1, 100000, 262143, 262144, 262145, 700000, 3, 150000, 1 << 20, 0, 5000};
+    for (std::size_t i = 0; i < std::size(sizes); ++i)
+        entries.push_back({"big/" + std::to_string(i) + ".png", noise(sizes[i]), i % 2 == 0});
+    const std::string path = dir_ + "big.zip";
+    ASSERT_TRUE(writeZip(path, entries));
+    ASSERT_GT(fs::file_size(path), 2u << 20);
+
+    engine::ZipReader zip;
+    ASSERT_TRUE(zip.open(path));
+    ASSERT_TRUE(zip.goToFirstEntry());
+    std::map<std::string, std::string> seen;
+    engine::ZipReader::Next next = engine::ZipReader::Next::Moved;
+    for (; next == engine::ZipReader::Next::Moved; next = zip.goToNextEntry()) {
+        std::string name;
+        uint64_t size = 0;
+        ASSERT_TRUE(zip.currentEntryInfo(name, size));
+        ASSERT_TRUE(zip.openCurrentEntry());
+        std::string data;
+        std::vector<char> buffer(300000);  // larger than a block, so both ways of reading are taken
+        for (int n; (n = zip.readCurrentEntry(buffer.data(), unsigned(buffer.size()))) > 0;)
+            data.append(buffer.data(), n);
+        EXPECT_TRUE(zip.closeCurrentEntry()) << name;
+        seen[name] = data;
+    }
+    EXPECT_EQ(next, engine::ZipReader::Next::End);
+    ASSERT_EQ(seen.size(), entries.size());
+    for (const Entry& e : entries) {
+        EXPECT_TRUE(seen[e.name] == e.data) << e.name;
+        const auto byName = engine::ZipReader::readEntry(path, e.name);
+        ASSERT_TRUE(byName.has_value()) << e.name;
+        EXPECT_TRUE(std::string(byName->begin(), byName->end()) == e.data) << e.name;
+    }
+}
+
 TEST_F(ZipReaderTest, MissingOrForeignFilesFailWithALogLine) {
     std::ofstream(dir_ + "text.zip", std::ios::binary) << "this is not a zip archive";
     std::ofstream(dir_ + "empty.zip", std::ios::binary) << "";
     const std::string bytes = readAll(zip_);
     std::ofstream(dir_ + "half.zip", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
-    for (const char* name : {"missing.zip", "text.zip", "empty.zip", "half.zip"}) {
+    // A pipe at the name is refused at once, not waited on for a writer.
+    ASSERT_EQ(::mkfifo((dir_ + "pipe.zip").c_str(), 0600), 0);
+    fs::create_directory(dir_ + "folder.zip");
+    for (const char* name : {"missing.zip", "text.zip", "empty.zip", "half.zip", "pipe.zip", "folder.zip"}) {
         LogCapture log;
         engine::ZipReader zip;
         EXPECT_FALSE(zip.open(dir_ + name)) << name;
