@@ -77,7 +77,8 @@ def screen_files():
     out = [HOME + "shouye_0%d.png" % i for i in range(1, 5)]
     out += [HOME + n + ".png" for n in ("shucai", "shuiguo", "tiaoliao", "xianhua", "zhuangjia")]
     out += [HOME + "%s_%s.png" % (n, l) for n in ("logo", "biaoti") for l in ("ch", "en")]
-    out += [HOME + "ch.png", HOME + "en.png", HOME + "shouye_kuang.png", HOME + "shou.png"]
+    out += [HOME + "ch.png", HOME + "en.png", HOME + "shouye_kuang.png", HOME + "shouye_kuang_en.png",
+            HOME + "shou.png"]
     out += ["Images/common/welcome/welcome.png"]
     out += [MENU + n for n in ("c_caodi.png", "c_kuang_zuo.png", "c_kuang_zhong.png", "c_kuang_you.png",
                                "tishikuang.png", "backdownLoad_1.png")]
@@ -86,7 +87,8 @@ def screen_files():
                      "c_tiaoweipin_anniu"):
             out += [MENU + "%s/%s_%d.png" % (lang, base, i) for i in (1, 2)]
     out += [PLAY + n for n in ("muwen_shang.png", "wenzikuang.png", "zuobiankuang.png")]
-    out += ["Images/common/practice/" + n for n in ("board.png", "close.png", "again.png", "done.png", "star.png")]
+    out += ["Images/common/practice/" + n for n in ("board.png", "close.png", "again.png", "done.png", "again_en.png",
+                                                           "done_en.png", "star.png")]
     out += [MENU + "c_grown.png", HOME + "jindu.png"]
     return out
 

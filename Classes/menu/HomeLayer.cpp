@@ -6,6 +6,7 @@
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/Common/DesignSpace.h"
+#include "commonClasses/Common/UserTexts.h"
 #include "commonClasses/lumoBaseLib/AudioManager.h"
 #include "engine/actions.h"
 #include "engine/director.h"
@@ -264,6 +265,7 @@ void HomeLayer::onButtonClick(engine::Node* item) {
 void HomeLayer::lanuageBtClick(engine::Node*) {
     DataCenter* data = DataCenter::shareInstance();
     data->language = data->language == 1 ? 0 : 1;
+    AppPreference::setRememberedLanguage(data->language);
     refreshBg();
 }
 
@@ -290,7 +292,7 @@ void HomeLayer::keyBackClicked() {
         return;
     }
     exitArmed = true;
-    DataCenter::shareInstance()->callJni("showTost", "再按一次退出!");
+    DataCenter::shareInstance()->callJni("showTost", userText::pressBackAgainToExit());
     scheduleOnce([this](float) { setExitValue(); }, "setExitValue", kExitWindowSeconds);
 }
 

@@ -29,6 +29,7 @@ def screen_files():
         home.append((HOME + "biaoti_%s.png" % lang, partial(SC.title, lang), False))
         home.append((HOME + "%s.png" % lang, partial(SC.language_toggle, lang), False))
     home.append((HOME + "shouye_kuang.png", SC.message_box, False))
+    home.append((HOME + "shouye_kuang_en.png", partial(SC.message_box, "en"), False))
     home.append((HOME + "shou.png", S.hand_pointer, False))
     groups["home"] = home
     menu = [(MENU + "c_caodi.png", SC.grass_bank, False),
@@ -39,7 +40,8 @@ def screen_files():
     for base, zh, en, stem, col in SC.MENU_TOGGLES:
         for lang, text in (("zh", zh), ("en", en)):
             for state, chosen in ((1, False), (2, True)):
-                menu.append((MENU + "%s/%s_%d.png" % (lang, base, state), partial(SC.menu_toggle, text, stem, col, chosen), False))
+                menu.append((MENU + "%s/%s_%d.png" % (lang, base, state),
+                             partial(SC.menu_toggle, text, stem, col, chosen, SC.menu_toggle_size(lang)), False))
     groups["menu"] = menu
     groups["play"] = [(PLAY + "muwen_shang.png", SC.wood_background_tile, True),
                       (PLAY + "wenzikuang.png", SC.text_frame, False),

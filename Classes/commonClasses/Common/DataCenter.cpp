@@ -1,10 +1,11 @@
 #include "commonClasses/Common/DataCenter.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <deque>
 
+#include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/GameServices.h"
+#include "commonClasses/Common/UserTexts.h"
 #include "download/ImgZipGetter.h"
 #include "download/PackRecord.h"
 #include "engine/file_utils.h"
@@ -17,9 +18,8 @@ std::string serverBase = "http://127.0.0.1:8765";
 
 constexpr std::size_t kMaxNameOfLoadBytes = 45;
 
-// Category folders and display names, categories 0 to 4.
+// Category folders, categories 0 to 4.
 constexpr const char* kCategoryFolders[] = {"vegetable", "fruit", "flower", "crops", "quelite"};
-constexpr const char* kCategoryNames[] = {"蔬菜", "水果", "鲜花", "庄稼", "调味品"};
 
 struct SoundPack {
     std::string address, path, probe, text;
@@ -33,12 +33,7 @@ SoundPack soundPack(int c, int season) {
     pack.address = DataCenter::getDownloadBaseAddress() + "sound/" + folder + ".zip";
     pack.path = "Sound/" + folder + "/temp.zip";
     pack.probe = "Sound/" + folder + "/guo.mp3";
-    char text[50];
-    if (c == 4)
-        std::snprintf(text, sizeof text, "%s配音", kCategoryNames[c]);
-    else
-        std::snprintf(text, sizeof text, "%s第%d季配音", kCategoryNames[c], season);
-    pack.text = text;
+    pack.text = userText::voicePackName(c, season);
     return pack;
 }
 
@@ -54,7 +49,9 @@ DataCenter* DataCenter::shareInstance() {
 bool DataCenter::init() {
     callJni("getCid", "tosetCid");
     callJni("getSid", "tosetSid");
-    language = 1;
+    // The language the home screen was left in last time (Chinese at first); the program's --lang
+    // may still change it for one run.
+    language = AppPreference::getRememberedLanguage();
     savePath = getDownloadParentPath("");
     isLoading = false;
     downloadAddresses.clear();
@@ -230,9 +227,7 @@ void DataCenter::downLoadSound(int category, int season) {
         const SoundPack pack = soundPack(category, s);
         if (isKnown(pack.address)) continue;
         if (fileReadable(savePath + pack.probe)) continue;
-        char toast[50];
-        std::snprintf(toast, sizeof toast, "%s第%d季配音不存在，即将下载", kCategoryNames[category], s);
-        showToast(toast);
+        showToast(userText::voicesMissing(category, s));
         appendRequest(pack.address, pack.path, pack.text, pack.probe);
     }
 }
@@ -259,7 +254,7 @@ void DataCenter::onUnpacked() {
     const InFlight pack = unpacking.front();
     unpacking.pop_front();
     updateLoading();
-    showToast(pack.name.empty() ? std::string("下载完成!") : pack.name + "下载完成!");
+    showToast(userText::downloaded(pack.name));
     // The plant menu hides the badges of what arrived.
     engine::NotificationCenter::shared()->postNotification("downloadComplement");
 }
@@ -315,7 +310,7 @@ void DataCenter::onError(LoadErrorCode code) {
 
 void DataCenter::showFailure(LoadErrorCode code) {
     if (code == kErrorCodeNetwork)
-        showToast("文件下载错误，请检查网络!");
+        showToast(userText::downloadFailed());
     else if (code == kErrorCodeUncompress)
-        showToast("解压失败!");
+        showToast(userText::unpackFailed());
 }
