@@ -223,7 +223,6 @@ void HomeLayer::refreshBg() {
 void HomeLayer::showProgress() {
     removeChildByTag(kProgressTag);
     removeChildByTag(kProgressTag + 1);
-    const GardenProgress progress = GardenProgress::load(DataCenter::shareInstance()->getSavePath());
     const bool chinese = DataCenter::shareInstance()->language == 1;
     char text[80];
     if (chinese)
