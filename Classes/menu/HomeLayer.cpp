@@ -96,6 +96,7 @@ constexpr LanguagePictures kEnglishPictures = {
 constexpr int kLogoTag = 10;
 constexpr int kTitleTag = 11;
 constexpr int kFirstNameTag = 12;
+constexpr int kNameMenuTag = 24;  // the names' touch areas
 constexpr int kProgressTag = 30;
 constexpr engine::Vec2 kProgressCentre{640, 562};
 constexpr const char* kProgressPlate = "Images/common/home/jindu.png";
@@ -111,6 +112,33 @@ constexpr engine::Vec2 kLanguageToggleTopLeft{1022.67f, 720.0f};
 const LanguagePictures& picturesOf(int language) {
     return language == 1 ? kChinesePictures : kEnglishPictures;
 }
+
+// The name under a crate is the crate too: a child taps the big word. Pressed, the crate shows it.
+class CategoryNameItem final : public engine::MenuItem {
+  public:
+    static CategoryNameItem* create(engine::MenuItem* crate, const engine::Rect& area) {
+        auto* item = new CategoryNameItem();
+        item->initWithCallback(nullptr);
+        item->crate_ = crate;
+        item->setAnchorPoint({0, 0});
+        item->setPosition(area.origin);
+        item->setContentSize(area.size);
+        return engine::autoreleased(item);
+    }
+    void selected() override {
+        MenuItem::selected();
+        crate_->selected();
+    }
+    void unselected() override {
+        MenuItem::unselected();
+        crate_->unselected();
+    }
+    void activate() override { crate_->activate(); }
+
+  private:
+    CategoryNameItem() = default;
+    engine::MenuItem* crate_ = nullptr;  // in the screen's menu, which outlives this one
+};
 
 }  // namespace
 
@@ -214,9 +242,18 @@ void HomeLayer::refreshBg() {
 
     addTopLeft(this, engine::Sprite::create(pictures.logo), kLogoTopLeft, 0, kLogoTag);
     addTopLeft(this, engine::Sprite::create(pictures.title), kTitleTopLeft, 0, kTitleTag);
-    for (int i = 0; i < kCategoryCount; ++i)
-        addTopLeft(this, engine::Sprite::createWithSpriteFrameName(pictures.names[i]), kNameTopLeft[i], 0,
-                   kFirstNameTag + i);
+    removeChildByTag(kNameMenuTag);
+    engine::Node* crates = getChildByTag(kMenuTag);
+    engine::Menu* names = engine::Menu::create();
+    names->setPosition(0, 0);
+    for (int i = 0; i < kCategoryCount; ++i) {
+        engine::Sprite* name = engine::Sprite::createWithSpriteFrameName(pictures.names[i]);
+        addTopLeft(this, name, kNameTopLeft[i], 0, kFirstNameTag + i);
+        auto* crate =
+            crates ? dynamic_cast<engine::MenuItem*>(crates->getChildByTag(kFirstCategoryTag + i)) : nullptr;
+        if (crate) names->addChild(CategoryNameItem::create(crate, name->boundingBox()));
+    }
+    addChild(names, 0, kNameMenuTag);
     showProgress();
 }
 

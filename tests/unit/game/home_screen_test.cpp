@@ -87,6 +87,26 @@ TEST_F(HomeScreenTest, OkOnACategoryPointOpensItsFirstSeriesThroughLoading) {
     }
 }
 
+// A child taps the big word under a crate: it opens the crate's category, in either language
+// (whose name pictures differ in size), near its far end as at its middle.
+TEST_F(HomeScreenTest, TheNameUnderACrateOpensItsCategoryLikeTheCrate) {
+    const PlantOption series[] = {kPlantOptionVegetable1, kPlantOptionFruit1, kPlantOptionQuelite,
+                                  kPlantOptionFlower1, kPlantOptionCrops1};
+    for (int language : {1, 0}) {
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(testing::Message() << "language " << language << " name " << 12 + i);
+            openHome();
+            if (DataCenter::shareInstance()->language != language) home()->lanuageBtClick(nullptr);
+            AppPreference::shareInstance()->currentOption = kPlantOptionFlower2;
+            const engine::Rect name = child(12 + i)->boundingBox();
+            world().tap(name.maxX() - 2, name.midY());
+            EXPECT_EQ(AppPreference::shareInstance()->currentOption, series[i]);
+            world().frame();
+            EXPECT_NE(world().layerAs<LoadingLayer>(), nullptr);
+        }
+    }
+}
+
 TEST_F(HomeScreenTest, TheLanguageToggleSwitchesEveryLanguagePictureAndBackByKeyAndByTouch) {
     openHome();
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::shared();
