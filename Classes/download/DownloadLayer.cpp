@@ -2,6 +2,7 @@
 
 #include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/Common/GameTypes.h"
+#include "engine/director.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -60,6 +61,9 @@ bool DownloadLayer::init() {
     addChild(menu, 0);
 
     addHand();
+    // The host's toasts stay off the box and its button, which a child must see and reach.
+    engine::Director::shared()->keepOverlayClearOf(box);
+    engine::Director::shared()->keepOverlayClearOf(back);
     schedule([this](float) { onProgress(0); }, kPollKey, kPollSeconds);
     engine::NotificationCenter::shared()->addObserver(this, kControlNotification,
                                                       [this](engine::Ref* key) { controlBtResponse(key); });

@@ -23,6 +23,12 @@ namespace {
 
 class PlantMenuTest : public ScreensTest {
   protected:
+    // Until the menu's first fetch has failed (in real time) and its toast has gone.
+    void untilTheFailedFetchsToastIsGone() {
+        ASSERT_TRUE(
+            world().framesInRealTime([] { return !DataCenter::shareInstance()->getIsLoading(); }, 30));
+        world().advance(2.1);
+    }
     engine::Node* plantLayer() const { return menu()->getChildByTag(MenuLayer::kPlantLayerTag); }
     engine::Node* badge(int k) const { return plantLayer()->getChildByTag(MenuLayer::kBadgeTagBase + k); }
     engine::Node* plantButton(int k) const {
@@ -224,7 +230,7 @@ TEST_F(PlantMenuTest, EveryNameIsCentredInsideItsPlateOnTheScreen) {
             SCOPED_TRACE(testing::Message() << "language " << language << " series " << int(entered));
             DataCenter::shareInstance()->language = language;
             openMenu(entered);
-            world().advance(2.5);  // past the toast of the fetch that fails
+            untilTheFailedFetchsToastIsGone();
             engine::Image shot;
             ASSERT_TRUE(world().renderer()->readPixels(shot));
             for (int k = 0; k < MenuLayer::getCountOfPlant(menu()->getShownCategory()); ++k) {
@@ -255,6 +261,41 @@ TEST_F(PlantMenuTest, EveryNameIsCentredInsideItsPlateOnTheScreen) {
             }
         }
     }
+}
+
+// Toasts already up move off the download overlay when it opens, later ones never land on it; its
+// back button, seen clear, takes the child's tap.
+TEST_F(PlantMenuTest, ToastsStayOffTheDownloadOverlayWhoseBackButtonStillTakesATap) {
+    openMenu(kPlantOptionVegetable1);
+    untilTheFailedFetchsToastIsGone();
+    DataCenter* data = DataCenter::shareInstance();
+    data->callJni("showTost", "黄瓜下载完成!");
+    data->callJni("showTost", "南瓜下载完成!");
+    world().frame();
+    DownloadLayer* shown = DownloadLayer::openOver(menu(), menu(), menu()->getFocusItem());
+    ASSERT_NE(shown, nullptr);
+    world().frame();
+    data->callJni("showTost", "菠菜下载完成!");
+    world().frame();
+
+    // At 1280 x 720 the screen's design units are the toasts' pixels.
+    const engine::Rect button = shown->getBackButton()->boundingBox();
+    const engine::Rect box{396, 256, 480, 240};  // the kit's tishikuang.png, top left at (396, 496)
+    const auto& toasts = world().host().overlay()->getChildren();
+    ASSERT_EQ(toasts.size(), 3u);
+    for (std::size_t i = 0; i < toasts.size(); ++i) {
+        SCOPED_TRACE(i);
+        const engine::Rect toast = toasts[i]->boundingBox();
+        EXPECT_FALSE(toast.intersectsRect(button)) << "over the back button";
+        EXPECT_FALSE(toast.intersectsRect(box)) << "over the overlay's text";
+        EXPECT_GE(toast.minY(), 0.0f);
+        EXPECT_LE(toast.maxY(), 720.0f);
+        for (std::size_t j = i + 1; j < toasts.size(); ++j)
+            EXPECT_FALSE(toast.intersectsRect(toasts[j]->boundingBox()));
+    }
+    world().tap(button.midX(), button.midY());
+    EXPECT_EQ(overlay(), nullptr) << "the back button closed the overlay";
+    EXPECT_EQ(world().host().visibleToasts().size(), 3u);
 }
 
 TEST_F(PlantMenuTest, PackagedPlantsNeverShowABadgeAndAnArrivingPackHidesOneInPlace) {
