@@ -97,6 +97,8 @@ def sheets():
     names = ("shucai", "shuiguo", "tiaoliao", "xianhua", "zhuangjia")
     play = ["pen1.png", "pen2.png", "muwen_xia.png", "home1.png", "home2.png", "bg_prop.png", "shou.png",
             "shucai_anniu.png", "shuiguo_anniu.png", "xianhua_anniu.png", "zhaungjia_anniu.png", "tiaoweipin_anniu.png",
+            "shucai_anniu_en.png", "shuiguo_anniu_en.png", "xianhua_anniu_en.png", "zhaungjia_anniu_en.png",
+            "tiaoweipin_anniu_en.png",
             "shuihu.png", "shuihu_doing1.png", "shuihu_doing2.png", "shachongji.png", "shachongji_doing1.png",
             "shachongji_doing2.png", "hand.png", "caiguo.png", "caiguo_doing1.png", "caiguo_doing2.png",
             "chongzi1.png", "chongzi2.png", "chongwan.png", "title_wiki1.png", "title_wiki2.png", "erge_1.png",

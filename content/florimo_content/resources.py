@@ -90,7 +90,9 @@ def sheets():
     out[PLAY + "mainplay.plist"] = a
     out[PLAY + "mainplay2.plist"] = [("muwen_xia.png", S.wood_strip_lower), ("pen1.png", partial(S.pen, 1)),
                                      ("pen2.png", partial(S.pen, 2))] + \
-        [(name, partial(S.switch_button, text, col, stem)) for name, text, col, stem in S.SWITCH]
+        [(name, partial(S.switch_button, text, col, stem)) for name, text, col, stem in S.SWITCH] + \
+        [(name.replace(".png", "_en.png"), partial(S.switch_button, en, col, stem, S.switch_text_size_en()))
+         for (name, _, col, stem), en in zip(S.SWITCH, S.SWITCH_EN)]
     for series in ("fruit1", "fruit2"):
         out["Images/%s/mainPlay/caiguo.plist" % series] = [("caiguo2_doing1.png", partial(S.fruit_picker, 0.0)),
                                                           ("caiguo2_doing2.png", partial(S.fruit_picker, -0.3))]
