@@ -2,6 +2,7 @@
 
 #include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/Common/GameTypes.h"
+#include "commonClasses/Common/UserTexts.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -91,8 +92,7 @@ std::string DownloadLayer::statusText() {
     DataCenter* data = DataCenter::shareInstance();
     const std::string name = data->getNameOfLoad();
     const int percent = data->getPercent();
-    if (percent <= 0) return name + "\n准备下载";
-    return name + "\n已经下载：" + std::to_string(percent) + "%";
+    return userText::downloadStatus(name, percent);
 }
 
 void DownloadLayer::onProgress(int) {

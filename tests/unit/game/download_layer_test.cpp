@@ -51,18 +51,22 @@ class DownloadLayerTest : public florimo_test::GameTest {
 
 TEST_F(DownloadLayerTest, TheStatusNamesThePackAndItsProgress) {
     const struct {
+        int language;
         const char* name;
         int percent;
         const char* text;
     } cases[] = {
-        {"", 0, "\n准备下载"},
-        {"Carrot", 0, "Carrot\n准备下载"},
-        {"Carrot", -3, "Carrot\n准备下载"},
-        {"Carrot", 42, "Carrot\n已经下载：42%"},
-        {"", 7, "\n已经下载：7%"},
+        {1, "", 0, "\n准备下载"},
+        {1, "Carrot", 0, "Carrot\n准备下载"},
+        {1, "Carrot", -3, "Carrot\n准备下载"},
+        {1, "Carrot", 42, "Carrot\n已经下载：42%"},
+        {0, "Carrot", 0, "Carrot\nStarting download"},
+        {0, "Carrot", 42, "Carrot\nDownloaded: 42%"},
+        {1, "", 7, "\n已经下载：7%"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
+        data->language = c.language;
         data->setNameOfLoad(c.name);
         data->setPercent(c.percent);
         EXPECT_EQ(DownloadLayer::statusText(), c.text);

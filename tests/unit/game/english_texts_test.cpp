@@ -46,7 +46,7 @@ TEST_F(EnglishTextsTest, TheDownloadsToastAndNameTheirPacksInTheCurrentLanguage)
         data->onError(kErrorCodeNetwork);
         data->startDownLoad();
         data->onError(kErrorCodeUncompress);
-        const std::string pear = DataCenter::getDownloadBaseAddress() + "images/fruit1/pear.zip";
+        const std::string pear = data->getDownloadBaseAddress() + "images/fruit1/pear.zip";
         data->download(pear, "Images/fruit1/pear.zip", true, "");
         data->startDownLoad();
         data->onSuccess();
