@@ -82,7 +82,7 @@ def screen_files():
             HOME + "shou.png"]
     out += ["Images/common/welcome/welcome.png"]
     out += [MENU + n for n in ("c_caodi.png", "c_kuang_zuo.png", "c_kuang_zhong.png", "c_kuang_you.png",
-                               "tishikuang.png", "backdownLoad_1.png")]
+                               "tishikuang.png", "backdownLoad_1.png", "backdownLoad_1_en.png")]
     for lang in ("zh", "en"):
         for base in ("c_shucaiyuan_anniu", "c_shuiguoyuan_anniu", "c_huayuan_anniu", "c_zhuangjiadi_anniu",
                      "c_tiaoweipin_anniu"):

@@ -4,6 +4,7 @@
 #include "commonClasses/Common/GameTypes.h"
 #include "commonClasses/Common/UserTexts.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -16,6 +17,8 @@
 namespace {
 constexpr const char* kPromptBox = "Images/common/MainMenu/tishikuang.png";
 constexpr const char* kBackButton = "Images/common/MainMenu/backdownLoad_1.png";
+// English only; the button above names both languages and stands in when this one is missing.
+constexpr const char* kEnglishBackButton = "Images/common/MainMenu/backdownLoad_1_en.png";
 constexpr const char* kHandFrame = "Images/common/home/m_shou.png";
 constexpr const char* kHandFile = "Images/common/home/shou.png";
 constexpr const char* kFont = "Thonburi";
@@ -23,6 +26,11 @@ constexpr float kFontSize = 48;
 constexpr engine::Color3B kTextColor{157, 72, 21};
 constexpr const char* kPollKey = "onProgress";
 constexpr float kPollSeconds = 1.0f;
+const char* backButtonPicture() {
+    const bool english = DataCenter::shareInstance()->language == 0 &&
+                         engine::FileUtils::shared()->isFileReadable(kEnglishBackButton);
+    return english ? kEnglishBackButton : kBackButton;
+}
 }  // namespace
 
 DownloadLayer* DownloadLayer::create() {
@@ -51,8 +59,8 @@ bool DownloadLayer::init() {
     textLabel->setPosition(640, 360);
     addChild(textLabel, 10);
 
-    engine::MenuItem* back =
-        ButtonItem::itemFromNormalImage(kBackButton, kResourceTypeFile, this, &DownloadLayer::itemBtHandler);
+    engine::MenuItem* back = ButtonItem::itemFromNormalImage(backButtonPicture(), kResourceTypeFile, this,
+                                                             &DownloadLayer::itemBtHandler);
     back->setTag(kBackButtonTag);
     back->setAnchorPoint({0, 1});
     back->setPosition(546, 279);

@@ -34,7 +34,8 @@ def screen_files():
     groups["home"] = home
     menu = [(MENU + "c_caodi.png", SC.grass_bank, False),
             (MENU + "tishikuang.png", SC.download_box, False),
-            (MENU + "backdownLoad_1.png", SC.back_button, False)]
+            (MENU + "backdownLoad_1.png", SC.back_button, False),
+            (MENU + "backdownLoad_1_en.png", partial(SC.back_button, "Back"), False)]
     for part in ("zuo", "zhong", "you"):
         menu.append((MENU + "c_kuang_%s.png" % part, partial(S.rail, part), False))
     for base, zh, en, stem, col in SC.MENU_TOGGLES:

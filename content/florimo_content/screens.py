@@ -182,10 +182,10 @@ def download_box():
     return cv.finish()
 
 
-def back_button():
+def back_button(text="返回 Back"):
     cv = Canvas(188, 64)
     S.panel(cv, 4, 4, 184, 60, (120, 200, 90), radius=28)
-    cv.text((94, 32), "返回 Back", 28, (255, 255, 255), stroke=2.5, stroke_fill=(60, 130, 40))
+    cv.text((94, 32), text, 28, (255, 255, 255), stroke=2.5, stroke_fill=(60, 130, 40))
     return cv.finish()
 
 

@@ -23,7 +23,7 @@ constexpr Words kPressBackAgain   {"再按一次退出!",              "Press Ba
 constexpr Words kDownloadDone     {"下载完成!",                  "Download complete!"};
 constexpr Words kDownloadFailed   {"文件下载错误，请检查网络!",  "Download failed, please check the network!"};
 constexpr Words kUnpackFailed     {"解压失败!",                  "Unpacking failed!"};
-constexpr Words kPreparing        {"准备下载",                   "Starting download"};
+constexpr Words kPreparing        {"准备下载",                   "Getting ready"};
 constexpr Words kDownloadedSoFar  {"已经下载：",                 "Downloaded: "};
 
 // Categories 0 to 4, as the voice packs number them.
