@@ -115,8 +115,8 @@ std::string helpText() {
            "  --seed N          seed of the random generator (default 1 headless, the time otherwise)\n"
            "  --open SERIES INDEX  start on a plant's play screen, through the loading screen: SERIES as\n"
            "                    vegetable1 ... quelite, INDEX the plant's 0-based index in it\n"
-           "  --lang zh|en      the language at start, as the home screen's language button leaves it\n"
-           "                    (default zh)\n"
+           "  --lang zh|en      the language of this run, as the home screen's language button sets it\n"
+           "                    (default: the one the home screen was left in last, at first zh)\n"
            "  --verbose         the game's whole log on the terminal (otherwise only warnings and\n"
            "                    errors; --record DIR keeps the whole log in log.txt)\n"
            "  --help            print this help\n"
@@ -237,14 +237,20 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& options, st
     return ParseResult::Run;
 }
 
+std::string missingResourceMark(const std::string& folder) {
+    // The first screen's picture: every resources folder has it, and nothing else does.
+    constexpr const char* kMark = "Images/common/welcome/welcome.png";
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::path(folder) / kMark, ec) ? "" : kMark;
+}
+
 std::string installedResourcesDir(const std::string& executable) {
 #ifdef FLORIMO_INSTALLED_RESOURCES
     namespace fs = std::filesystem;
-    std::error_code ec;
     const fs::path folder =
         (fs::path(executable).parent_path() / FLORIMO_INSTALLED_RESOURCES).lexically_normal();
-    // The welcome picture marks a resources folder; a stray share/florimo without it is not one.
-    if (fs::is_regular_file(folder / "Images/common/welcome/welcome.png", ec)) return folder.string();
+    // A stray share/florimo without the mark is not a resources folder.
+    if (missingResourceMark(folder.string()).empty()) return folder.string();
 #endif
     return "";
 }

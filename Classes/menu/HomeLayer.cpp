@@ -6,6 +6,7 @@
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/Common/DesignSpace.h"
+#include "commonClasses/Common/UserTexts.h"
 #include "commonClasses/lumoBaseLib/AudioManager.h"
 #include "engine/actions.h"
 #include "engine/director.h"
@@ -95,6 +96,7 @@ constexpr LanguagePictures kEnglishPictures = {
 constexpr int kLogoTag = 10;
 constexpr int kTitleTag = 11;
 constexpr int kFirstNameTag = 12;
+constexpr int kNameMenuTag = 24;  // the names' touch areas
 constexpr int kProgressTag = 30;
 constexpr engine::Vec2 kProgressCentre{640, 562};
 constexpr const char* kProgressPlate = "Images/common/home/jindu.png";
@@ -110,6 +112,33 @@ constexpr engine::Vec2 kLanguageToggleTopLeft{1022.67f, 720.0f};
 const LanguagePictures& picturesOf(int language) {
     return language == 1 ? kChinesePictures : kEnglishPictures;
 }
+
+// The name under a crate is the crate too: a child taps the big word. Pressed, the crate shows it.
+class CategoryNameItem final : public engine::MenuItem {
+  public:
+    static CategoryNameItem* create(engine::MenuItem* crate, const engine::Rect& area) {
+        auto* item = new CategoryNameItem();
+        item->initWithCallback(nullptr);
+        item->crate_ = crate;
+        item->setAnchorPoint({0, 0});
+        item->setPosition(area.origin);
+        item->setContentSize(area.size);
+        return engine::autoreleased(item);
+    }
+    void selected() override {
+        MenuItem::selected();
+        crate_->selected();
+    }
+    void unselected() override {
+        MenuItem::unselected();
+        crate_->unselected();
+    }
+    void activate() override { crate_->activate(); }
+
+  private:
+    CategoryNameItem() = default;
+    engine::MenuItem* crate_ = nullptr;  // in the screen's menu, which outlives this one
+};
 
 }  // namespace
 
@@ -213,16 +242,24 @@ void HomeLayer::refreshBg() {
 
     addTopLeft(this, engine::Sprite::create(pictures.logo), kLogoTopLeft, 0, kLogoTag);
     addTopLeft(this, engine::Sprite::create(pictures.title), kTitleTopLeft, 0, kTitleTag);
-    for (int i = 0; i < kCategoryCount; ++i)
-        addTopLeft(this, engine::Sprite::createWithSpriteFrameName(pictures.names[i]), kNameTopLeft[i], 0,
-                   kFirstNameTag + i);
+    removeChildByTag(kNameMenuTag);
+    engine::Node* crates = getChildByTag(kMenuTag);
+    engine::Menu* names = engine::Menu::create();
+    names->setPosition(0, 0);
+    for (int i = 0; i < kCategoryCount; ++i) {
+        engine::Sprite* name = engine::Sprite::createWithSpriteFrameName(pictures.names[i]);
+        addTopLeft(this, name, kNameTopLeft[i], 0, kFirstNameTag + i);
+        auto* crate =
+            crates ? dynamic_cast<engine::MenuItem*>(crates->getChildByTag(kFirstCategoryTag + i)) : nullptr;
+        if (crate) names->addChild(CategoryNameItem::create(crate, name->boundingBox()));
+    }
+    addChild(names, 0, kNameMenuTag);
     showProgress();
 }
 
 void HomeLayer::showProgress() {
     removeChildByTag(kProgressTag);
     removeChildByTag(kProgressTag + 1);
-    const GardenProgress progress = GardenProgress::load(DataCenter::shareInstance()->getSavePath());
     const bool chinese = DataCenter::shareInstance()->language == 1;
     char text[80];
     if (chinese)
@@ -264,6 +301,7 @@ void HomeLayer::onButtonClick(engine::Node* item) {
 void HomeLayer::lanuageBtClick(engine::Node*) {
     DataCenter* data = DataCenter::shareInstance();
     data->language = data->language == 1 ? 0 : 1;
+    AppPreference::setRememberedLanguage(data->language);
     refreshBg();
 }
 
@@ -290,7 +328,7 @@ void HomeLayer::keyBackClicked() {
         return;
     }
     exitArmed = true;
-    DataCenter::shareInstance()->callJni("showTost", "再按一次退出!");
+    DataCenter::shareInstance()->callJni("showTost", userText::pressBackAgainToExit());
     scheduleOnce([this](float) { setExitValue(); }, "setExitValue", kExitWindowSeconds);
 }
 

@@ -20,7 +20,7 @@ class DataCenter : public LoadDelegateProtocol {
     DataCenter(const DataCenter&) = delete;
     DataCenter& operator=(const DataCenter&) = delete;
 
-    // getCid, getSid, language Chinese, savePath from the host's getSdPath; an empty queue and
+    // getCid, getSid, the remembered language, savePath from the host's getSdPath; an empty queue and
     // the downloader, with this as its delegate.
     bool init();
 
