@@ -121,6 +121,7 @@ HomeLayer::~HomeLayer() {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::shared();
     frames->removeSpriteFramesFromFile(picturesOf(DataCenter::shareInstance()->language).sheet);
     frames->removeSpriteFramesFromFile(kHomeSheet);
+    frames->removeSpriteFramesFromFile(GardenBook::kSheet);
     engine::TextureCache::shared()->removeUnusedTextures();
     frames->removeUnusedSpriteFrames();
 }
@@ -141,6 +142,7 @@ bool HomeLayer::init() {
     engine::log("progress: %d plants grown, %d characters written", progress.grownCount(),
                 progress.writtenCount());
     startAnim();
+    preloadGardenBook();
     AudioManager::shareInstance()->playBackgroundMusic(AppPreference::shareInstance()->currentOption,
                                                        "bg.mp3", true);
 
@@ -222,20 +224,53 @@ void HomeLayer::refreshBg() {
 void HomeLayer::showProgress() {
     removeChildByTag(kProgressTag);
     removeChildByTag(kProgressTag + 1);
-    const GardenProgress progress = GardenProgress::load(DataCenter::shareInstance()->getSavePath());
     const bool chinese = DataCenter::shareInstance()->language == 1;
     char text[80];
     if (chinese)
         std::snprintf(text, sizeof text, "已经种成 %d / %d 种植物", grownPlants, kPlantCount);
     else
         std::snprintf(text, sizeof text, "Plants grown: %d of %d", grownPlants, kPlantCount);
-    engine::Sprite* plate = engine::Sprite::create(kProgressPlate);
+    engine::MenuItem* plate = ButtonItem::itemFromNormalImage(kProgressPlate, kResourceTypeFile,
+                                                              [this](engine::Node*) { openGardenBook(); });
     plate->setPosition(kProgressCentre);
-    addChild(plate, 0, kProgressTag + 1);
+    engine::Menu* menu = engine::Menu::create({plate});
+    menu->setPosition(0, 0);
+    addChild(menu, 0, kProgressTag + 1);
     engine::Label* label = engine::Label::create(text, kFont, 28);
     label->setColor(kProgressColour);
     label->setPosition(kProgressCentre);
     addChild(label, 0, kProgressTag);
+}
+
+// The book's pictures are decoded while the screen is up, so the book opens within a frame.
+void HomeLayer::preloadGardenBook() {
+    engine::TextureCache* textures = engine::TextureCache::shared();
+    engine::WeakRef<HomeLayer> self(this);
+    textures->addImageAsync(GardenBook::kSheetPicture, [self](engine::Texture2D* texture) {
+        if (self.get() && texture)
+            engine::SpriteFrameCache::shared()->addSpriteFramesWithFile(GardenBook::kSheet);
+    });
+    textures->addImageAsync(GardenBook::kPagePicture, [](engine::Texture2D*) {});
+}
+
+void HomeLayer::openGardenBook() {
+    if (gardenBook || getChildByTag(kMessageBoxTag)) return;
+    gardenBook = GardenBook::create(DataCenter::shareInstance()->getSavePath(), this);
+    if (!gardenBook) return;
+    // The book takes the remote; the home's hand waits under it.
+    stopListeningToRemote(this);
+    if (focusItem) focusItem->setVisible(false);
+    addChild(gardenBook, GardenBook::kZOrder, GardenBook::kTag);
+}
+
+void HomeLayer::gardenBookClosed() {
+    gardenBook = nullptr;
+    listenToRemote(this, *this);
+    if (focusItem) focusItem->setVisible(true);
+}
+
+void HomeLayer::toMenu() {
+    openGardenBook();
 }
 
 void HomeLayer::startAnim() {
@@ -282,6 +317,10 @@ void HomeLayer::setExitValue() {
 }
 
 void HomeLayer::keyBackClicked() {
+    if (gardenBook) {
+        gardenBook->keyBackClicked();
+        return;
+    }
     if (exitArmed) {
         Layer::keyBackClicked();
         engine::Director::shared()->end();
