@@ -239,6 +239,14 @@ TEST(RendererWindow, AResizedOrFullScreenWindowStretchesThePictureAndMapsTheMous
     events.clear();
     pollInputEvents(events);
     EXPECT_TRUE(hasEvent(events, InputEvent::Type::Key, InputEvent::Key::Fullscreen));
+    // G is the remote's Menu key.
+    SDL_Event g{};
+    g.type = SDL_KEYDOWN;
+    g.key.keysym.sym = SDLK_g;
+    SDL_PushEvent(&g);
+    events.clear();
+    pollInputEvents(events);
+    EXPECT_TRUE(hasEvent(events, InputEvent::Type::Key, InputEvent::Key::Menu));
     ASSERT_TRUE(renderer->setFullscreen(true));
     EXPECT_TRUE(renderer->isFullscreen());
     int w = 0, h = 0;
