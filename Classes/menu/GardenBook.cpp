@@ -24,13 +24,18 @@ namespace {
 constexpr const char* kHandFrame = "Images/common/home/m_shou.png";
 constexpr const char* kHandPicture = "Images/common/home/shou.png";
 constexpr int kBoardZOrder = 40;   // above the listening game
-constexpr float kShowMargin = 14;  // kept between a focused item and the window's edges
+constexpr float kShowMargin = 40;  // kept between a focused item and the window's edges: room for the hand
 }  // namespace
 
 GardenBook* GardenBook::create(const std::string& storage, GardenBookDelegate* delegate) {
     GardenBook* book = engine::createWithInit<GardenBook>();
     if (book && !book->build(storage, delegate)) return nullptr;
     return book;
+}
+
+void GardenBook::warmUp() {
+    for (float size : {kTitleSize, kButtonTextSize, kHintSize, kNameSize, kStickerTextSize})
+        engine::Label::create("花 Garden", kFont, size);  // the pool lets it go; the font stays open
 }
 
 GardenBook::~GardenBook() {

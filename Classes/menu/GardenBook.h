@@ -50,6 +50,9 @@ class GardenBook final : public engine::Layer,
     enum class Page { Plants, Parent };
     enum class ItemKind { PlantsTab, ParentTab, Listen, Close, Plant, Sticker };
 
+    // Opens the font sizes the book's first page writes in, so its first opening need not; the
+    // screen calls it while it idles.
+    static void warmUp();
     // The progress is read from `storage` (ending in "/") once, here.
     static GardenBook* create(const std::string& storage, GardenBookDelegate* delegate);
     ~GardenBook() override;

@@ -14,6 +14,10 @@ constexpr engine::Color3B kTextColour{157, 72, 21};
 constexpr engine::Color3B kHeaderText{255, 255, 255};
 constexpr engine::Color3B kStickerText{110, 60, 20};
 constexpr engine::Color3B kLineColour{236, 210, 160};
+// The plants page's text sizes (few, so that opening the book opens few font sizes).
+constexpr float kTitleSize = 28;
+constexpr float kButtonTextSize = 24;
+constexpr float kHintSize = 20;
 
 // The header band.
 constexpr engine::Vec2 kTitleLeft{100, 672};
@@ -27,6 +31,8 @@ constexpr engine::Vec2 kCloseCentre{1222, 672};
 constexpr engine::Vec2 kViewOrigin{40, 12};
 constexpr engine::Size kViewSize{1200, 578};
 constexpr float kSectionHeight = 215;
+// Below the last section, so the remote's hand on its stickers stays on the screen.
+constexpr float kBottomRoom = 50;
 constexpr float kSectionTitleDown = 22;
 constexpr float kSectionLineDown = 40;
 constexpr float kFirstCellX = 80;
@@ -37,10 +43,9 @@ constexpr float kNameWidth = 140;
 constexpr float kNameSize = 20;
 constexpr float kStickerDown = 192;
 constexpr float kStickerSpacing = 42;
-constexpr float kStickerScale = 0.8f;
-constexpr float kStickerTextSize = 30;
+constexpr float kStickerTextSize = 24;
 // From a sticker's top to the top of its plant's picture (96 high).
-constexpr float kStickerPlantReach = kStickerDown - kPictureDown + 48 - 52 * kStickerScale / 2;
+constexpr float kStickerPlantReach = kStickerDown - kPictureDown + 48 - 42 / 2;
 // A touch that moves this far is a drag of the page, not a tap.
 constexpr float kDragSlop = 12;
 

@@ -47,13 +47,13 @@ void GardenBook::addHeader() {
     page->setAnchorPoint({0, 0});
     page->setPosition(0, 0);
     addChild(page, -1);
-    addChild(makeLabel(chinese_ ? "我的花园" : "My garden", 34, kHeaderText, {0, 0.5f}), 1);
+    addChild(makeLabel(chinese_ ? "我的花园" : "My garden", kTitleSize, kHeaderText, {0, 0.5f}), 1);
     getChildren().back()->setPosition(kTitleLeft);
     addButton(ItemKind::PlantsTab, kPlantsTabCentre, "tab_1.png", chinese_ ? "植物和字" : "Plants & words");
     addButton(ItemKind::ParentTab, kParentTabCentre, "tab_2.png", chinese_ ? "给家长" : "For parents");
     addButton(ItemKind::Listen, kListenCentre, "listen_1.png", chinese_ ? "听一听" : "Listen");
     addButton(ItemKind::Close, kCloseCentre, "", "");
-    hint_ = makeLabel(chinese_ ? "写会 4 个字就能玩" : "Write 4 characters to play", 18, kTextColour);
+    hint_ = makeLabel(chinese_ ? "写会 4 个字就能玩" : "Write 4 characters to play", kHintSize, kTextColour);
     hint_->setPosition(kHintCentre);
     addChild(hint_, 1);
 }
@@ -65,7 +65,7 @@ void GardenBook::addButton(ItemKind kind, engine::Vec2 centre, const std::string
     button->setPosition(centre);
     addChild(button, 1);
     if (!text.empty()) {
-        engine::Label* label = makeLabel(text, 24, kTextColour);
+        engine::Label* label = makeLabel(text, kButtonTextSize, kTextColour);
         const engine::Size size = button->getContentSize();
         // The listen button's speaker mark takes its left end.
         label->setPosition(size.width / 2 + (kind == ItemKind::Listen ? 18 : 0), size.height / 2 + 1);
@@ -108,7 +108,7 @@ void GardenBook::buildPlantsPage() {
     scroll_->setPosition(kViewOrigin);
     scroll_->setDelegate(this);
     container_ = scroll_->getContainer();
-    container_->setContentSize({kViewSize.width, kSectionHeight * kPlantOptionCount});
+    container_->setContentSize({kViewSize.width, kSectionHeight * kPlantOptionCount + kBottomRoom});
     addChild(scroll_, 0);
     scroll_->setContentOffset({0, kViewSize.height - container_->getContentSize().height});
     for (int series = 0; series < kSectionsAtOnce; ++series) buildSection(series);
@@ -139,7 +139,7 @@ void GardenBook::buildSection(int series) {
     for (const PlantEntry& plant : plantsOfSeries(option)) grown += progress_.isGrown(option, plant.index);
     std::string title =
         std::string(seriesTitle(series, chinese_)) + "   " + fraction(grown, plantCountOfSeries(option));
-    engine::Label* heading = makeLabel(title, 24, kTextColour, {0, 0.5f});
+    engine::Label* heading = makeLabel(title, kButtonTextSize, kTextColour, {0, 0.5f});
     heading->setPosition(16, top - kSectionTitleDown);
     container_->addChild(heading);
     container_->addChild(engine::LayerColor::create({kLineColour.r, kLineColour.g, kLineColour.b, 255},
@@ -173,7 +173,6 @@ void GardenBook::addSticker(const CharacterSlot& slot, engine::Vec2 centre, int 
     engine::Sprite* sticker =
         engine::Sprite::createWithSpriteFrameName(written ? "sticker.png" : "sticker_space.png");
     sticker->setPosition(centre);
-    sticker->setScale(kStickerScale);
     container_->addChild(sticker);
     if (!written) return;
     engine::Label* character = makeLabel(slot.character, kStickerTextSize, kStickerText);

@@ -247,8 +247,9 @@ void HomeLayer::preloadGardenBook() {
     engine::TextureCache* textures = engine::TextureCache::shared();
     engine::WeakRef<HomeLayer> self(this);
     textures->addImageAsync(GardenBook::kSheetPicture, [self](engine::Texture2D* texture) {
-        if (self.get() && texture)
-            engine::SpriteFrameCache::shared()->addSpriteFramesWithFile(GardenBook::kSheet);
+        if (!self.get() || !texture) return;
+        engine::SpriteFrameCache::shared()->addSpriteFramesWithFile(GardenBook::kSheet);
+        GardenBook::warmUp();
     });
     textures->addImageAsync(GardenBook::kPagePicture, [](engine::Texture2D*) {});
 }

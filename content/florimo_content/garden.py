@@ -13,7 +13,7 @@ from .draw import Canvas, shade, star_points
 FOLDER = "Images/common/garden/"
 SHEET = FOLDER + "garden.plist"
 CELL_W, CELL_H = 120, 96          # a plant's picture in the book
-STICKER = 52                      # a character's sticker
+STICKER = 42                      # a character's sticker
 PAPER = (255, 249, 232)
 HEADER = (124, 196, 96)
 
@@ -73,10 +73,10 @@ def sticker():
     """A round sticker under a written character: white rim, warm yellow face, a little shine."""
     s = STICKER
     cv = Canvas(s, s)
-    cv.circle(s / 2 + 1, s / 2 + 2, s / 2 - 3, fill=(0, 0, 0, 60))
-    cv.circle(s / 2, s / 2, s / 2 - 3, fill=(255, 255, 255))
-    cv.circle(s / 2, s / 2, s / 2 - 7, fill=(255, 222, 120), outline=(240, 170, 60), width=2)
-    cv.ellipse(s / 2 - 9, s / 2 - 12, 7, 4, fill=(255, 244, 200))
+    cv.circle(s / 2 + 1, s / 2 + 2, s / 2 - 2, fill=(0, 0, 0, 60))
+    cv.circle(s / 2, s / 2, s / 2 - 2, fill=(255, 255, 255))
+    cv.circle(s / 2, s / 2, s / 2 - 5, fill=(255, 222, 120), outline=(240, 170, 60), width=2)
+    cv.ellipse(s / 2 - 7, s / 2 - 10, 6, 3, fill=(255, 244, 200))
     return cv.finish()
 
 
@@ -84,7 +84,7 @@ def sticker_space():
     """Where a sticker will go once the character is written: a dashed grey ring."""
     s = STICKER
     cv = Canvas(s, s)
-    r = s / 2 - 6
+    r = s / 2 - 5
     for k in range(16):
         a0, a1 = k * math.pi / 8, k * math.pi / 8 + math.pi / 14
         cv.line([(s / 2 + r * math.cos(a0), s / 2 + r * math.sin(a0)),
