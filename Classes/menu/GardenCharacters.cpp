@@ -6,7 +6,7 @@
 #include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/lumoBaseLib/AudioManager.h"
 #include "engine/file_utils.h"
-#include "practice/StrokeData.h"
+#include "practice/StrokeCharacter.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ const CharacterSlot* writableSlotOf(const std::string& character, const std::str
                                     const CharacterSlot* preferred) {
     auto writable = [&storage](const CharacterSlot& slot) {
         return engine::FileUtils::shared()->isFileReadable(
-            practice::strokeDataPath(characterFramePrefix(slot, storage)));
+            strokeDataPath(characterFramePrefix(slot, storage)));
     };
     if (preferred && preferred->character == character && writable(*preferred)) return preferred;
     for (const CharacterSlot& slot : characterSlots())

@@ -191,7 +191,7 @@ TEST_F(GardenBookTest, TheRoadFromTheGardenToTheBookAndTheListeningGameAndBack) 
     tapNode(opened->stickerNode(slotOf(kPlantOptionVegetable1, 2, 2)));
     EXPECT_EQ(effects(), (std::vector<std::string>{"w_3_3.mp3"}));
     ASSERT_NE(opened->practiceBoard(), nullptr);
-    EXPECT_EQ(opened->practiceBoard()->character(), "柿");
+    EXPECT_EQ(opened->practiceBoard()->getCharacter(), "柿");
     world().back();
     world().frame();
     EXPECT_EQ(opened->practiceBoard(), nullptr);

@@ -11,16 +11,16 @@
 #include "engine/file_utils.h"
 #include "engine/touch.h"
 #include "practice/PracticeBoard.h"
-#include "practice/StrokeData.h"
+#include "practice/StrokeCharacter.h"
 #include "practice/StrokeMatcher.h"
 #include "support/game_fixture.h"
 
 namespace florimo_test {
 
 // Stroke `k` of `data` as a small hand draws it, in design units; backwards when asked.
-inline std::vector<engine::Vec2> strokeTrace(const practice::StrokeCharacter& data, std::size_t k,
+inline std::vector<engine::Vec2> strokeTrace(const StrokeCharacter& data, std::size_t k,
                                              bool backwards = false) {
-    practice::Polyline median = practice::resample(data.medians[k], 12);
+    StrokeLine median = resampleLine(data.medians[k], 12);
     if (backwards) std::reverse(median.begin(), median.end());
     std::vector<engine::Vec2> out;
     for (std::size_t i = 0; i < median.size(); ++i) {
@@ -47,20 +47,20 @@ inline void traceOn(GameWorld& world, const std::vector<engine::Vec2>& points) {
 }
 
 // The stroke data of the character the board shows; empty when it cannot be read.
-inline practice::StrokeCharacter strokeDataAt(const std::string& framePrefix) {
-    practice::StrokeCharacter data;
+inline StrokeCharacter strokeDataAt(const std::string& framePrefix) {
+    StrokeCharacter data;
     std::string error;
-    auto text = engine::FileUtils::shared()->readText(practice::strokeDataPath(framePrefix));
-    if (!text || !practice::parseStrokeData(*text, data, error)) return {};
+    auto text = engine::FileUtils::shared()->readText(strokeDataPath(framePrefix));
+    if (!text || !parseStrokeData(*text, data, error)) return {};
     return data;
 }
 
 // Writes every character left on `board`, stroke by stroke, waiting out each one's reading.
 inline void writeAllOn(GameWorld& world, PracticeBoard* board, const std::vector<std::string>& prefixes) {
-    while (board && !board->isFinished() && board->characterIndex() >= 0) {
-        const practice::StrokeCharacter data = strokeDataAt(prefixes[std::size_t(board->characterIndex())]);
-        if (data.strokeCount() == 0) return;
-        for (std::size_t k = board->strokeIndex(); k < data.strokeCount(); ++k)
+    while (board && !board->isFinished() && board->getCharacterIndex() >= 0) {
+        const StrokeCharacter data = strokeDataAt(prefixes[std::size_t(board->getCharacterIndex())]);
+        if (data.getStrokeCount() == 0) return;
+        for (std::size_t k = board->getStrokeIndex(); k < data.getStrokeCount(); ++k)
             traceOn(world, strokeTrace(data, k));
         world.advance(3.5);
     }
