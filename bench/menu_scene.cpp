@@ -7,8 +7,10 @@
 //                       when the very next frame drew the hand at its new place;
 //   BM_OpenGardenBook   the garden book opened on the home screen with all 66 plants grown and every
 //                       character written (147 stickers): building it and the frame that shows it,
-//                       its pictures decoded while the home screen was up (as on a device), and the
-//                       worst of the frames after it that build its lower sections;
+//                       its pictures decoded and handed to the renderer while the home screen was up
+//                       (as on a device; `home_worst_later_frame_ms` is the home's worst frame
+//                       meanwhile), the first opening after the start and the worst of the frames
+//                       after an opening that build the book's lower sections;
 //   BM_OpenGardenBookCold the same with the book's pictures not decoded yet.
 #include <benchmark/benchmark.h>
 
@@ -154,7 +156,16 @@ bool openedFullGarden(benchmark::State& state, const bench::BenchWorld& world) {
     progress.save(world.storage());
     AppPreference::shareInstance()->setIsFirstStart(false);
     AppManager::shareInstance()->runSceneWithId(kSceneTypeHome);
-    for (int k = 0; k < 3; ++k) engine::Director::shared()->drawFrame(kFrame);  // the preload delivered
+    // The home screen's first 0.75 s, while it prepares the book: its first frame (which here also
+    // waits for the pictures' decoding: the bench world is deterministic) and its worst after that.
+    double first = 0, worst = 0;
+    for (int k = 0; k < 45; ++k) {
+        const auto before = Clock::now();
+        engine::Director::shared()->drawFrame(kFrame);
+        (k == 0 ? first : worst) = std::max(k == 0 ? first : worst, millis(Clock::now() - before));
+    }
+    state.counters["home_first_frame_ms"] = first;
+    state.counters["home_worst_later_frame_ms"] = worst;
     if (!homeLayer()) {
         state.SkipWithError("no home screen");
         return false;

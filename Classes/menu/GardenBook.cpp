@@ -33,9 +33,20 @@ GardenBook* GardenBook::create(const std::string& storage, GardenBookDelegate* d
     return book;
 }
 
-void GardenBook::warmUp() {
-    for (float size : {kTitleSize, kButtonTextSize, kHintSize, kNameSize, kStickerTextSize})
-        engine::Label::create("花 Garden", kFont, size);  // the pool lets it go; the font stays open
+void GardenBook::warmUp(int step) {
+    // The pool lets the labels go; the fonts stay open with the glyphs in them.
+    if (step == 0) {
+        for (float size : {kTitleSize, kButtonTextSize, kHintSize})
+            engine::Label::create("花 Garden", kFont, size);
+    } else if (step == 1) {
+        std::string names;
+        for (const PlantEntry& plant : kPlants) names += plant.chineseName;
+        engine::Label::create(names, kFont, kNameSize);
+    } else if (step == 2) {
+        std::string characters;
+        for (const CharacterSlot& slot : characterSlots()) characters += slot.character;
+        engine::Label::create(characters, kFont, kStickerTextSize);
+    }
 }
 
 GardenBook::~GardenBook() {

@@ -50,9 +50,11 @@ class GardenBook final : public engine::Layer,
     enum class Page { Plants, Parent };
     enum class ItemKind { PlantsTab, ParentTab, Listen, Close, Plant, Sticker };
 
-    // Opens the font sizes the book's first page writes in, so its first opening need not; the
-    // screen calls it while it idles.
-    static void warmUp();
+    // Opens the font sizes the book's first page writes in, with the names' glyphs, so its first
+    // opening need not; the screen calls each step, 0 to kWarmUpSteps - 1, on a frame of its own
+    // while it idles.
+    static constexpr int kWarmUpSteps = 3;
+    static void warmUp(int step);
     // The progress is read from `storage` (ending in "/") once, here.
     static GardenBook* create(const std::string& storage, GardenBookDelegate* delegate);
     ~GardenBook() override;

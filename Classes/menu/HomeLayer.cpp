@@ -1,6 +1,7 @@
 #include "menu/HomeLayer.h"
 
 #include <cstdio>
+#include <string>
 
 #include "commonClasses/Common/AppManager.h"
 #include "commonClasses/Common/AppPreference.h"
@@ -14,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/random.h"
+#include "engine/renderer.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
@@ -25,6 +27,7 @@
 namespace {
 constexpr const char* kFont = "Thonburi";
 constexpr float kExitWindowSeconds = 2.0f;
+constexpr float kPreloadStep = 0.1f;  // between the garden book's preparations
 constexpr const char* kHomeSheet = "Images/common/home/home.plist";
 constexpr const char* kHandFrame = "Images/common/home/m_shou.png";
 constexpr const char* kHandPicture = "Images/common/home/shou.png";
@@ -242,16 +245,33 @@ void HomeLayer::showProgress() {
     addChild(label, 0, kProgressTag);
 }
 
-// The book's pictures are decoded while the screen is up, so the book opens within a frame.
+// The book's pictures are decoded while the screen is up, and handed to the renderer with the
+// fonts it writes in opened, one step a frame, so the book opens within a frame.
 void HomeLayer::preloadGardenBook() {
     engine::TextureCache* textures = engine::TextureCache::shared();
     engine::WeakRef<HomeLayer> self(this);
-    textures->addImageAsync(GardenBook::kSheetPicture, [self](engine::Texture2D* texture) {
-        if (!self.get() || !texture) return;
+    auto prepare = [](engine::Texture2D* texture) {
+        if (engine::Renderer* renderer = engine::Director::shared()->getRenderer())
+            renderer->prepareTexture(texture);
+    };
+    textures->addImageAsync(GardenBook::kSheetPicture, [self, prepare](engine::Texture2D* texture) {
+        HomeLayer* home = self.get();
+        if (!home || !texture) return;
         engine::SpriteFrameCache::shared()->addSpriteFramesWithFile(GardenBook::kSheet);
-        GardenBook::warmUp();
+        for (int step = 0; step < GardenBook::kWarmUpSteps; ++step)
+            home->scheduleOnce([step](float) { GardenBook::warmUp(step); },
+                               "gardenFonts" + std::to_string(step), kPreloadStep * float(step + 1));
+        engine::RefPtr<engine::Texture2D> sheet(texture);
+        home->scheduleOnce([sheet, prepare](float) { prepare(sheet.get()); }, "gardenSheet",
+                           kPreloadStep * float(GardenBook::kWarmUpSteps + 1));
     });
-    textures->addImageAsync(GardenBook::kPagePicture, [](engine::Texture2D*) {});
+    textures->addImageAsync(GardenBook::kPagePicture, [self, prepare](engine::Texture2D* texture) {
+        HomeLayer* home = self.get();
+        if (!home || !texture) return;
+        engine::RefPtr<engine::Texture2D> page(texture);
+        home->scheduleOnce([page, prepare](float) { prepare(page.get()); }, "gardenPage",
+                           kPreloadStep * float(GardenBook::kWarmUpSteps + 2));
+    });
 }
 
 void HomeLayer::openGardenBook() {
