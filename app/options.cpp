@@ -129,7 +129,8 @@ std::string helpText() {
            "  trace SECONDS X1 Y1 X2 Y2 ...\n"
            "                            touch down at the first point, move through the points in\n"
            "                            order, evenly over SECONDS, up at the last (two points or more)\n"
-           "  key CODE                  a remote key: 19 up, 20 down, 21 left, 22 right, 23 OK\n"
+           "  key CODE                  a remote key: 19 up, 20 down, 21 left, 22 right, 23 OK,\n"
+           "                            82 Menu (the garden book on the home screen)\n"
            "  back                      the Back key\n"
            "  shot FILE.png             save a screenshot (relative to --record DIR, else the current "
            "folder)\n"
@@ -137,9 +138,10 @@ std::string helpText() {
            "                            of real time (the transfers do not run on the virtual clock)\n"
            "  quit                      end the program\n"
            "\n"
-           "In a window: the mouse is touch, arrow keys and Enter are the remote's keys, Escape and\n"
-           "Backspace are Back, F11 switches full screen. A game controller is the remote: D-pad or\n"
-           "left stick are the arrows (held, they repeat), A is OK, B and Back are Back.\n";
+           "In a window: the mouse is touch, arrow keys and Enter are the remote's keys, G its Menu\n"
+           "key, Escape and Backspace are Back, F11 switches full screen. A game controller is the\n"
+           "remote: D-pad or left stick are the arrows (held, they repeat), A is OK, Y is Menu, B and\n"
+           "Back are Back.\n";
 }
 
 ParseResult parseOptions(int argc, const char* const* argv, Options& options, std::string& error) {

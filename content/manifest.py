@@ -38,6 +38,7 @@ PLAY = "Images/common/MainPlay/"
 SHEET_A = PLAY + "mainplay.plist"
 SHEET_B = PLAY + "mainplay2.plist"
 MENU_SHEETS = (MENU + "menu.plist", MENU + "menu2.plist")
+GARDEN = "Images/common/garden/"
 VARIANT_RANGE = range(1, 8)
 
 
@@ -91,6 +92,7 @@ def screen_files():
     out += ["Images/common/practice/" + n for n in ("board.png", "close.png", "again.png", "done.png", "again_en.png",
                                                            "done_en.png", "star.png")]
     out += [MENU + "c_grown.png", HOME + "jindu.png"]
+    out += [GARDEN + n for n in ("book.png", "listen_board.png", "again.png")]
     return out
 
 
@@ -121,6 +123,11 @@ def sheets():
         Sheet((SHEET_B,), ["muwen_xia.png"]),
         Sheet(("Images/crops2/mainPlay/make_oil.plist",), ["zhayouji1.png", "zhayouji2.png"]),
         Sheet(("Images/quelite/mainPlay/caiguo.plist",), ["boji.png", "boji_doing1.png", "boji_doing2.png"]),
+        # the garden book: each plant's harvest picture and grey outline, stickers, buttons, the game's
+        Sheet((GARDEN + "garden.plist",),
+              ["g_%s%s.png" % ("".join(nounder(s) for s in p.stems), grey) for p in PLANTS for grey in ("", "_grey")]
+              + ["sticker.png", "sticker_space.png", "tab_1.png", "tab_2.png", "listen_1.png", "listen_2.png",
+                 "speaker.png", "card.png", "glow.png", "dot.png"]),
         Sheet(("Images/quelite/mainPlay/plant_icon.plist",),
               ["%s%s%s_anniu.png" % tuple(nounder(s) for s in p.stems) for p in plants("quelite")]),
     ]

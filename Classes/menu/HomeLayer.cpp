@@ -1,6 +1,7 @@
 #include "menu/HomeLayer.h"
 
 #include <cstdio>
+#include <string>
 
 #include "commonClasses/Common/AppManager.h"
 #include "commonClasses/Common/AppPreference.h"
@@ -15,6 +16,7 @@
 #include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/random.h"
+#include "engine/renderer.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
@@ -26,6 +28,7 @@
 namespace {
 constexpr const char* kFont = "Thonburi";
 constexpr float kExitWindowSeconds = 2.0f;
+constexpr float kPreloadStep = 0.1f;  // between the garden book's preparations
 constexpr const char* kHomeSheet = "Images/common/home/home.plist";
 constexpr const char* kHandFrame = "Images/common/home/m_shou.png";
 constexpr const char* kHandPicture = "Images/common/home/shou.png";
@@ -150,6 +153,7 @@ HomeLayer::~HomeLayer() {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::shared();
     frames->removeSpriteFramesFromFile(picturesOf(DataCenter::shareInstance()->language).sheet);
     frames->removeSpriteFramesFromFile(kHomeSheet);
+    frames->removeSpriteFramesFromFile(GardenBook::kSheet);
     engine::TextureCache::shared()->removeUnusedTextures();
     frames->removeUnusedSpriteFrames();
 }
@@ -170,6 +174,7 @@ bool HomeLayer::init() {
     engine::log("progress: %d plants grown, %d characters written", progress.grownCount(),
                 progress.writtenCount());
     startAnim();
+    preloadGardenBook();
     AudioManager::shareInstance()->playBackgroundMusic(AppPreference::shareInstance()->currentOption,
                                                        "bg.mp3", true);
 
@@ -266,13 +271,65 @@ void HomeLayer::showProgress() {
         std::snprintf(text, sizeof text, "已经种成 %d / %d 种植物", grownPlants, kPlantCount);
     else
         std::snprintf(text, sizeof text, "Plants grown: %d of %d", grownPlants, kPlantCount);
-    engine::Sprite* plate = engine::Sprite::create(kProgressPlate);
+    engine::MenuItem* plate = ButtonItem::itemFromNormalImage(kProgressPlate, kResourceTypeFile,
+                                                              [this](engine::Node*) { openGardenBook(); });
     plate->setPosition(kProgressCentre);
-    addChild(plate, 0, kProgressTag + 1);
+    engine::Menu* menu = engine::Menu::create({plate});
+    menu->setPosition(0, 0);
+    addChild(menu, 0, kProgressTag + 1);
     engine::Label* label = engine::Label::create(text, kFont, 28);
     label->setColor(kProgressColour);
     label->setPosition(kProgressCentre);
     addChild(label, 0, kProgressTag);
+}
+
+// The book's pictures are decoded while the screen is up, and handed to the renderer with the
+// fonts it writes in opened, one step a frame, so the book opens within a frame.
+void HomeLayer::preloadGardenBook() {
+    engine::TextureCache* textures = engine::TextureCache::shared();
+    engine::WeakRef<HomeLayer> self(this);
+    auto prepare = [](engine::Texture2D* texture) {
+        if (engine::Renderer* renderer = engine::Director::shared()->getRenderer())
+            renderer->prepareTexture(texture);
+    };
+    textures->addImageAsync(GardenBook::kSheetPicture, [self, prepare](engine::Texture2D* texture) {
+        HomeLayer* home = self.get();
+        if (!home || !texture) return;
+        engine::SpriteFrameCache::shared()->addSpriteFramesWithFile(GardenBook::kSheet);
+        for (int step = 0; step < GardenBook::kWarmUpSteps; ++step)
+            home->scheduleOnce([step](float) { GardenBook::warmUp(step); },
+                               "gardenFonts" + std::to_string(step), kPreloadStep * float(step + 1));
+        engine::RefPtr<engine::Texture2D> sheet(texture);
+        home->scheduleOnce([sheet, prepare](float) { prepare(sheet.get()); }, "gardenSheet",
+                           kPreloadStep * float(GardenBook::kWarmUpSteps + 1));
+    });
+    textures->addImageAsync(GardenBook::kPagePicture, [self, prepare](engine::Texture2D* texture) {
+        HomeLayer* home = self.get();
+        if (!home || !texture) return;
+        engine::RefPtr<engine::Texture2D> page(texture);
+        home->scheduleOnce([page, prepare](float) { prepare(page.get()); }, "gardenPage",
+                           kPreloadStep * float(GardenBook::kWarmUpSteps + 2));
+    });
+}
+
+void HomeLayer::openGardenBook() {
+    if (gardenBook || getChildByTag(kMessageBoxTag)) return;
+    gardenBook = GardenBook::create(DataCenter::shareInstance()->getSavePath(), this);
+    if (!gardenBook) return;
+    // The book takes the remote; the home's hand waits under it.
+    stopListeningToRemote(this);
+    if (focusItem) focusItem->setVisible(false);
+    addChild(gardenBook, GardenBook::kZOrder, GardenBook::kTag);
+}
+
+void HomeLayer::gardenBookClosed() {
+    gardenBook = nullptr;
+    listenToRemote(this, *this);
+    if (focusItem) focusItem->setVisible(true);
+}
+
+void HomeLayer::toMenu() {
+    openGardenBook();
 }
 
 void HomeLayer::startAnim() {
@@ -320,6 +377,10 @@ void HomeLayer::setExitValue() {
 }
 
 void HomeLayer::keyBackClicked() {
+    if (gardenBook) {
+        gardenBook->keyBackClicked();
+        return;
+    }
     if (exitArmed) {
         Layer::keyBackClicked();
         engine::Director::shared()->end();

@@ -49,6 +49,8 @@ def screen_files():
                       (PLAY + "zuobiankuang.png", SC.left_frame, False)]
     from . import practice
     groups["practice"] = practice.files()
+    from . import garden
+    groups["garden"] = garden.files()
     return groups
 
 
@@ -105,6 +107,8 @@ def sheets():
     out["Images/quelite/mainPlay/caiguo.plist"] = [("boji.png", partial(S.winnower, 0.0, 0)),
                                                   ("boji_doing1.png", partial(S.winnower, -0.25, 1)),
                                                   ("boji_doing2.png", partial(S.winnower, 0.2, 2))]
+    from . import garden
+    out[garden.SHEET] = garden.sheet_frames()
     out["Images/quelite/mainPlay/plant_icon.plist"] = [("%s_anniu.png" % C.icon_stem(p), partial(S.neighbour_icon, p))
                                                       for p in C.plants_of("quelite")]
     return out

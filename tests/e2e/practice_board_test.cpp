@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -192,9 +193,7 @@ TEST_P(PracticeEveryCharacter, WritesTheWholeNameAndRemembersIt) {
             << button;
 
     const GardenProgress progress = GardenProgress::load(world_->storage());
-    GardenProgress expected;
-    for (const std::string& c : written) expected.markWritten(c);
-    EXPECT_EQ(progress.text(), expected.text());
+    EXPECT_EQ(progress.written(), std::set<std::string>(written.begin(), written.end()));
 
     // Again: from the first character; done: the board closes and the screen carries on.
     board->restart();

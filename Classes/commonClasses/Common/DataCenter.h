@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commonClasses/Common/Calendar.h"
 #include "download/LoadDelegateProtocol.h"
 #include "download/PackRequest.h"
 #include "engine/ref.h"
@@ -90,6 +91,9 @@ class DataCenter : public LoadDelegateProtocol {
     virtual void setNameOfLoad(const std::string& name);
 
     int language = 1;  // 0 English, 1 Chinese; written by the language buttons
+    // Today as days since 1970-01-01: the host's local date, or `dayOverride` when that is set (>= 0).
+    int getToday() const { return dayOverride >= 0 ? dayOverride : localDayNumber(); }
+    int dayOverride = -1;
 
   protected:
     friend class GameServices;  // makes the one instance
