@@ -1,6 +1,6 @@
 // The transfer step: the libcurl side of one pack (a size probe, then the body into a side file,
-// resumed after a cut, checked against the server's index) and the reading of that index, on the
-// getter's transfer worker.
+// resumed after a cut, checked against the server's index) and the reading of that index, on one of
+// the getter's workers, whose handle keeps its connection to the server alive from pack to pack.
 #include <curl/curl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -45,11 +45,13 @@ void ImgZipGetter::initTransfers() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// The libcurl side of one pack: one easy handle for the size probe and the transfer, so both
-// share a connection, with access to the getter's cancel flag and sockets.
+// The libcurl side of a worker: one easy handle for every request it makes (the index, and each
+// pack's size probe and transfer), so they share one connection, with access to the getter's cancel
+// flag and sockets; and what a pack's transfer keeps while it runs.
 struct TransferContext {
     ImgZipGetter* getter = nullptr;
     CURL* curl = nullptr;
+    uint64_t seq = 0;  // the job being transferred
     std::FILE* file = nullptr;
     curl_off_t resumedFrom = 0;  // bytes of the side file kept from an earlier try
     curl_off_t written = 0;      // bytes in the side file
@@ -62,6 +64,17 @@ struct TransferContext {
     bool hashing = false;      // ... when the server's index lists the pack
 
     TransferContext() = default;
+    // A new pack: nothing of the last one's transfer is kept but the connection.
+    void beginJob(uint64_t job) {
+        if (file) std::fclose(file);
+        file = nullptr;
+        seq = job;
+        resumedFrom = written = expected = 0;
+        bodyStarted = refused = hashing = false;
+        validator.clear();
+        contentRange.clear();
+        digest = engine::Sha256();
+    }
     TransferContext(const TransferContext&) = delete;
     TransferContext& operator=(const TransferContext&) = delete;
     ~TransferContext() {
@@ -96,9 +109,11 @@ struct TransferContext {
         const curl_off_t have = context->written;
         // Only while bytes are still to come: the pack is not in before its unpacking succeeded.
         if (received <= 0 || total <= 0 || have <= 0 || have >= total || !context->file) return 0;
+        // Only the transfer a screen shows: the oldest one running.
+        if (!getter->packs.isShown(context->seq)) return 0;
         const int percent = int(have * 100 / total);
-        if (getter->helper->comparePercent(percent))
-            getter->helper->sendMessage({ImgZipGetter::kMessageProgress, percent});
+        if (getter->helper->comparePercent(percent, context->seq))
+            getter->helper->sendMessage({ImgZipGetter::kMessageProgress, percent, context->seq});
         return 0;
     }
 
@@ -273,7 +288,19 @@ struct TransferContext {
     }
 };
 
+TransferContext* ImgZipGetter::newTransferContext(ImgZipGetter* getter) {
+    auto* context = new TransferContext;
+    context->getter = getter;
+    return context;
+}
+
+void ImgZipGetter::deleteTransferContext(TransferContext* context) {
+    delete context;
+}
+
 bool ImgZipGetter::readIndexOnce(TransferContext& context) {
+    // One worker reads it; the others wait here and find it read.
+    std::lock_guard<std::mutex> reading(indexReadMutex);
     std::string url;
     {
         std::lock_guard<std::mutex> lock(indexMutex);
@@ -299,17 +326,8 @@ void ImgZipGetter::checkIndex() {
         std::lock_guard<std::mutex> lock(indexMutex);
         if (indexState != IndexState::Unread || indexUrl.empty()) return;
     }
-    if (runningWorkers > 0) return;
-    if (transferThread.joinable()) transferThread.join();
-    ++runningWorkers;
-    transferRunning = true;  // a download started meanwhile cancels it rather than wait for it
-    transferThread = std::thread([this] {
-        TransferContext context;
-        context.getter = this;
-        readIndexOnce(context);
-        transferRunning = false;
-        --runningWorkers;
-    });
+    startWorkers();
+    packs.askIndex();
 }
 
 // What an earlier, cut transfer of the same pack left: its bytes and the validator the server gave
@@ -337,8 +355,11 @@ void hashKept(const std::string& part, curl_off_t bytes, engine::Sha256& digest)
 }
 }  // namespace
 
-std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const std::string& url,
-                                                                          const std::string& destination) {
+std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const PackQueue::Job& job,
+                                                                          const std::string& destination,
+                                                                          TransferContext& context,
+                                                                          std::string& listedDigest) {
+    const std::string& url = job.pack.address;
     const Message failed{kMessageError, kErrorCodeNetwork};
     const std::string folder = engine::FileUtils::directoryOf(destination);
     engine::log("director = %s", folder.c_str());
@@ -348,8 +369,7 @@ std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const 
     }
     engine::log("url = %s", url.c_str());
     engine::log("GetTotalFileLenth");
-    TransferContext context;
-    context.getter = this;
+    context.beginJob(job.seq);
     if (!readIndexOnce(context)) return std::nullopt;
     {
         const std::string key = indexKey(url);
@@ -406,7 +426,7 @@ std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const 
     } else if (context.written != length) {
         engine::log("ImgZipGetter: %s gave %lld of %lld bytes", url.c_str(), (long long)context.written,
                     (long long)length);
-    } else if ((refusal = indexRefusal(url, context.digest.hexDigest(), length))) {
+    } else if ((refusal = indexRefusal(url, context.digest.hexDigest(), length, listedDigest))) {
         engine::log("ImgZipGetter: %s is refused: %s", url.c_str(), refusal);
     } else if (std::rename(part.c_str(), destination.c_str()) != 0) {
         engine::log("ImgZipGetter: can not move %s into place: %s", part.c_str(), std::strerror(errno));
@@ -424,5 +444,5 @@ std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const 
     }
     engine::log("CURLE_OK");
     engine::log("下载完成");
-    return Message{unzipAfterDownload ? kMessageUnzip : kMessageSucceed, 0};
+    return Message{job.unzip ? kMessageUnzip : kMessageSucceed, 0};
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -289,7 +290,15 @@ bool unpackPack(const ImgZipGetter::UnzipArgs& args) {
     const bool unpacked =
         unpackEntries(zip, staging, zipFile, args) && bringsRequiredFile(staging, args.requiredFile);
     zip.close();
-    const bool placed = unpacked && moveIntoPlace(staging, args.targetFolder, replaced);
+    bool placed = false;
+    if (unpacked) {
+        // Packs unpack side by side, but go into place one at a time: two packs of a series both
+        // bring some of the same items (the licence, a character's frames), and one must not move
+        // away what the other is replacing.
+        static std::mutex placing;
+        std::lock_guard<std::mutex> lock(placing);
+        placed = moveIntoPlace(staging, args.targetFolder, replaced);
+    }
     fs::remove_all(staging, ec);
     fs::remove_all(replaced, ec);
     return placed;

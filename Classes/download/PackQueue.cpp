@@ -38,6 +38,23 @@ std::vector<PackRequest> PackQueue::waiting() const {
     return packs;
 }
 
+std::vector<PackRequest> PackQueue::underWayPacks() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    std::vector<PackRequest> packs;
+    packs.reserve(underWay.size());
+    for (const Job& job : underWay) packs.push_back(job.pack);
+    return packs;
+}
+
+std::vector<PackRequest> PackQueue::inServeOrder() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    std::vector<PackRequest> packs;
+    packs.reserve(underWay.size() + queue.size());
+    for (const Job& job : underWay) packs.push_back(job.pack);
+    for (auto w = queue.rbegin(); w != queue.rend(); ++w) packs.push_back(w->pack);
+    return packs;
+}
+
 bool PackQueue::isUnderWay(const std::string& address) const {
     std::lock_guard<std::mutex> lock(mutex);
     return std::any_of(underWay.begin(), underWay.end(),
@@ -51,16 +68,18 @@ bool PackQueue::isKnown(const std::string& address) const {
                        [&](const Waiting& w) { return w.pack.address == address; });
 }
 
-std::optional<PackQueue::Job> PackQueue::newestTransfer() const {
+std::optional<PackQueue::Job> PackQueue::shownTransfer() const {
     std::lock_guard<std::mutex> lock(mutex);
-    for (auto job = underWay.rbegin(); job != underWay.rend(); ++job)
-        if (job->transferring) return *job;
+    for (const Job& job : underWay)
+        if (job.transferring) return job;
     return std::nullopt;
 }
 
-bool PackQueue::isNewest(uint64_t seq) const {
+bool PackQueue::isShown(uint64_t seq) const {
     std::lock_guard<std::mutex> lock(mutex);
-    return seq != 0 && seq == lastSeq;
+    for (const Job& job : underWay)
+        if (job.transferring) return job.seq == seq;
+    return false;
 }
 
 std::vector<PackQueue::Job> PackQueue::open() {
@@ -90,6 +109,11 @@ bool PackQueue::isHalted() const {
 bool PackQueue::isBusy() const {
     std::lock_guard<std::mutex> lock(mutex);
     return !underWay.empty() || (opened && !halted && !queue.empty());
+}
+
+bool PackQueue::hasWaiting() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return opened && !halted && !closed && !queue.empty();
 }
 
 void PackQueue::askIndex() {
@@ -142,10 +166,13 @@ std::optional<PackQueue::Job> PackQueue::next() {
     return take();
 }
 
-void PackQueue::transferEnded(uint64_t seq) {
+void PackQueue::transferEnded(uint64_t seq, const std::string& sha256) {
     std::lock_guard<std::mutex> lock(mutex);
     for (Job& job : underWay)
-        if (job.seq == seq) job.transferring = false;
+        if (job.seq == seq) {
+            job.transferring = false;
+            job.pack.sha256 = sha256;
+        }
 }
 
 void PackQueue::workerDone() {

@@ -37,12 +37,16 @@ class PackQueue {
     void append(PackRequest pack, bool unzip = true);
     // At the front: served after everything else.
     void insertFirst(PackRequest pack, bool unzip = true);
-    std::vector<PackRequest> waiting() const;  // oldest first
+    std::vector<PackRequest> waiting() const;        // oldest first
+    std::vector<PackRequest> underWayPacks() const;  // oldest first
+    // Every pack in the order it is served: those under way in the order taken, then those waiting
+    // from the end.
+    std::vector<PackRequest> inServeOrder() const;
     bool isUnderWay(const std::string& address) const;
     bool isKnown(const std::string& address) const;  // waiting or under way
-    // The newest job whose transfer runs: the one a screen shows.
-    std::optional<Job> newestTransfer() const;
-    bool isNewest(uint64_t seq) const;
+    // The oldest job whose transfer runs: the one a screen shows, as if the packs came one at a time.
+    std::optional<Job> shownTransfer() const;
+    bool isShown(uint64_t seq) const;
 
     // ---- The gate ----
     // Workers take while packs wait. The jobs handed at once to free workers are returned, oldest
@@ -53,13 +57,16 @@ class PackQueue {
     bool isHalted() const;
     // Anything under way, or waiting behind the open gate.
     bool isBusy() const;
+    // Packs waiting behind the open gate: a free worker takes one soon.
+    bool hasWaiting() const;
     // The index alone is to be read by the next free worker.
     void askIndex();
 
     // ---- Workers ----
     // The next job for a free worker; waits for one. Nothing once the queue is closed.
     std::optional<Job> next();
-    void transferEnded(uint64_t seq);
+    // The job's transfer ended; `sha256` is the digest the server's index gives what arrived.
+    void transferEnded(uint64_t seq, const std::string& sha256);
     void workerDone();  // the worker that held a job is free again
     // Every worker's next() returns nothing from now on.
     void close();

@@ -29,12 +29,17 @@ std::map<std::string, PackRequest> PackRecord::load(const std::string& storageFo
 }
 
 bool PackRecord::remember(const std::string& storageFolder, const std::string& key, const PackRequest& pack) {
+    return remember(storageFolder, std::map<std::string, PackRequest>{{key, pack}});
+}
+
+bool PackRecord::remember(const std::string& storageFolder,
+                          const std::map<std::string, PackRequest>& arrived) {
     std::map<std::string, PackRequest> packs = load(storageFolder);
-    packs[key] = pack;
+    for (const auto& [key, pack] : arrived) packs[key] = pack;
     nlohmann::json doc = {{"packs", nlohmann::json::object()}};
     for (const auto& [k, e] : packs)
         doc["packs"][k] = {{"sha256", e.sha256}, {"path", e.path}, {"text", e.text}, {"probe", e.probe}};
     if (engine::FileUtils::writeFileAtomically(storageFolder + kFileName, doc.dump(1) + "\n")) return true;
-    engine::log("PackRecord: can not record %s", key.c_str());
+    engine::log("PackRecord: can not record %zu packs", arrived.size());
     return false;
 }

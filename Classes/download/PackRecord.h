@@ -18,4 +18,6 @@ class PackRecord {
     // Records `pack` (all but its address) under `key`, replacing the file whole; false (logged)
     // when it cannot be written.
     static bool remember(const std::string& storageFolder, const std::string& key, const PackRequest& pack);
+    // The same for several packs at once (by key), in one write.
+    static bool remember(const std::string& storageFolder, const std::map<std::string, PackRequest>& packs);
 };

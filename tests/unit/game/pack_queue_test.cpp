@@ -47,10 +47,12 @@ TEST(PackQueueTest, TheEndIsServedFirstAndAskingAgainMovesARequestThere) {
     EXPECT_TRUE(queue.isUnderWay(pack("carrot").address));
     EXPECT_TRUE(queue.isKnown(pack("apple").address));
     EXPECT_FALSE(queue.isKnown(pack("plum").address));
-    EXPECT_TRUE(queue.isNewest(started[1].seq));
-    EXPECT_EQ(queue.newestTransfer()->pack.text, "pear");
-    queue.transferEnded(started[1].seq);
-    EXPECT_EQ(queue.newestTransfer()->pack.text, "carrot") << "the newest transfer still running";
+    // Shown: the oldest transfer still running, as if the packs came one at a time.
+    EXPECT_TRUE(queue.isShown(started[0].seq));
+    EXPECT_EQ(queue.shownTransfer()->pack.text, "carrot");
+    queue.transferEnded(started[0].seq, "");
+    EXPECT_EQ(queue.shownTransfer()->pack.text, "pear");
+    EXPECT_FALSE(queue.isShown(started[0].seq));
 
     // Asked while under way: left as it is, not queued a second time.
     queue.ask(pack("carrot"));
@@ -115,7 +117,7 @@ TEST(PackQueueTest, WorkersTakeEveryJobOnceOnTheirOwn) {
     for (std::size_t w = 0; w < kWorkers; ++w)
         threads.emplace_back([&] {
             while (std::optional<PackQueue::Job> job = queue.next()) {
-                queue.transferEnded(job->seq);
+                queue.transferEnded(job->seq, "");
                 {
                     std::lock_guard<std::mutex> lock(doneMutex);
                     done.push_back(*job);
