@@ -6,13 +6,17 @@
 #include "engine/log.h"
 
 std::map<std::string, PackRecordEntry> PackRecord::load(const std::string& storageFolder) {
-    std::map<std::string, PackRecordEntry> packs;
     const std::string path = storageFolder + kFileName;
-    const std::optional<std::string> text = engine::FileUtils::shared()->readText(path);  // checks the file
-    if (!text) return packs;
-    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    const std::optional<std::string> text = engine::FileUtils::readStoredFile(path, kMaxFileBytes);
+    if (!text) return {};
+    return parse(*text, path);
+}
+
+std::map<std::string, PackRecordEntry> PackRecord::parse(const std::string& text, const std::string& what) {
+    std::map<std::string, PackRecordEntry> packs;
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("packs") || !doc["packs"].is_object()) {
-        engine::log("PackRecord: %s is not a record of packs; ignored", path.c_str());
+        engine::log("PackRecord: %s is not a record of packs; ignored", what.c_str());
         return packs;
     }
     auto field = [](const nlohmann::json& entry, const char* name) {
@@ -35,7 +39,14 @@ bool PackRecord::remember(const std::string& storageFolder, const std::string& k
     nlohmann::json doc = {{"packs", nlohmann::json::object()}};
     for (const auto& [k, e] : packs)
         doc["packs"][k] = {{"sha256", e.sha256}, {"path", e.path}, {"text", e.text}, {"probe", e.probe}};
-    if (engine::FileUtils::writeFileAtomically(storageFolder + kFileName, doc.dump(1) + "\n")) return true;
+    const std::string text = doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    // The next read would refuse it, and with it every pack it records.
+    if (text.size() > kMaxFileBytes) {
+        engine::log("PackRecord: recording %s would take the record past %zu bytes; not recorded",
+                    key.c_str(), kMaxFileBytes);
+        return false;
+    }
+    if (engine::FileUtils::writeFileAtomically(storageFolder + kFileName, text)) return true;
     engine::log("PackRecord: can not record %s", key.c_str());
     return false;
 }

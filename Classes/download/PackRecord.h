@@ -3,6 +3,7 @@
 // whose digest changed on the server is fetched again.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -16,9 +17,14 @@ struct PackRecordEntry {
 class PackRecord {
   public:
     static constexpr const char* kFileName = "packs.json";
+    // A record of every pack the server has is a few kB: a larger file is not ours (it is refused
+    // unread), and none is written.
+    static constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
     // What `storageFolder` (ending in "/") records; empty when nothing or something unreadable is there.
     static std::map<std::string, PackRecordEntry> load(const std::string& storageFolder);
+    // The entries of a record's text (`what` names it in the log); empty when it is not a record.
+    static std::map<std::string, PackRecordEntry> parse(const std::string& text, const std::string& what);
     // Records `entry` under `key`, replacing the file whole; false (logged) when it cannot be written.
     static bool remember(const std::string& storageFolder, const std::string& key,
                          const PackRecordEntry& entry);

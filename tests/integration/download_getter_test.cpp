@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -501,6 +502,8 @@ TEST_F(DownloadGetterTest, TheServersIndexChecksEveryPackItListsBeforeUnpacking)
                "\"}}}";
     };
     const std::string other(64, 'e');
+    std::string upper = digest;
+    for (char& c : upper) c = char(std::toupper((unsigned char)c));
     const struct {
         const char* name;
         int status;  // of the index
@@ -509,6 +512,10 @@ TEST_F(DownloadGetterTest, TheServersIndexChecksEveryPackItListsBeforeUnpacking)
         std::string recorded;  // the digest the getter gives the pack
     } cases[] = {
         {"listed with its digest", 200, indexOf("images/crops1/corn.zip", pack.size(), digest), true, digest},
+        {"listed with its digest in upper case", 200, indexOf("images/crops1/corn.zip", pack.size(), upper),
+         true, digest},
+        {"listed with another digest in upper case", 200,
+         indexOf("images/crops1/corn.zip", pack.size(), std::string(64, 'E')), false, ""},
         {"listed with another digest", 200, indexOf("images/crops1/corn.zip", pack.size(), other), false, ""},
         {"listed with another size", 200, indexOf("images/crops1/corn.zip", pack.size() + 1, digest), false,
          ""},
