@@ -9,7 +9,9 @@
 #include "png_inflate.h"
 #include "stb_png.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
@@ -215,8 +217,11 @@ bool decodeBuffer(const uint8_t* data, std::size_t size, const std::string& what
 
 bool decodePngFile(const std::string& path, Image& out) {
     out = Image{};
-    File file(std::fopen(path.c_str(), "rb"));
+    // Without waiting: a pipe put where a picture belongs opens at once and is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    File file(fd >= 0 ? ::fdopen(fd, "rb") : nullptr);
     if (!file) {
+        if (fd >= 0) ::close(fd);
         log("Image: cannot open %s", path.c_str());
         return false;
     }

@@ -16,6 +16,7 @@
 #include "engine/file_utils.h"
 #include "engine/image.h"
 #include "engine/log.h"
+#include "support/hostile_files.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
@@ -281,7 +282,7 @@ TEST_F(ImageCodec, AChunkThatDoesNotFitInTheFileIsRefused) {
 
 // What a damaged storage folder holds where a picture belongs is refused before it is read: a
 // folder (its "length" is 2^63 - 1), a sparse file of 3 GiB, a file of a few bytes walking
-// 70,000 empty chunks. The content lookup refuses the first two as well.
+// 70,000 empty chunks, a pipe. The content lookup refuses the first two as well.
 TEST_F(ImageCodec, OnlyPictureSizedRegularFilesAreOpened) {
     const std::string header = std::string("\0\0\0\x02\0\0\0\x01\x08\x02\0\0\0", 13);
     const std::string row("\0\x0a\x14\x1e\xc8\x64\x32", 7);
@@ -295,6 +296,7 @@ TEST_F(ImageCodec, OnlyPictureSizedRegularFilesAreOpened) {
         std::ofstream(path("sparse.png"), std::ios::binary) << pngOf({{"IHDR", header}});
         fs::resize_file(path("sparse.png"), uint64_t(3) << 30);
     }
+    florimo_test::PipeRelief pipe(path("pipe.png"));
     const struct {
         const char* name;
         const char* why;
@@ -302,6 +304,7 @@ TEST_F(ImageCodec, OnlyPictureSizedRegularFilesAreOpened) {
         {"folder.png", "not a picture file"},
         {"sparse.png", "not a picture file"},
         {"chunks.png", "too many chunks"},
+        {"pipe.png", "not a picture file"},  // opened without waiting for a writer
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -310,6 +313,7 @@ TEST_F(ImageCodec, OnlyPictureSizedRegularFilesAreOpened) {
         EXPECT_FALSE(decodePngFile(path(c.name), image));
         EXPECT_TRUE(logs.contains(c.why));
     }
+    EXPECT_FALSE(pipe.wasNeeded()) << "it waited on the pipe";
     EXPECT_FALSE(FileUtils::shared()->isFileReadable(path("folder.png")));
     EXPECT_FALSE(FileUtils::shared()->isFileReadable(path("sparse.png")));
     EXPECT_TRUE(FileUtils::shared()->isFileReadable(path("chunks.png")));
