@@ -93,7 +93,7 @@ bool PracticeBoard::build(const std::vector<std::string>& framePrefixes, int fir
     delegate_ = delegate;
     for (std::size_t k = 0; k < framePrefixes.size(); ++k) {
         const std::string path = practice::strokeDataPath(framePrefixes[k]);
-        auto text = engine::FileUtils::shared()->readText(path);
+        auto text = engine::FileUtils::shared()->readText(path, practice::kMaxStrokeDataBytes);
         Loaded one{int(k), {}};
         std::string error;
         if (!text) {

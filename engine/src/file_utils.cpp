@@ -113,7 +113,7 @@ const char* readOpenFile(int fd, std::size_t maxBytes, Bytes& out) {
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& path) const {
+std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& path, uint64_t maxBytes) const {
     const std::string full = fullPathForFilename(path);
     if (!isFileReadable(full)) return std::nullopt;
     // Checked again on the opened file: what the name pointed to may have changed since, and a pipe
@@ -124,7 +124,7 @@ std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& path)
         return std::nullopt;
     }
     std::vector<uint8_t> data;
-    const char* refusal = readOpenFile(fd, std::size_t(kMaxContentFileBytes), data);
+    const char* refusal = readOpenFile(fd, std::size_t(std::min(maxBytes, kMaxContentFileBytes)), data);
     ::close(fd);
     if (refusal) {
         log("FileUtils: cannot read %s: %s", full.c_str(), refusal);
@@ -133,8 +133,8 @@ std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& path)
     return data;
 }
 
-std::optional<std::string> FileUtils::readText(const std::string& path) const {
-    auto data = readFile(path);
+std::optional<std::string> FileUtils::readText(const std::string& path, uint64_t maxBytes) const {
+    auto data = readFile(path, maxBytes);
     if (!data) return std::nullopt;
     return std::string(data->begin(), data->end());
 }

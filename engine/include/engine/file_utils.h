@@ -24,8 +24,11 @@ class FileUtils {
     bool isFileReadable(const std::string& path) const;
     // The same for `path` taken as it is (not joined to the resources folder).
     static bool isContentFile(const std::string& path);
-    std::optional<std::vector<uint8_t>> readFile(const std::string& path) const;
-    std::optional<std::string> readText(const std::string& path) const;
+    // The whole file; nothing (logged) when it is not content or holds more than `maxBytes`.
+    std::optional<std::vector<uint8_t>> readFile(const std::string& path,
+                                                 uint64_t maxBytes = kMaxContentFileBytes) const;
+    std::optional<std::string> readText(const std::string& path,
+                                        uint64_t maxBytes = kMaxContentFileBytes) const;
 
     // Writes through a temporary file renamed over the target, so readers see old or new, never half.
     // The temporary file is created fresh (see createFreshFile).
