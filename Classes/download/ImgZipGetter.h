@@ -59,6 +59,11 @@ class ImgZipGetter final : public engine::Ref {
         unsigned long maxEntries = 4096;
     };
     static void setLimits(const Limits& limits);  // for every request started afterwards
+
+    // Packs transferred while an earlier one still unpacks, at most: the next transfer waits beyond
+    // that, so a quit during a slow unpacking leaves few zips, not every pack, to unpack at the next
+    // start.
+    static constexpr std::size_t kMaxTransfersAhead = 2;
     static Limits getLimits();
 
     // The main-thread end of the workers' messages: a first-in first-out list under a mutex,
@@ -167,8 +172,10 @@ class ImgZipGetter final : public engine::Ref {
     void finishWorker(std::optional<_Message> outcome);
     void startUnzip(const UnzipArgs& args);
     void unzipReported();  // main thread: the unpacking in progress has reported; the next may start
-    // On the transfer worker: the index, once (true when the worker was not cancelled meanwhile).
-    bool readIndexOnce(TransferContext& context);
+    // On the transfer worker: the index, once. Failed: it began to arrive, or the server could not
+    // give it (not a 4xx); it is read again for the next pack.
+    enum class IndexRead { kReady, kCancelled, kFailed };
+    IndexRead readIndexOnce(TransferContext& context);
     // On the transfer worker: why the complete side file (of `digest`) does not match the index, or null.
     const char* indexRefusal(const std::string& url, const std::string& digest, long long length);
     void cancelSocket();

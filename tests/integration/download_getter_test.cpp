@@ -7,6 +7,7 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "download/ImgZipGetter.h"
 #include "engine/sha256.h"
 #include "support/game_fixture.h"
+#include "support/hostile_files.h"
 #include "support/http_test_server.h"
 #include "support/program_process.h"
 #include "support/zip_writer.h"
@@ -281,8 +283,8 @@ TEST_F(DownloadGetterTest, ARefusedConnectionIsANetworkErrorWithoutATransfer) {
     EXPECT_TRUE(treeOf(packFolder()).empty());
 }
 
-// The disk side: the folder, the destination file or a write fails. Reported as a network error;
-// the body goes nowhere (not to standard output either).
+// The disk side: the folder cannot be made or a write fails. Reported as a network error; the body
+// goes nowhere (not to standard output either).
 TEST_F(DownloadGetterTest, StorageThatCannotTakeThePackIsReportedAndNothingIsWrittenElsewhere) {
     HttpTestServer server;
     HttpReply reply;
@@ -291,19 +293,14 @@ TEST_F(DownloadGetterTest, StorageThatCannotTakeThePackIsReportedAndNothingIsWri
     struct StorageCase {
         const char* name;
         void (*prepare)(const std::string& folder);
+        bool diskFull = false;
     };
     const StorageCase cases[] = {
         {"the folder is a file",
          [](const std::string& folder) {
              florimo_test::writeTextFile(folder.substr(0, folder.size() - 1), "x");
          }},
-        {"the destination is a folder",
-         [](const std::string& folder) { fs::create_directories(folder + "corn.zip.part"); }},
-        {"the disk is full",
-         [](const std::string& folder) {
-             fs::create_directories(folder);
-             fs::create_symlink("/dev/full", folder + "corn.zip.part");
-         }},
+        {"the disk is full", [](const std::string&) {}, true},
     };
     for (const StorageCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,7 +308,11 @@ TEST_F(DownloadGetterTest, StorageThatCannotTakeThePackIsReportedAndNothingIsWri
         c.prepare(packFolder());
         delegate = RecordingDelegate();
         testing::internal::CaptureStdout();
-        fetch(server.base());
+        {
+            std::optional<florimo_test::FileSizeLimit> full;
+            if (c.diskFull) full.emplace(2000);
+            fetch(server.base());
+        }
         const std::string printed = testing::internal::GetCapturedStdout();
         EXPECT_EQ(delegate.errors, std::vector<LoadErrorCode>{kErrorCodeNetwork});
         EXPECT_EQ(printed.find("PK"), std::string::npos);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -54,12 +55,13 @@ struct Pack {
     std::string key, zip, probe;
 };
 
-// Every pack the server has, from the plant catalogue: one per plant not packaged, one voice pack
-// per series but vegetable1.
+// Every pack the server has, from the plant catalogue: one per plant not packaged with the app, one
+// voice pack per series but vegetable1.
 std::vector<Pack> everyPack() {
     std::vector<Pack> packs;
     for (int tag = 10; tag <= 14; ++tag)
         for (int k = 0; k < MenuLayer::getCountOfPlant(tag); ++k) {
+            if (tag == 10 && k <= 2) continue;  // cucumber, winter melon and tomato ship with the app
             const std::string probe = MenuLayer::getLoadImageName(tag, k, MenuLayer::getTypeOfPlant(tag, 0));
             // "Images/vegetable1/carrot/carrot_1.png": the series, and the zip named after the file.
             const std::string series = probe.substr(7, probe.find('/', 7) - 7);
@@ -139,7 +141,7 @@ class DownloadStorageTest : public florimo_test::GameTest {
 
     // The plant menu scans the storage and fetches what is missing (or, with nothing missing, reads the
     // index); frames in real time until the server's index has been asked for and the planner is idle.
-    bool enterMenuAndFetch(double realSeconds = 60) {
+    bool enterMenuAndFetch(double realSeconds = 60, const std::function<void()>& eachFrame = {}) {
         world().clearLog();
         AppPreference::shareInstance()->currentOption = kPlantOptionVegetable1;
         AppManager::shareInstance()->runSceneWithId(kSceneTypeMainMenu);
@@ -149,13 +151,15 @@ class DownloadStorageTest : public florimo_test::GameTest {
         auto idleSince = std::chrono::steady_clock::now();
         return world().framesInRealTime(
             [&] {
-                const bool indexRead = world().logged("index lists") || world().logged("index at") ||
+                if (eachFrame) eachFrame();
+                const bool indexRead = world().logged("index lists") || world().logged("no index at") ||
+                                       world().logged("index could not be read") ||
                                        world().logged("not an index");
                 const auto now = std::chrono::steady_clock::now();
                 if (!indexRead || data->getIsLoading()) idleSince = now;
                 return now - idleSince > std::chrono::milliseconds(300);
             },
-            realSeconds, std::chrono::microseconds(500));
+            realSeconds, std::chrono::microseconds(200));
     }
     std::vector<std::string> toasts() const { return world_->hostCallsNamed("showTost"); }
     bool present(const std::string& relative) const { return fs::exists(storage + relative); }
@@ -197,7 +201,7 @@ TEST_F(DownloadStorageTest, DISABLED_ARecordNamingAPathOutsideIsDroppedAndNothin
 
 // Links named like a pack's staging or replaced folder, or like its side files, are never followed:
 // the folder or file they point to keeps everything, and the pack arrives.
-TEST_F(DownloadStorageTest, DISABLED_LinksWhereThePackKeepsItsWorkAreNeverFollowed) {
+TEST_F(DownloadStorageTest, LinksWhereThePackKeepsItsWorkAreNeverFollowed) {
     const Pack carrot = packNamed(kCarrot);
     const std::string folder = storage + "Images/vegetable1/";
     const struct {
@@ -240,7 +244,7 @@ TEST_F(DownloadStorageTest, DISABLED_LinksWhereThePackKeepsItsWorkAreNeverFollow
 
 // A side file that is not a regular file (a folder at "temp.zip.part") is removed, inside the storage:
 // the pack and every one after it install, instead of none at every start.
-TEST_F(DownloadStorageTest, DISABLED_AFolderWhereASideFileBelongsDoesNotStopTheQueue) {
+TEST_F(DownloadStorageTest, AFolderWhereASideFileBelongsDoesNotStopTheQueue) {
     const Pack voices = packNamed(kFruitVoices), carrot = packNamed(kCarrot);
     fillStorageBut({kFruitVoices, kCarrot});
     serve(kFruitVoices);
@@ -255,7 +259,7 @@ TEST_F(DownloadStorageTest, DISABLED_AFolderWhereASideFileBelongsDoesNotStopTheQ
 
 // A whole zip already on the device (a quit while it waited for its unpacking) is unpacked when its
 // size and digest match the index, not fetched again; one that does not match is fetched.
-TEST_F(DownloadStorageTest, DISABLED_AWholeZipLeftOnTheDeviceIsUnpackedNotFetchedAgain) {
+TEST_F(DownloadStorageTest, AWholeZipLeftOnTheDeviceIsUnpackedNotFetchedAgain) {
     const Pack carrot = packNamed(kCarrot);
     const std::string pack = kitPack(kCarrot);
     const struct {
@@ -286,8 +290,8 @@ TEST_F(DownloadStorageTest, DISABLED_AWholeZipLeftOnTheDeviceIsUnpackedNotFetche
 
 // Transfers never run ahead of the unpacking by more than a few packs: while one large pack unpacks,
 // the small ones behind it wait rather than pile up as zips on the device (a quit then leaves few).
-TEST_F(DownloadStorageTest, DISABLED_TransfersRunAheadOfTheUnpackingByAFewPacksAtMost) {
-    constexpr std::size_t kAhead = 2;
+TEST_F(DownloadStorageTest, TransfersRunAheadOfTheUnpackingByAFewPacksAtMost) {
+    constexpr std::size_t kAhead = ImgZipGetter::kMaxTransfersAhead;
     std::vector<florimo_test::ZipEntry> entries{{"guo.mp3", "voice"}};
     for (int i = 0; i < 3000; ++i)
         entries.push_back({"slow/" + std::to_string(i) + ".mp3", std::string(8192, char('a' + i % 26))});
@@ -301,22 +305,13 @@ TEST_F(DownloadStorageTest, DISABLED_TransfersRunAheadOfTheUnpackingByAFewPacksA
     }
     fillStorageBut(missing);
     publishIndex();
-    AppPreference::shareInstance()->currentOption = kPlantOptionVegetable1;
-    AppManager::shareInstance()->runSceneWithId(kSceneTypeMainMenu);
-    world().frame();
-    DataCenter* data = DataCenter::shareInstance();
     std::size_t most = 0;
     auto zipsOnDevice = [&] {
         std::size_t n = 0;
         for (const Pack& pack : packs) n += florimo_test::isRegularFile(storage + pack.zip);
         return n;
     };
-    world().framesInRealTime(
-        [&] {
-            most = std::max(most, zipsOnDevice());
-            return server.count("GET /tv/ploven/index.json") > 0 && !data->getIsLoading();
-        },
-        120, std::chrono::microseconds(200));
+    ASSERT_TRUE(enterMenuAndFetch(120, [&] { most = std::max(most, zipsOnDevice()); }));
     EXPECT_LE(most, kAhead + 1) << "zips waiting beside the one unpacking";
     for (const std::string& key : missing) EXPECT_TRUE(present(packNamed(key).probe)) << key;
 }
@@ -358,7 +353,7 @@ TEST_F(DownloadStorageTest, DISABLED_TheNextStartMakesTheRecordTrueAndCleansWhat
 // An index that starts to arrive and then fails is not "no index": the packs wait (a network error)
 // and are retried at the next start, checked then, instead of being installed unchecked. A server
 // without an index (404) installs them as before.
-TEST_F(DownloadStorageTest, DISABLED_AnIndexThatFailsHalfWayHoldsThePacksBack) {
+TEST_F(DownloadStorageTest, AnIndexThatFailsHalfWayHoldsThePacksBack) {
     const Pack carrot = packNamed(kCarrot);
     struct FastLimits {
         ImgZipGetter::Limits saved = ImgZipGetter::getLimits();

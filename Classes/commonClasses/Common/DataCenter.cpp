@@ -175,6 +175,8 @@ void DataCenter::startDownLoad() {
 void DataCenter::startNext() {
     if (!callJni("canUseSdCard", "测试是否能够下载")) return;
     if (halted || transferring) return;
+    // Not too far ahead of the unpacking: the next transfer waits for one to be unpacked.
+    if (unpacking.size() > ImgZipGetter::kMaxTransfersAhead) return;
     downloader->setIndexUrl(getDownloadBaseAddress() + "index.json");
     if (downloadAddresses.empty()) {
         // Nothing missing: the index may still name packs that changed.
@@ -258,6 +260,8 @@ void DataCenter::onUnpacked() {
     }
     const InFlight pack = unpacking.front();
     unpacking.pop_front();
+    // A transfer held back by the unpacking may go now.
+    if (!transferring && !halted && !downloadAddresses.empty()) startNext();
     updateLoading();
     showToast(pack.name.empty() ? std::string("下载完成!") : pack.name + "下载完成!");
     // The plant menu hides the badges of what arrived.
