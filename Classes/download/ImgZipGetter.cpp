@@ -236,9 +236,15 @@ struct TransferContext {
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         if (result == CURLE_OK && status == 200) return {text, false};
-        const bool absent = result == CURLE_OK && status >= 400 && status < 500;
-        engine::log("ImgZipGetter: %s at %s (%d, status %ld)",
-                    absent ? "no index" : "the index could not be read", url.c_str(), int(result), status);
+        // No index: the server says so (4xx), or nothing answered at all (the packs' own requests
+        // then fail alike). Begun and then cut, stalled or refused by the server: failed.
+        const bool absent = result == CURLE_OK ? status >= 400 && status < 500 : status == 0 && text.empty();
+        if (absent) {
+            engine::log("ImgZipGetter: no index at %s (%d, status %ld)", url.c_str(), int(result), status);
+        } else {
+            engine::logWarning("ImgZipGetter: the index could not be read at %s (%d %s, status %ld)",
+                               url.c_str(), int(result), curl_easy_strerror(result), status);
+        }
         return {std::nullopt, !absent};
     }
 

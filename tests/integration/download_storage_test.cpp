@@ -350,9 +350,9 @@ TEST_F(DownloadStorageTest, DISABLED_TheNextStartMakesTheRecordTrueAndCleansWhat
     EXPECT_EQ(server.count(std::string("GET /tv/ploven/") + kBroccoli), 0);
 }
 
-// An index that starts to arrive and then fails is not "no index": the packs wait (a network error)
-// and are retried at the next start, checked then, instead of being installed unchecked. A server
-// without an index (404) installs them as before.
+// An index that starts to arrive and then fails (or a server that answers with an error of its own)
+// is not "no index": the packs wait (a network error) and are retried at the next start, checked
+// then, instead of being installed unchecked. A server without an index (404) installs them as before.
 TEST_F(DownloadStorageTest, AnIndexThatFailsHalfWayHoldsThePacksBack) {
     const Pack carrot = packNamed(kCarrot);
     struct FastLimits {
@@ -366,10 +366,11 @@ TEST_F(DownloadStorageTest, AnIndexThatFailsHalfWayHoldsThePacksBack) {
         }
         ~FastLimits() { ImgZipGetter::setLimits(saved); }
     } fastLimits;
-    HttpReply trickle, cut, missing;
+    HttpReply trickle, cut, busy, missing;
     trickle.trickleBytes = 10;
     trickle.trickleMillis = 1000;
     cut.closeAfter = 20;
+    busy.status = 503;
     missing.status = 404;
     const struct {
         const char* name;
@@ -378,6 +379,7 @@ TEST_F(DownloadStorageTest, AnIndexThatFailsHalfWayHoldsThePacksBack) {
     } cases[] = {
         {"trickling at 10 bytes a second", trickle, true},
         {"cut after 20 bytes", cut, true},
+        {"a server error (503)", busy, true},
         {"missing (404)", missing, false},
     };
     fillStorageBut({kCarrot});
