@@ -767,8 +767,9 @@ std::optional<ImgZipGetter::_Message> ImgZipGetter::DownloadThreadRunnable(const
         complete = true;
     }
     if (!complete) {
+        // Only a validator the next try would take back is kept.
         const bool resumable = closed && !context.refused && context.written > 0 &&
-                               context.written < length && !context.validator.empty() &&
+                               context.written < length && pack_storage::isValidator(context.validator) &&
                                engine::FileUtils::writeFileAtomically(validatorFile, context.validator);
         if (!resumable || refusal) engine::FileUtils::removeWithoutFollowing(part);
         if (cancelled) return std::nullopt;

@@ -47,14 +47,17 @@ uint64_t keptBytes(const std::string& part) {
     return uint64_t(st.st_size);
 }
 
+bool isValidator(const std::string& text) {
+    return !text.empty() && text.size() <= kMaxValidatorBytes &&
+           std::all_of(text.begin(), text.end(),
+                       [](char c) { return (unsigned char)c >= 0x20 && (unsigned char)c < 0x7f; });
+}
+
 std::optional<std::string> keptValidator(const std::string& part) {
     std::optional<std::string> text =
         engine::FileUtils::readStoredFile(part + kValidatorSuffix, kMaxValidatorBytes);
     if (!text) return std::nullopt;
-    const bool printable = !text->empty() && std::all_of(text->begin(), text->end(), [](char c) {
-        return (unsigned char)c >= 0x20 && (unsigned char)c < 0x7f;
-    });
-    if (!printable) {
+    if (!isValidator(*text)) {
         engine::log("ImgZipGetter: the validator beside %s is not one; ignored", part.c_str());
         return std::nullopt;
     }

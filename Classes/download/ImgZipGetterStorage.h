@@ -28,8 +28,10 @@ bool makeRealFolders(const std::string& storage, const std::string& relative);
 // The bytes of the regular side file `part` kept from a cut transfer; 0 when there is none (or
 // something else stands there).
 uint64_t keptBytes(const std::string& part);
-// The validator kept beside `part`: a short line of printable characters from a regular file;
-// nothing otherwise (it would be sent to the server as it is).
+// Whether `text` may be kept as a validator: a short line of printable characters (it is sent to
+// the server as it is).
+bool isValidator(const std::string& text);
+// The validator kept beside `part`, from a regular file; nothing when there is none that isValidator.
 std::optional<std::string> keptValidator(const std::string& part);
 // The side file open for the transfer: appended to when `resume` (only a regular file is; `resume`
 // is cleared when it cannot be), else made fresh, whatever stood at its name removed first. Null
