@@ -177,7 +177,7 @@ class DownloadStorageTest : public florimo_test::GameTest {
 // A record's paths come from the plant rows, never from the file: entries that name a folder outside
 // the storage (climbing out or absolute), whose digest differs from the server's, are dropped with a
 // log line, and nothing lands outside; the pack they claimed is fetched again into its own folder.
-TEST_F(DownloadStorageTest, DISABLED_ARecordNamingAPathOutsideIsDroppedAndNothingLandsThere) {
+TEST_F(DownloadStorageTest, ARecordNamingAPathOutsideIsDroppedAndNothingLandsThere) {
     fillStorageBut({});
     serve(kSpinach);
     serve(kFruitVoices);
@@ -320,7 +320,7 @@ TEST_F(DownloadStorageTest, TransfersRunAheadOfTheUnpackingByAFewPacksAtMost) {
 // start the record is made true from the disk, so the pack is fetched again when the server's copy is
 // not known to be the one on the device. Leftovers of a kill (a record's temporary file, a replaced
 // folder, a zip beside a pack already in) are cleaned.
-TEST_F(DownloadStorageTest, DISABLED_TheNextStartMakesTheRecordTrueAndCleansWhatAKillLeft) {
+TEST_F(DownloadStorageTest, TheNextStartMakesTheRecordTrueAndCleansWhatAKillLeft) {
     const Pack carrot = packNamed(kCarrot), broccoli = packNamed(kBroccoli);
     fillStorageBut({});
     serve(kCarrot);
