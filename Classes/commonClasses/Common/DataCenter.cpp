@@ -343,6 +343,7 @@ std::optional<PackRequest> DataCenter::rowRequest(const std::string& key) const 
 
 void DataCenter::cleanLeftovers() {
     storageChecked = true;
+    if (savePath.empty()) return;
     // Temporary files of a write a kill cut short.
     std::error_code ec;
     for (const auto& item : std::filesystem::directory_iterator(savePath, ec)) {

@@ -79,8 +79,9 @@ class DataCenter : public LoadDelegateProtocol {
     void onTransferred() override;
     void onUnpacked() override;
     void onUnpackError(LoadErrorCode code) override;
-    // The server's index arrived: packs whose digest changed since they were unpacked are queued
-    // again, behind everything else; the copy on the device serves until the new one is in.
+    // The server's index arrived: packs whose digest changed since they were unpacked, and packs on
+    // the device that the record does not know, are queued again, behind everything else; the copy
+    // on the device serves until the new one is in.
     void onIndex() override;
 
     virtual bool getIsLoading() const { return isLoading; }
