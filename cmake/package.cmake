@@ -88,8 +88,17 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${FLORIMO_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Not linked but needed: the system font with Hanzi and pinyin tone marks (found through fontconfig).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")
+# Not linked but needed: the font files the game's font names are drawn with (the font table's last
+# column), so that its texts look the same on every machine.
+file(STRINGS ${FLORIMO_FONT_TABLE} font_rows REGEX "^[^#].*\\|")
+set(font_packages)
+foreach(row ${font_rows})
+  string(REGEX REPLACE "^.*\\|[ \t]*([^ \t|]+)[ \t]*$" "\\1" package "${row}")
+  list(APPEND font_packages ${package})
+endforeach()
+list(REMOVE_DUPLICATES font_packages)
+list(SORT font_packages)
+list(JOIN font_packages ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
 

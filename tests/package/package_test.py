@@ -111,8 +111,14 @@ class InstalledPackage(unittest.TestCase):
         self.assertEqual(self.field("Package"), "florimo")
         self.assertEqual(self.field("Version"), ARGS.version)
         depends = self.field("Depends")
-        for library in ("libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libsdl2-ttf-2.0-0", "libcurl4", "fonts-noto-cjk"):
+        for library in ("libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libsdl2-ttf-2.0-0", "libcurl4"):
             self.assertIn(library, depends)
+        # Every package of the font table: the game's texts are drawn from their files.
+        with open(os.path.join(HERE, "..", "..", "engine", "src", "font_faces.txt"), encoding="utf-8") as f:
+            fonts = {line.split("|")[3].strip() for line in f if line.strip() and not line.startswith("#")}
+        self.assertTrue(fonts)
+        for package in sorted(fonts):
+            self.assertIn(package, [d.strip().split(" ")[0] for d in depends.split(",")])
         self.assertTrue(self.field("Description").startswith("children's learning game"))
 
     def test_files_lie_where_a_desktop_looks_for_them(self):
