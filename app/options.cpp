@@ -264,6 +264,23 @@ std::string defaultResourcesDir() {
 #endif
 }
 
+std::string windowIconFile(const std::string& resources) {
+#ifdef FLORIMO_APP_ID
+    namespace fs = std::filesystem;
+    // Beside an installed program's share/florimo, the desktop's own icons; in a build, the kit's.
+    const fs::path icon = fs::path("hicolor/128x128/apps") / (std::string(FLORIMO_APP_ID) + ".png");
+    std::vector<fs::path> candidates = {fs::path(resources) / ".." / "icons" / icon};
+#ifdef FLORIMO_DEFAULT_ICONS
+    candidates.push_back(fs::path(FLORIMO_DEFAULT_ICONS) / icon);
+#endif
+    std::error_code ec;
+    for (const fs::path& file : candidates) {
+        if (fs::is_regular_file(file, ec)) return file.lexically_normal().string();
+    }
+#endif
+    return "";
+}
+
 std::string defaultStorageDir() {
     // A relative XDG_DATA_HOME is not valid and is ignored, as the XDG base directory rules say.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')

@@ -37,5 +37,8 @@ std::string defaultResourcesDir();
 // PREFIX/share/florimo), or "" when there is none there.
 std::string installedResourcesDir(const std::string& executable);
 std::string defaultStorageDir();
+// The window's icon for a program with that resources folder: the installed desktop icon beside
+// it, else the build's; "" when there is none.
+std::string windowIconFile(const std::string& resources);
 
 }  // namespace app

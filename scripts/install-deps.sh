@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libx11-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libfontconfig1-dev fontconfig
   libcurl4-openssl-dev libssl-dev libminizip-dev zlib1g-dev libpugixml-dev libpng-dev libspng-dev libdeflate-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
