@@ -2,7 +2,9 @@
 """Makes the practice-board screenshots of this folder with the program's own `trace` and `shot`
 commands, tracing the shipped medians as a finger would, then reduces them to 256 colours.
 
-    docs/screenshots/practice/make_shots.py PROGRAM CONTENT_KIT
+    docs/screenshots/practice/make_shots.py PROGRAM CONTENT_KIT [OUT]
+
+OUT is where the pictures go, this folder by default (scripts/screenshots makes every folder).
 """
 import os
 import shutil
@@ -84,6 +86,7 @@ def unpack(zip_path, target):
 
 def main():
     program, kit = sys.argv[1], sys.argv[2]
+    out = sys.argv[3] if len(sys.argv) > 3 else HERE
     work = tempfile.mkdtemp()
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
     try:
@@ -122,7 +125,7 @@ def main():
                                     kit + "/packaged", "--storage", storage, "--server", "http://127.0.0.1:9",
                                     "--script", home, "--record", shots], env=env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL, check=True)
-        subprocess.run(["/usr/bin/python3", os.path.join(HERE, "../../../scripts/quantize-shots.py"), shots, HERE],
+        subprocess.run(["/usr/bin/python3", os.path.join(HERE, "../../../scripts/quantize-shots.py"), shots, out],
                        check=True)
     finally:
         shutil.rmtree(work, ignore_errors=True)

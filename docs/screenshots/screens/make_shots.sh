@@ -1,11 +1,13 @@
 #!/bin/bash
 # Makes the home and plant-menu screenshots of this folder by the remote's keys alone, with the
 # program's own `shot` command, then reduces them to 256 colours.
-#   docs/screenshots/screens/make_shots.sh PROGRAM CONTENT_KIT
+#   docs/screenshots/screens/make_shots.sh PROGRAM CONTENT_KIT [OUT]
+# (OUT: where the pictures go, this folder by default; scripts/screenshots makes every folder)
 set -e
 PROG=${1:?the florimo program}
 KIT=${2:?the content kit folder (with packaged/)}
 HERE=$(cd "$(dirname "$0")" && pwd)
+OUT=${3:-$HERE}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 key() { echo "key $1"; echo "wait 0.1"; }
@@ -45,4 +47,4 @@ for road in menus play; do
     SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy "$PROG" --headless --size 1280x720 --resources "$KIT/packaged" \
         --storage "$WORK/storage/" --server http://127.0.0.1:9 --script "$WORK/$road.txt" --record "$WORK/shots" "${extra[@]}" > /dev/null 2>&1
 done
-/usr/bin/python3 "$HERE/../../../scripts/quantize-shots.py" "$WORK/shots" "$HERE"
+/usr/bin/python3 "$HERE/../../../scripts/quantize-shots.py" "$WORK/shots" "$OUT"
