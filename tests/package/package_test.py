@@ -93,18 +93,23 @@ class InstalledPackage(unittest.TestCase):
                               capture_output=True, text=True)
         if made.returncode != 0:
             raise AssertionError("cpack failed:\n" + made.stdout + made.stderr)
-        debs = [n for n in os.listdir(out) if n.endswith(".deb")]
-        assert len(debs) == 1, debs
-        cls.deb = os.path.join(out, debs[0])
+        debs = sorted(n for n in os.listdir(out) if n.endswith(".deb"))
+        assert len(debs) == 2, debs
+        cls.content_deb = os.path.join(out, [n for n in debs if n.startswith("florimo-content_")][0])
+        cls.deb = os.path.join(out, [n for n in debs if n.startswith("florimo_")][0])
+        # The program alone, as a family without the content package has it; and both.
         cls.root = os.path.join(cls.tmp, "root")
         subprocess.run(["dpkg", "-x", cls.deb, cls.root], check=True)
+        cls.both = os.path.join(cls.tmp, "both")
+        for deb in (cls.deb, cls.content_deb):
+            subprocess.run(["dpkg", "-x", deb, cls.both], check=True)
 
     @classmethod
     def tearDownClass(cls):
         shutil.rmtree(cls.tmp, ignore_errors=True)
 
-    def field(self, name):
-        return subprocess.run(["dpkg-deb", "-f", self.deb, name], capture_output=True, text=True,
+    def field(self, name, deb=None):
+        return subprocess.run(["dpkg-deb", "-f", deb or self.deb, name], capture_output=True, text=True,
                               check=True).stdout.strip()
 
     def test_control_names_the_game_its_version_and_the_libraries_it_links(self):
@@ -120,6 +125,18 @@ class InstalledPackage(unittest.TestCase):
         for package in sorted(fonts):
             self.assertIn(package, [d.strip().split(" ")[0] for d in depends.split(",")])
         self.assertTrue(self.field("Description").startswith("children's learning game"))
+        self.assertEqual(self.field("Recommends"), "florimo-content (= %s)" % ARGS.version)
+
+    def test_the_content_package_holds_every_pack_and_the_index_for_any_machine(self):
+        self.assertEqual(self.field("Package", self.content_deb), "florimo-content")
+        self.assertEqual(self.field("Version", self.content_deb), ARGS.version)
+        self.assertEqual(self.field("Architecture", self.content_deb), "all")
+        packs = os.path.join(self.both, "usr/share/florimo/packs")
+        with open(os.path.join(packs, "index.json"), encoding="utf-8") as f:
+            index = json.load(f)["packs"]
+        self.assertEqual(len(index), 71)
+        for rel, entry in index.items():
+            self.assertEqual(os.path.getsize(os.path.join(packs, rel)), entry["size"], rel)
 
     def test_files_lie_where_a_desktop_looks_for_them(self):
         usr = os.path.join(self.root, "usr")
@@ -139,7 +156,7 @@ class InstalledPackage(unittest.TestCase):
         usr = os.path.join(self.root, "usr")
         checks = [["desktop-file-validate", os.path.join(usr, "share/applications/%s.desktop" % APP_ID)],
                   ["appstreamcli", "validate", "--no-net", os.path.join(usr, "share/metainfo/%s.metainfo.xml" % APP_ID)],
-                  ["lintian", "--fail-on", "error", self.deb]]
+                  ["lintian", "--fail-on", "error", self.deb, self.content_deb]]
         for check in checks:
             with self.subTest(check[0]):
                 if not shutil.which(check[0]):
