@@ -57,7 +57,8 @@ std::string missingPacksMessage(const Options& options) {
     std::string message = "florimo: --open " + options.openSeries + " " + std::to_string(options.openIndex) +
                           " needs packs that are not in the storage folder " + options.storage + ":";
     for (const std::string& pack : missing) message += " " + pack;
-    return message + " (the plant menu fetches them from the content server)";
+    return message + " (the plant menu fetches them" +
+           (options.server.empty() ? std::string() : " from the content server " + options.server) + ")";
 }
 
 // SIGINT and SIGTERM end the frame loop; the program then shuts down as after "quit".
@@ -229,7 +230,12 @@ void Program::setUpWorld(const std::string& resources, std::unique_ptr<engine::R
     // Headless, the run ends as soon as its script says so: nothing is heard, nothing drains.
     world.engine.soundLeftRunningAtEnd = options_.headless;
     world.storage = options_.storage;
-    world.server = options_.server;
+    std::string warning;
+    const ContentSource source =
+        contentSource(options_, resources, options_.storage + "settings.xml", warning);
+    if (!warning.empty()) engine::logWarning("%s", warning.c_str());
+    engine::log("florimo: the packs come from %s (%s)", source.base.c_str(), source.from.c_str());
+    world.server = source.base;
     world.onExit = [this] { exitRequested_ = true; };
     world_ = std::make_unique<World>(std::move(world));
 }
