@@ -52,31 +52,29 @@ bool followsItsNeighbour(char32_t c) {
 }
 
 // The faces of a font name at one size, and which of them draws each character: the first that has
-// it, else a system font that has it, else the first face (its "missing" glyph).
+// it, else a system font that has it, else the first face (its "missing" glyph). A face is opened
+// at the label's size only when it draws something; what it covers is asked of it at one size.
 class Faces {
   public:
-    Faces(const std::string& fontName, float pixelSize) : name_(fontName), size_(pixelSize) {
-        FontLibrary& fonts = FontLibrary::shared();
-        for (const FontFace& face : fonts.faces(fontName)) {
-            if (SizedFont* font = fonts.open(face, pixelSize)) {
-                fonts_.push_back(font);
-                files_.push_back(face.file);
-            }
-        }
+    Faces(const std::string& fontName, float pixelSize)
+        : name_(fontName), size_(pixelSize), faces_(FontLibrary::shared().faces(fontName)) {
+        sized_.assign(faces_.size(), nullptr);
+        tried_.assign(faces_.size(), false);
     }
-    bool empty() const { return fonts_.empty(); }
-    const SizedFont* font(std::size_t i) const { return fonts_[i]; }
-    const std::string& file(std::size_t i) const { return files_[i]; }
+    // No face opens at this size.
+    bool empty() { return fallback() == faces_.size(); }
+    const SizedFont* font(std::size_t i) { return sized(i); }
+    const std::string& file(std::size_t i) const { return faces_[i].file; }
 
     std::size_t faceOf(char32_t c) {
         auto known = chosen_.find(c);
         if (known != chosen_.end()) return known->second;
-        std::size_t face = fonts_.size();
-        for (std::size_t i = 0; i < fonts_.size() && face == fonts_.size(); ++i) {
-            if (fonts_[i]->provides(c)) face = i;
+        std::size_t face = faces_.size();
+        for (std::size_t i = 0; i < faces_.size() && face == faces_.size(); ++i) {
+            if (covers(i, c) && sized(i)) face = i;
         }
-        if (face == fonts_.size() && !followsItsNeighbour(c)) face = systemFace(c);
-        if (face == fonts_.size()) face = 0;
+        if (face == faces_.size() && !followsItsNeighbour(c)) face = systemFace(c);
+        if (face == faces_.size()) face = fallback();
         return chosen_[c] = face;
     }
 
@@ -87,9 +85,9 @@ class Faces {
     std::vector<Run> runs(const std::u32string& text) {
         std::vector<Run> out;
         for (std::size_t i = 0; i < text.size(); ++i) {
-            std::size_t face = faceOf(text[i]);
-            if (followsItsNeighbour(text[i]) && !out.empty() && fonts_[out.back().face]->provides(text[i]))
-                face = out.back().face;
+            const bool follows =
+                followsItsNeighbour(text[i]) && !out.empty() && covers(out.back().face, text[i]);
+            const std::size_t face = follows ? out.back().face : faceOf(text[i]);
             if (!out.empty() && out.back().face == face) {
                 ++out.back().length;
             } else {
@@ -102,32 +100,55 @@ class Faces {
     int measure(const std::u32string& text) {
         int width = 0;
         for (const Run& run : runs(text))
-            width += fonts_[run.face]->measure(encodeUtf8(text.substr(run.start, run.length)));
+            width += sized(run.face)->measure(encodeUtf8(text.substr(run.start, run.length)));
         return width;
     }
 
   private:
+    // The size at which a face is asked what it covers (the answer is the same at every size).
+    static constexpr float kCoverageSize = 12;
+
+    bool covers(std::size_t i, char32_t c) {
+        const SizedFont* probe = FontLibrary::shared().open(faces_[i], kCoverageSize);
+        return probe && probe->provides(c);
+    }
+    SizedFont* sized(std::size_t i) {
+        if (!tried_[i]) {
+            tried_[i] = true;
+            sized_[i] = FontLibrary::shared().open(faces_[i], size_);
+        }
+        return sized_[i];
+    }
+    // The first face that opens; faces_.size() when none does.
+    std::size_t fallback() {
+        for (std::size_t i = 0; i < faces_.size(); ++i) {
+            if (sized(i)) return i;
+        }
+        return faces_.size();
+    }
     std::size_t systemFace(char32_t c) {
         FontLibrary& fonts = FontLibrary::shared();
         const FontFace face = fonts.systemFaceFor(name_, c);
         SizedFont* font = face.file.empty() ? nullptr : fonts.open(face, size_);
         if (!font) {
             log("Label: no font has U+%04X for %s", unsigned(c), name_.c_str());
-            return fonts_.size();
+            return faces_.size();
         }
         log("Label: U+%04X for %s comes from the system's %s", unsigned(c), name_.c_str(), face.file.c_str());
-        for (std::size_t i = 0; i < fonts_.size(); ++i) {
-            if (fonts_[i] == font) return i;
+        for (std::size_t i = 0; i < faces_.size(); ++i) {
+            if (faces_[i] == face) return i;
         }
-        fonts_.push_back(font);
-        files_.push_back(face.file);
-        return fonts_.size() - 1;
+        faces_.push_back(face);
+        sized_.push_back(font);
+        tried_.push_back(true);
+        return faces_.size() - 1;
     }
 
     std::string name_;
     float size_;
-    std::vector<SizedFont*> fonts_;
-    std::vector<std::string> files_;
+    std::vector<FontFace> faces_;
+    std::vector<SizedFont*> sized_;
+    std::vector<bool> tried_;
     std::map<char32_t, std::size_t> chosen_;
 };
 
