@@ -114,7 +114,8 @@ def main():
             if name == "tomato":
                 with open(os.path.join(storage, "progress.txt"), "a", encoding="utf-8") as f:
                     f.write("grown vegetable1 2\ngrown vegetable1 0\ngrown vegetable2 1\n")
-                roads = ["wait 3\nkey 23\nwait 5.5\nshot garden_1_menu_marks.png\nquit\n",
+                # the menu's failed fetch and its toast end in real time: waited for
+                roads = ["wait 3\nkey 23\nwait 3.5\ndownloads 10\nwait 2.5\nshot garden_1_menu_marks.png\nquit\n",
                          "wait 3\nshot garden_2_home_zh.png\nkey 19\nwait 0.1\nkey 23\nwait 0.2\n"
                          "shot garden_3_home_en.png\nquit\n"]
                 for k, text in enumerate(roads):
