@@ -2,7 +2,11 @@
 // answers every font name the game uses (and the system's sans-serif) with other installed fonts,
 // the home screen, the plant menus, the download overlay, the toasts and the learning panel give
 // the very same screenshots as without it.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -37,22 +41,56 @@ std::string decoyConfiguration(const std::string& cache) {
     return xml + "</fontconfig>\n";
 }
 
+// A server that takes connections and never answers: the plant menu's fetches neither end nor fail
+// while a road plays, so its pictures do not hang on how fast the machine is.
+class SilentServer {
+  public:
+    SilentServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(fd_, 16) != 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        base_ = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    }
+    ~SilentServer() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    const std::string& base() const { return base_; }  // empty: no socket
+
+  private:
+    int fd_ = -1;
+    std::string base_;
+};
+
 struct Road {
     const char* name;
     std::vector<std::string> args;
     const char* script;
+    bool silentServer;  // else a port where nothing listens: the fetch fails at once, with a toast
 };
 
-// Each road from an empty storage folder: the first-start box, the vegetables with the toast of
-// their failed fetch, the overlay of a plant whose pack is missing; the tomato's learning panel.
+// Each road from an empty storage folder: the first-start box, the vegetables, the overlay of a
+// plant whose pack is missing, the toast of a failed fetch (once the fetch has ended, in real
+// time); the learning panel of a packaged plant.
 const Road kRoads[] = {
     {"menus_zh",
      {"--lang", "zh"},
      "wait 2.6\nshot home.png\nkey 23\nwait 4.5\nshot menu.png\nkey 20\nwait 0.1\nkey 22\nwait 0.1\nkey 22\n"
-     "wait 0.1\nkey 22\nwait 0.1\nkey 23\nwait 0.5\nshot overlay.png\nquit\n"},
-    {"menus_en", {"--lang", "en"}, "wait 2.6\nshot home.png\nkey 23\nwait 6.5\nshot menu.png\nquit\n"},
-    {"panel_zh", {"--lang", "zh", "--open", "vegetable1", "2"}, "wait 6\nshot panel.png\nquit\n"},
-    {"panel_en", {"--lang", "en", "--open", "vegetable1", "1"}, "wait 6\nshot panel.png\nquit\n"},
+     "wait 0.1\nkey 22\nwait 0.1\nkey 23\nwait 0.5\nshot overlay.png\nquit\n",
+     true},
+    {"menus_en", {"--lang", "en"}, "wait 2.6\nshot home.png\nkey 23\nwait 6.5\nshot menu.png\nquit\n", true},
+    {"toast_zh",
+     {"--lang", "zh"},
+     "wait 2.6\nkey 23\nwait 3.5\ndownloads 20\nwait 0.2\nshot toast.png\nquit\n",
+     false},
+    {"panel_zh", {"--lang", "zh", "--open", "vegetable1", "2"}, "wait 6\nshot panel.png\nquit\n", false},
+    {"panel_en", {"--lang", "en", "--open", "vegetable1", "1"}, "wait 6\nshot panel.png\nquit\n", false},
 };
 
 std::vector<std::string> shotsOf(const std::string& script) {
@@ -73,6 +111,8 @@ TEST(FontDecoys, DecoyFontsForTheGamesFontNamesChangeNoPixel) {
     ASSERT_EQ(matched.exitCode, 0) << matched.err;
     ASSERT_EQ(matched.out, "DejaVu Sans Mono");
 
+    const SilentServer silent;
+    ASSERT_FALSE(silent.base().empty());
     for (const Road& road : kRoads) {
         SCOPED_TRACE(road.name);
         [&] {
@@ -85,6 +125,7 @@ TEST(FontDecoys, DecoyFontsForTheGamesFontNamesChangeNoPixel) {
                     "--script",      dir + road.name + ".txt",
                     "--record",      dir + road.name + "-" + config};
                 argv.insert(argv.end(), road.args.begin(), road.args.end());
+                if (road.silentServer) argv.insert(argv.end(), {"--server", silent.base()});
                 std::map<std::string, std::string> env = {{"SDL_VIDEODRIVER", "dummy"}};
                 if (std::string(config) == "decoys") env["FONTCONFIG_FILE"] = dir + "fonts.conf";
                 const auto run = runProcess(argv, env);
