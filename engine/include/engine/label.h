@@ -39,6 +39,11 @@ class Label : public Sprite {
     // The font files that draw the text, in the order the name lists them; empty when no font could
     // be opened.
     const std::vector<std::string>& getResolvedFontFiles() const { return fontFiles_; }
+    // The part of the label that holds ink, in its own coordinates (origin bottom left): what a
+    // caller centres when the font's line box would sit the text off centre (a CJK font's ink sits
+    // low in its line). Read from the drawn pixels, so ask before the renderer uploads them; after
+    // that, and for a blank label, the whole content rectangle.
+    Rect inkRect() const;
 
   protected:
     Label() = default;
