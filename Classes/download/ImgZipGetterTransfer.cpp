@@ -24,6 +24,11 @@
 #include "engine/sha256.h"
 
 namespace {
+// A pack of a local folder ("file:" URL) rather than of a server.
+bool isLocal(const std::string& url) {
+    return url.starts_with("file:");
+}
+
 // The index of 71 packs is 8 kB.
 constexpr std::size_t kMaxIndexBytes = 1 << 20;
 
@@ -185,7 +190,8 @@ struct TransferContext {
         const ImgZipGetter::Limits l = currentLimits();
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        // A local folder of packs (the content package) is read through the same road.
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, isLocal(url) ? "file" : "http,https");
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, l.connectSeconds);
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, l.lowSpeedBytesPerSecond);
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, l.lowSpeedSeconds);
@@ -224,10 +230,13 @@ struct TransferContext {
         const CURLcode result = curl_easy_perform(curl);
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        if (result == CURLE_OK && status == 200) return {text, false};
+        // A local folder answers without a status.
+        if (result == CURLE_OK && (status == 200 || isLocal(url))) return {text, false};
         // No index: the server says so (4xx), or nothing answered at all (the packs' own requests
-        // then fail alike). Begun and then cut, stalled or refused by the server: failed.
-        const bool absent = result == CURLE_OK ? status >= 400 && status < 500 : status == 0 && text.empty();
+        // then fail alike), or a local folder has none. Begun and then cut, stalled or refused by the
+        // server: failed.
+        const bool absent = isLocal(url) || (result == CURLE_OK ? status >= 400 && status < 500
+                                                                : status == 0 && text.empty());
         if (absent) {
             engine::log("ImgZipGetter: no index at %s (%d, status %ld)", url.c_str(), int(result), status);
         } else {
@@ -307,22 +316,24 @@ ImgZipGetter::IndexRead ImgZipGetter::readIndexOnce(TransferContext& context) {
     return IndexRead::kReady;
 }
 
-void ImgZipGetter::checkIndex() {
+bool ImgZipGetter::checkIndex() {
     {
         std::lock_guard<std::mutex> lock(indexMutex);
-        if (indexState != IndexState::Unread || indexUrl.empty()) return;
+        if (indexState != IndexState::Unread || indexUrl.empty()) return false;
     }
-    if (runningWorkers > 0) return;
+    if (runningWorkers > 0) return false;
     if (transferThread.joinable()) transferThread.join();
     ++runningWorkers;
     transferRunning = true;  // a download started meanwhile cancels it rather than wait for it
     transferThread = std::thread([this] {
         TransferContext context;
         context.getter = this;
-        readIndexOnce(context);
+        // A read that failed is over too: nothing changed is known, and the next start asks again.
+        if (readIndexOnce(context) == IndexRead::kFailed) helper->sendMessage({kMessageIndex, 0});
         transferRunning = false;
         --runningWorkers;
     });
+    return true;
 }
 
 // What an earlier, cut transfer of the same pack left: its bytes and the validator the server gave
@@ -411,7 +422,9 @@ std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const 
     const std::string probed = context.validator;
     std::string kept;
     const curl_off_t have = keptPart(part, kept);
-    const bool resume = have > 0 && have < length && !probed.empty() && kept == probed;
+    // A local file is read whole again: there is no range to trust nor a network to spare.
+    const bool local = isLocal(url);
+    const bool resume = !local && have > 0 && have < length && !probed.empty() && kept == probed;
     context.resumedFrom = resume ? have : 0;
     context.written = context.resumedFrom;
     context.validator = resume ? kept : probed;
@@ -455,7 +468,7 @@ std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const 
     }
     if (!complete) {
         // Only a validator the next try would take back is kept.
-        const bool resumable = closed && !context.refused && context.written > 0 &&
+        const bool resumable = !local && closed && !context.refused && context.written > 0 &&
                                context.written < length && pack_storage::isValidator(context.validator) &&
                                engine::FileUtils::writeFileAtomically(validatorFile, context.validator);
         if (!resumable || refusal) engine::FileUtils::removeWithoutFollowing(part);

@@ -418,4 +418,23 @@ TEST_F(DownloadStorageTest, AnIndexThatFailsHalfWayHoldsThePacksBack) {
     }
 }
 
+// With nothing missing the index is read alone; one that is cut half-way ends that read all the
+// same (a script's "downloads" waits for it), with nothing fetched, and the next start asks again.
+TEST_F(DownloadStorageTest, AnIndexCutWithNothingMissingEndsItsRead) {
+    fillStorageBut({});
+    serve(kCarrot);
+    HttpReply cut;
+    cut.closeAfter = 20;
+    publishIndex(cut);
+    ASSERT_TRUE(enterMenuAndFetch());
+    EXPECT_TRUE(world().logged("the index could not be read"));
+    EXPECT_FALSE(DataCenter::shareInstance()->isReadingIndex());
+    EXPECT_EQ(server.count(std::string("GET /tv/ploven/") + kCarrot), 0);
+    const int reads = server.count("GET /tv/ploven/index.json");
+    world().restartProgram();
+    world().launch();
+    ASSERT_TRUE(enterMenuAndFetch());
+    EXPECT_EQ(server.count("GET /tv/ploven/index.json"), reads + 1);
+}
+
 }  // namespace
