@@ -107,7 +107,8 @@ void ImgZipGetter::workerLoop() {
                                                                          &deleteTransferContext);
     while (std::optional<PackQueue::Job> job = packs.next()) {
         if (job->seq == 0) {
-            readIndexOnce(*context);
+            // The index alone: a read that failed is over too; the next start asks again.
+            if (readIndexOnce(*context) == IndexRead::kFailed) helper->sendMessage({kMessageIndex, 0});
         } else {
             {
                 std::lock_guard<std::mutex> lock(recordMutex);
@@ -168,6 +169,7 @@ ImgZipGetter::UnzipArgs ImgZipGetter::unzipArgsOf(const PackQueue::Job& job, con
     args.recordKey = indexKey(job.pack.address);
     args.pack = job.pack;
     args.pack.sha256 = digest;
+    args.places = packPlaces;
     return args;
 }
 
@@ -237,6 +239,7 @@ void ImgZipGetter::recordPack(const UnzipArgs& args) {
     std::lock_guard<std::mutex> lock(recordMutex);
     unrecorded[args.recordKey] = args.pack;
     recordFolder = args.storageFolder;
+    recordPlaces = args.places;
 }
 
 void ImgZipGetter::recordEnded() {
@@ -253,14 +256,17 @@ void ImgZipGetter::recordEnded() {
 }
 
 void ImgZipGetter::writeRecord() {
-    // One writer at a time, each reading what the last one wrote.
+    // One writer at a time, each reading what the last one wrote; on a worker, not the main thread:
+    // the record is written through to the disk.
     std::lock_guard<std::mutex> writing(recordWriteMutex);
     std::map<std::string, PackRequest> batch;
     std::string folder;
+    std::vector<PackPaths> places;
     {
         std::lock_guard<std::mutex> lock(recordMutex);
         batch.swap(unrecorded);
         folder = recordFolder;
+        places = recordPlaces;
     }
-    if (!batch.empty()) PackRecord::remember(folder, batch);
+    if (!batch.empty()) PackRecord::remember(folder, batch, places);
 }

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "download/LoadDelegateProtocol.h"
@@ -55,8 +56,9 @@ class ImgZipGetter final : public engine::Ref {
                kind == kMessageUnpackFailed;
     }
 
-    // Packs transferred while an earlier one still unpacks, at most: a quit leaves few zips to
-    // unpack at the next start, not every pack.
+    // Packs transferred while an earlier one still unpacks, at most: the next transfer waits beyond
+    // that, so a quit during a slow unpacking leaves few zips, not every pack, to unpack at the next
+    // start.
     static constexpr std::size_t kMaxTransfersAhead = 2;
     // Packs under way at once, each on a worker of its own from its transfer to its record: one
     // unpacking and the transfers ahead of it.
@@ -130,6 +132,7 @@ class ImgZipGetter final : public engine::Ref {
         // (when the index gave it a digest).
         std::string storageFolder, recordKey;
         PackRequest pack;
+        std::vector<PackPaths> places;  // the packs the record may name (setPackPlaces)
         const std::atomic<bool>* cancelled = nullptr;
     };
 
@@ -137,6 +140,9 @@ class ImgZipGetter final : public engine::Ref {
     ~ImgZipGetter() override;  // cancels and joins the workers
 
     void setDelegate(LoadDelegateProtocol* delegate) { this->delegate = delegate; }
+    // Main thread, before the first download: where the plant rows put every pack, the only packs
+    // the storage's record of packs may name.
+    void setPackPlaces(std::vector<PackPaths> places) { packPlaces = std::move(places); }
     LoadDelegateProtocol* getDelegate() const { return delegate; }
 
     // Main thread. Queues `pack` to be served next and serves the queue: `pack.address` is fetched
@@ -160,8 +166,9 @@ class ImgZipGetter final : public engine::Ref {
     // Main thread. Where the server's index is; the transfer worker reads it once, before its
     // first pack (or on checkIndex), and checks every pack it lists against it before unpacking.
     void setIndexUrl(const std::string& url);
-    // Main thread: reads only the index, when nothing else is to be fetched (kMessageIndex).
-    void checkIndex();
+    // Main thread: reads only the index, when nothing else is to be fetched (kMessageIndex); true
+    // when a read started (the index is unread and no worker runs).
+    bool checkIndex();
     // After kMessageIndex: whether the server has an index, and what it lists.
     bool hasIndex() const;
     PackIndex getIndex() const;
@@ -217,8 +224,10 @@ class ImgZipGetter final : public engine::Ref {
     void tellStarted(uint64_t seq);
     void tellResult(const Message& message);
     void tellTransferred(uint64_t seq);
-    // On a worker: the index, once (true when the worker was not cancelled meanwhile).
-    bool readIndexOnce(TransferContext& context);
+    // On a worker: the index, once; the other workers wait for the one reading it. Failed: it began
+    // to arrive, or the server could not give it (not a 4xx); it is read again for the next pack.
+    enum class IndexRead { kReady, kCancelled, kFailed };
+    IndexRead readIndexOnce(TransferContext& context);
     // On a worker: why the complete side file (of `digest`) does not match the index, or null;
     // `listed` is the digest the index gives it (empty when it lists none).
     const char* indexRefusal(const std::string& url, const std::string& digest, long long length,
@@ -230,6 +239,7 @@ class ImgZipGetter final : public engine::Ref {
     friend struct TransferContext;
 
     PackQueue packs{kWorkers};
+    std::vector<PackPaths> packPlaces;
     std::string sdPath;                        // main thread
     LoadDelegateProtocol* delegate = nullptr;  // not owned
     engine::RefPtr<Helper> helper;

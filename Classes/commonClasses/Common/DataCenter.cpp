@@ -1,13 +1,19 @@
 #include "commonClasses/Common/DataCenter.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <deque>
+#include <filesystem>
+#include <optional>
+#include <string_view>
 
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/GameServices.h"
 #include "commonClasses/Common/Plants.h"
 #include "commonClasses/Common/UserTexts.h"
 #include "download/ImgZipGetter.h"
+#include "download/ImgZipGetterStorage.h"
 #include "download/PackRecord.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
@@ -45,6 +51,7 @@ bool DataCenter::init() {
     current = {};
     downloader = ImgZipGetter::create();
     downloader->setDelegate(this);
+    downloader->setPackPlaces(packPlaces());
     return true;
 }
 
@@ -90,6 +97,8 @@ std::string DataCenter::replaceStr(const std::string& text, const std::string& f
 }
 
 std::string DataCenter::getDownloadBaseAddress() const {
+    // A folder of packs is the server's pack folder itself.
+    if (serverBase.starts_with("file:")) return serverBase + "/";
     return serverBase + "/tv/ploven/";
 }
 
@@ -160,9 +169,11 @@ void DataCenter::startNext() {
         engine::log("DataCenter: no content server was given; nothing is fetched");
         return;
     }
+    if (!storageChecked) cleanLeftovers();
     downloader->setIndexUrl(getDownloadBaseAddress() + "index.json");
     // Nothing missing: the index may still name packs that changed.
-    if (!downloader->isBusy() && downloader->queue().waiting().empty()) downloader->checkIndex();
+    if (!downloader->isBusy() && downloader->queue().waiting().empty() && downloader->checkIndex())
+        readingIndex = true;
     // The getter's workers take the packs from here on by themselves; a failure halts them until
     // the next start.
     downloader->serve();
@@ -267,21 +278,78 @@ void DataCenter::onError(LoadErrorCode code) {
 }
 
 void DataCenter::onIndex() {
-    const std::map<std::string, PackRequest> record = PackRecord::load(savePath);
-    const std::string base = getDownloadBaseAddress();
+    readingIndex = false;
+    const std::map<std::string, PackRequest> record = PackRecord::load(savePath, packPlaces());
     bool changed = false;
-    for (const auto& [key, pack] : downloader->getIndex()) {
+    for (const auto& [key, listed] : downloader->getIndex()) {
+        std::optional<PackRequest> again = rowRequest(key);
+        if (!again) continue;
         auto kept = record.find(key);
-        if (kept == record.end() || kept->second.sha256 == pack.sha256) continue;
-        PackRequest again = kept->second;
-        again.address = base + key;
-        again.sha256.clear();
-        if (isKnown(again.address)) continue;
-        engine::log("DataCenter: %s changed on the server; fetched again", key.c_str());
-        downloader->queue().insertFirst(std::move(again));
+        if (kept == record.end()) {
+            // On the device but not in the record (a kill before it was written, a record that was
+            // lost): nothing tells it is the server's, so it is fetched again.
+            if (!fileReadable(savePath + again->probe)) continue;
+            if (isKnown(again->address)) continue;
+            engine::log("DataCenter: %s is on the device but not in the record; fetched again", key.c_str());
+        } else {
+            if (kept->second.sha256 == listed.sha256 || isKnown(again->address)) continue;
+            engine::log("DataCenter: %s changed on the server; fetched again", key.c_str());
+        }
+        downloader->queue().insertFirst(std::move(*again));
         changed = true;
     }
     if (changed) startNext();
+}
+
+const std::vector<PackPaths>& DataCenter::packPlaces() {
+    static const std::vector<PackPaths> places = [] {
+        std::vector<PackPaths> all;
+        for (const PlantEntry& plant : kPlants)
+            for (const PackPaths& paths : {plant.picturePack, plant.voicePack})
+                if (std::none_of(all.begin(), all.end(),
+                                 [&](const PackPaths& p) { return std::string_view(p.key) == paths.key; }))
+                    all.push_back(paths);
+        return all;
+    }();
+    return places;
+}
+
+std::optional<PackRequest> DataCenter::rowRequest(const std::string& key) const {
+    for (const PlantEntry& plant : kPlants) {
+        if (key == plant.picturePack.key) return packRequest(plant.picturePack, plant.chineseName);
+        if (key == plant.voicePack.key) {
+            const int series = int(plant.series);
+            const int category = series == kPlantOptionQuelite ? 4 : series / 2;
+            return voicePackRequest(category, series % 2 + 1);
+        }
+    }
+    return std::nullopt;
+}
+
+void DataCenter::cleanLeftovers() {
+    storageChecked = true;
+    if (savePath.empty()) return;
+    // Temporary files of a write a kill cut short.
+    std::error_code ec;
+    for (const auto& item : std::filesystem::directory_iterator(savePath, ec)) {
+        const std::string name = item.path().filename().string();
+        if (name.starts_with(std::string(PackRecord::kFileName) + ".tmp.") ||
+            name.starts_with("settings.xml.tmp."))
+            engine::FileUtils::removeWithoutFollowing(item.path().string());
+    }
+    // What an unpacking cut short left beside each pack, and the zip of a pack already in and
+    // recorded (a kill between its unpacking and the zip's removal).
+    const std::map<std::string, PackRequest> record = PackRecord::load(savePath, packPlaces());
+    for (const PackPaths& place : packPlaces()) {
+        const std::string zip = savePath + place.zip;
+        pack_storage::removeUnpackLeftovers(zip);
+        struct stat st {};
+        if (record.count(place.key) && fileReadable(savePath + place.probe) &&
+            ::lstat(zip.c_str(), &st) == 0) {
+            engine::log("DataCenter: %s is in and recorded; its zip is removed", place.key);
+            engine::FileUtils::removeWithoutFollowing(zip);
+        }
+    }
 }
 
 void DataCenter::showFailure(LoadErrorCode code) {

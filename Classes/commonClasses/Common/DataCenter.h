@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,11 @@ class DataCenter : public LoadDelegateProtocol {
                                   int limit);
 
     // The content server the program gave at start (GameSetup): scheme, host and port, without a
-    // final "/"; empty when none was given.
+    // final "/"; or a local folder laid out as the server's /tv/ploven/ ("file:///usr/share/
+    // florimo/packs", the content package); empty when none was given.
     const std::string& getServerBase() const { return serverBase; }
-    // Server base + "/tv/ploven/": the folder the picture and voice packs are asked from.
+    // Server base + "/tv/ploven/" (a local folder + "/"): the folder the picture and voice packs
+    // are asked from.
     std::string getDownloadBaseAddress() const;
     // The request for the pack at `paths` (a plant row's picture or voice pack) on this server.
     PackRequest packRequest(const PackPaths& paths, const std::string& text) const;
@@ -86,11 +89,14 @@ class DataCenter : public LoadDelegateProtocol {
     void onTransferred(const PackRequest& pack) override;
     void onUnpacked(const PackRequest& pack) override;
     void onPackError(const PackRequest& pack, LoadErrorCode code) override;
-    // The server's index arrived: packs whose digest changed since they were unpacked are queued
-    // again, behind everything else; the copy on the device serves until the new one is in.
+    // The server's index arrived: packs whose digest changed since they were unpacked, and packs on
+    // the device that the record does not know, are queued again, behind everything else; the copy
+    // on the device serves until the new one is in.
     void onIndex() override;
 
     virtual bool getIsLoading() const { return isLoading; }
+    // The server's index is being read with nothing else to fetch: a pack it says changed may follow.
+    bool isReadingIndex() const { return readingIndex; }
     virtual void setIsLoading(bool loading) { isLoading = loading; }
     virtual int getPercent() const { return percent; }
     virtual void setPercent(int value) { percent = value; }
@@ -118,6 +124,11 @@ class DataCenter : public LoadDelegateProtocol {
     static std::string shownName(const std::string& name);
     void endTransfer(const PackRequest& pack);
     void showFirstTransfer();  // current, nameOfLoad and percent follow the oldest transfer
+    // Where the plant rows put every pack (each once), and the request of the pack of index key `key`.
+    static const std::vector<PackPaths>& packPlaces();
+    std::optional<PackRequest> rowRequest(const std::string& key) const;
+    // Once a start, before the first pack: what a kill left in the storage folder goes.
+    void cleanLeftovers();
 
     std::string serverBase;
     std::string savePath;
@@ -125,8 +136,10 @@ class DataCenter : public LoadDelegateProtocol {
     // when none).
     std::deque<PackRequest> transfers;
     PackRequest current;
+    bool storageChecked = false;  // cleanLeftovers has run
     std::string nameOfLoad;
     bool isLoading = false;
+    bool readingIndex = false;
     int percent = 0;
     engine::RefPtr<ImgZipGetter> downloader;
 };
