@@ -89,7 +89,7 @@ bool PackRecord::remember(const std::string& storageFolder, const std::string& k
 bool PackRecord::remember(const std::string& storageFolder, const std::map<std::string, PackRequest>& arrived,
                           Places places) {
     std::map<std::string, PackRequest> packs = load(storageFolder, places);
-    bool all = true;
+    bool all = true, any = false;
     for (const auto& [key, pack] : arrived) {
         const PackPaths* place = placeOf(key, places);
         if (!place || pack.path != place->zip || !isDigest(pack.sha256)) {
@@ -99,7 +99,9 @@ bool PackRecord::remember(const std::string& storageFolder, const std::map<std::
             continue;
         }
         packs[key] = PackRequest{"", place->zip, shortText(pack.text), place->probe, pack.sha256};
+        any = true;
     }
+    if (!any) return false;
     nlohmann::json doc = {{"packs", nlohmann::json::object()}};
     for (const auto& [k, e] : packs)
         doc["packs"][k] = {{"sha256", e.sha256}, {"path", e.path}, {"text", e.text}, {"probe", e.probe}};
