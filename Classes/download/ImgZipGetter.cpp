@@ -105,6 +105,7 @@ void ImgZipGetter::serve() {
 void ImgZipGetter::workerLoop() {
     std::unique_ptr<TransferContext, void (*)(TransferContext*)> context(newTransferContext(this),
                                                                          &deleteTransferContext);
+    std::string zipBytes;  // the pack in memory, between its transfer and its unpacking
     while (std::optional<PackQueue::Job> job = packs.next()) {
         if (job->seq == 0) {
             // The index alone: a read that failed is over too; the next start asks again.
@@ -114,13 +115,14 @@ void ImgZipGetter::workerLoop() {
                 std::lock_guard<std::mutex> lock(recordMutex);
                 ++jobsUnrecorded;
             }
-            runJob(*job, *context);
+            runJob(*job, *context, zipBytes);
+            zipBytes.clear();  // its room stays for the next pack
         }
         packs.workerDone();
     }
 }
 
-void ImgZipGetter::runJob(const PackQueue::Job& job, TransferContext& context) {
+void ImgZipGetter::runJob(const PackQueue::Job& job, TransferContext& context, std::string& zipBytes) {
     if (!cancelled) helper->sendMessage({kMessageStarted, 0, job.seq});
     engine::log("errCode = %d", 0);
     std::string folder;
@@ -130,12 +132,12 @@ void ImgZipGetter::runJob(const PackQueue::Job& job, TransferContext& context) {
     }
     const std::string zip = folder + job.pack.path;
     std::string digest;
-    std::optional<Message> outcome = DownloadThreadRunnable(job, zip, context, digest);
+    std::optional<Message> outcome = DownloadThreadRunnable(job, zip, context, digest, zipBytes);
     if (outcome && (outcome->kind == kMessageUnzip || outcome->kind == kMessageSucceed))
         packs.transferEnded(job.seq, digest);
     if (outcome && outcome->kind == kMessageUnzip) {
         // Unpacked at once by this worker; the main thread is told it unpacks.
-        const UnzipArgs args = unzipArgsOf(job, zip, digest);
+        const UnzipArgs args = unzipArgsOf(job, zip, digest, zipBytes);
         engine::log("==>toUnZip isLoadComplent = %d", 1);
         engine::log("savePath = %s", args.targetFolder.c_str());
         engine::log("toUnZip storagePath = %s", zip.c_str());
@@ -152,9 +154,11 @@ void ImgZipGetter::runJob(const PackQueue::Job& job, TransferContext& context) {
 }
 
 ImgZipGetter::UnzipArgs ImgZipGetter::unzipArgsOf(const PackQueue::Job& job, const std::string& zip,
-                                                  const std::string& digest) const {
+                                                  const std::string& digest,
+                                                  const std::string& zipBytes) const {
     UnzipArgs args;
     args.zipPath = zip;
+    if (!zipBytes.empty()) args.zipBytes = &zipBytes;
     args.targetFolder = engine::FileUtils::directoryOf(zip);
     // The required file is named from the storage folder; the unpacker wants it from the zip's.
     const std::string zipFolder = engine::FileUtils::directoryOf(job.pack.path);

@@ -134,6 +134,9 @@ class ImgZipGetter final : public engine::Ref {
         PackRequest pack;
         std::vector<PackPaths> places;  // the packs the record may name (setPackPlaces)
         const std::atomic<bool>* cancelled = nullptr;
+        // The zip's bytes when they arrived in memory (else it is read from `zipPath`); a cancelled
+        // unpacking leaves them at `zipPath` for the next start.
+        const std::string* zipBytes = nullptr;
     };
 
     static ImgZipGetter* create();
@@ -208,18 +211,21 @@ class ImgZipGetter final : public engine::Ref {
     void startWorkers();  // main thread, once
     // A worker: takes the next job as long as the queue is open.
     void workerLoop();
-    void runJob(const PackQueue::Job& job, TransferContext& context);
+    void runJob(const PackQueue::Job& job, TransferContext& context, std::string& zipBytes);
     // The steps on a worker: their outcome, or none when the getter cancelled them. The transfer
-    // gives the digest the index lists for what arrived in `digest`.
+    // gives the digest the index lists for what arrived in `digest`, and a pack to unpack in
+    // `zipBytes` (empty when it is to be read from its zip on the device).
     std::optional<Message> DownloadThreadRunnable(const PackQueue::Job& job, const std::string& destination,
-                                                  TransferContext& context, std::string& digest);
+                                                  TransferContext& context, std::string& digest,
+                                                  std::string& zipBytes);
     std::optional<Message> thr_fn(const UnzipArgs& args);
     // The record step: the unpacked pack into the storage folder's record, with the others that
     // arrived meanwhile; written now when nothing else is under way, else by a later one.
     void recordPack(const UnzipArgs& args);
     void recordEnded();  // a job ended: the record is written when it was the last under way
     void writeRecord();  // every pack not yet recorded, in one write
-    UnzipArgs unzipArgsOf(const PackQueue::Job& job, const std::string& zip, const std::string& digest) const;
+    UnzipArgs unzipArgsOf(const PackQueue::Job& job, const std::string& zip, const std::string& digest,
+                          const std::string& zipBytes) const;
     // Main thread, from the pump.
     void tellStarted(uint64_t seq);
     void tellResult(const Message& message);

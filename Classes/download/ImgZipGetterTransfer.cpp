@@ -56,9 +56,13 @@ struct TransferContext {
     ImgZipGetter* getter = nullptr;
     CURL* curl = nullptr;
     uint64_t seq = 0;  // the job being transferred
+    // Where the body goes: a pack to unpack is kept in memory (and unpacked from there: it never
+    // needs to be written and read back), a pack kept as a zip goes to the side file.
     std::FILE* file = nullptr;
-    curl_off_t resumedFrom = 0;  // bytes of the side file kept from an earlier try
-    curl_off_t written = 0;      // bytes in the side file
+    std::string* memory = nullptr;
+    bool receiving = false;      // the body has a place to go
+    curl_off_t resumedFrom = 0;  // bytes kept from an earlier try
+    curl_off_t written = 0;      // bytes of the body so far
     curl_off_t expected = 0;     // the probed length
     bool bodyStarted = false;
     bool refused = false;      // the answer did not fit the request (a range elsewhere, too long a body)
@@ -72,6 +76,8 @@ struct TransferContext {
     void beginJob(uint64_t job) {
         if (file) std::fclose(file);
         file = nullptr;
+        memory = nullptr;
+        receiving = false;
         seq = job;
         resumedFrom = written = expected = 0;
         bodyStarted = refused = hashing = false;
@@ -112,7 +118,7 @@ struct TransferContext {
         const curl_off_t total = context->expected;
         const curl_off_t have = context->written;
         // Only while bytes are still to come: the pack is not in before its unpacking succeeded.
-        if (received <= 0 || total <= 0 || have <= 0 || have >= total || !context->file) return 0;
+        if (received <= 0 || total <= 0 || have <= 0 || have >= total || !context->receiving) return 0;
         // Only the transfer a screen shows: the oldest one running.
         if (!getter->packs.isShown(context->seq)) return 0;
         const int percent = int(have * 100 / total);
@@ -159,8 +165,10 @@ struct TransferContext {
         }
         if (resumedFrom > 0) {
             engine::log("ImgZipGetter: the server sent the whole pack again; starting over");
-            if (std::fflush(file) != 0 || ::ftruncate(::fileno(file), 0) != 0 ||
-                std::fseek(file, 0, SEEK_SET) != 0)
+            if (memory)
+                memory->clear();
+            else if (std::fflush(file) != 0 || ::ftruncate(::fileno(file), 0) != 0 ||
+                     std::fseek(file, 0, SEEK_SET) != 0)
                 return false;
             written = 0;
             resumedFrom = 0;
@@ -185,7 +193,11 @@ struct TransferContext {
             context->refused = true;
             return 0;
         }
-        const size_t done = std::fwrite(data, 1, bytes, context->file);
+        std::size_t done = bytes;
+        if (context->memory)
+            context->memory->append(data, bytes);
+        else
+            done = std::fwrite(data, 1, bytes, context->file);
         if (context->hashing) context->digest.update(data, done);
         context->written += curl_off_t(done);
         if (done != bytes) engine::log("ImgZipGetter: write error: %s", std::strerror(errno));
@@ -375,12 +387,36 @@ void hashKept(const std::string& part, curl_off_t bytes, engine::Sha256& digest)
     }
     if (fd >= 0) ::close(fd);
 }
+// The bytes an earlier, cut try kept in the side file, into `out`.
+bool readKept(const std::string& part, curl_off_t bytes, std::string& out) {
+    const int fd = ::open(part.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    out.resize(std::size_t(bytes));
+    std::size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += std::size_t(n);
+    }
+    ::close(fd);
+    return got == out.size();
+}
+// What a transfer in memory received before it was cut, as the side file of its zip (made fresh).
+bool keepSideFile(const std::string& part, const std::string& bytes) {
+    bool append = false;
+    std::FILE* file = pack_storage::openSideFile(part, append);
+    if (!file) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return (std::fclose(file) == 0) && written;
+}
 }  // namespace
 
 std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const PackQueue::Job& job,
                                                                           const std::string& destination,
                                                                           TransferContext& context,
-                                                                          std::string& listedDigest) {
+                                                                          std::string& listedDigest,
+                                                                          std::string& zipBytes) {
     const std::string& url = job.pack.address;
     const Message failed{kMessageError, kErrorCodeNetwork};
     const std::string folder = engine::FileUtils::directoryOf(destination);
@@ -434,8 +470,10 @@ std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const 
         return failed;
     }
 
-    // The body goes to a side file that takes the zip's name only once it is complete. What a cut
-    // transfer left there is kept when the server's file is still the same.
+    // A pack to unpack arrives in memory and is unpacked from there: it is not written and read back.
+    // A pack kept as a zip goes to a side file that takes the zip's name only once it is complete.
+    // What a cut transfer left in the side file is taken up again when the server's file is still
+    // the same; a transfer in memory that is cut leaves its bytes there for the next try.
     const std::string part = destination + pack_storage::kPartSuffix;
     const std::string validatorFile = part + pack_storage::kValidatorSuffix;
     const std::string probed = context.validator;
@@ -450,22 +488,42 @@ std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const 
     context.expected = length;
     engine::FileUtils::removeWithoutFollowing(validatorFile);
     bool resumed = resume;
-    context.file = pack_storage::openSideFile(part, resumed);
+    zipBytes.clear();
+    if (job.unzip) {
+        zipBytes.reserve(std::size_t(length));
+        if (resume && !readKept(part, have, zipBytes)) {
+            engine::log("ImgZipGetter: %s can not be resumed; starting over", part.c_str());
+            zipBytes.clear();
+            resumed = false;
+        }
+        context.memory = &zipBytes;
+    } else {
+        context.file = pack_storage::openSideFile(part, resumed);
+        if (!context.file) {
+            engine::log("can not open destination file %s: %s", part.c_str(), std::strerror(errno));
+            return failed;
+        }
+    }
     if (resume && !resumed) {
         context.resumedFrom = context.written = 0;
         context.validator = probed;
     }
-    if (!context.file) {
-        engine::log("can not open destination file %s: %s", part.c_str(), std::strerror(errno));
-        return failed;
-    }
+    context.receiving = true;
     if (resumed) {
         engine::log("ImgZipGetter: resuming %s at %lld bytes", url.c_str(), (long long)have);
-        if (context.hashing) hashKept(part, have, context.digest);
+        if (context.hashing) {
+            if (context.memory)
+                context.digest.update(zipBytes.data(), zipBytes.size());
+            else
+                hashKept(part, have, context.digest);
+        }
     }
     const CURLcode result = context.transfer(url);
-    const bool closed = std::fflush(context.file) == 0 && std::fclose(context.file) == 0;
+    bool closed = true;
+    if (context.file) closed = std::fflush(context.file) == 0 && std::fclose(context.file) == 0;
     context.file = nullptr;
+    context.memory = nullptr;
+    context.receiving = false;
     bool complete = false;
     const char* refusal = nullptr;
     if (cancelled) {
@@ -479,6 +537,10 @@ std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const 
                     (long long)length);
     } else if ((refusal = indexRefusal(url, context.digest.hexDigest(), length, listedDigest))) {
         engine::log("ImgZipGetter: %s is refused: %s", url.c_str(), refusal);
+    } else if (job.unzip) {
+        // Whole and checked, in memory: what an earlier try left beside the zip has served.
+        engine::FileUtils::removeWithoutFollowing(part);
+        complete = true;
     } else if (!engine::FileUtils::removeWithoutFollowing(destination) ||
                std::rename(part.c_str(), destination.c_str()) != 0) {
         engine::log("ImgZipGetter: can not move %s into place: %s", part.c_str(), std::strerror(errno));
@@ -486,11 +548,13 @@ std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const 
         complete = true;
     }
     if (!complete) {
-        // Only a validator the next try would take back is kept.
-        const bool resumable = !local && closed && !context.refused && context.written > 0 &&
-                               context.written < length && pack_storage::isValidator(context.validator) &&
-                               engine::FileUtils::writeFileAtomically(validatorFile, context.validator);
-        if (!resumable || refusal) engine::FileUtils::removeWithoutFollowing(part);
+        // Only a validator the next try would take back is kept, with the bytes it stands for.
+        bool resumable = !local && closed && !refusal && !context.refused && context.written > 0 &&
+                         context.written < length && pack_storage::isValidator(context.validator);
+        if (resumable && job.unzip) resumable = keepSideFile(part, zipBytes);
+        resumable = resumable && engine::FileUtils::writeFileAtomically(validatorFile, context.validator);
+        if (!resumable) engine::FileUtils::removeWithoutFollowing(part);
+        zipBytes.clear();
         if (cancelled) return std::nullopt;
         // A pack that arrived whole but is not the one the index lists: damaged, not a network fault.
         return refusal ? Message{kMessageError, kErrorCodeUncompress} : failed;

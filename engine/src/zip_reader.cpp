@@ -1,6 +1,7 @@
 #include "engine/zip_reader.h"
 
 #include <fcntl.h>
+#include <libdeflate.h>
 #include <minizip/unzip.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "engine/log.h"
@@ -34,14 +36,20 @@ struct BlockFile {
     };
 
     int fd = -1;
-    uint64_t size = 0;      // the file's length when it was opened
-    uint64_t position = 0;  // where the next read starts
+    const char* memory = nullptr;  // an archive in memory instead of a file
+    uint64_t size = 0;             // the file's length when it was opened
+    uint64_t position = 0;         // where the next read starts
     Block blocks[2];
     int lastUsed = 0;
     bool failed = false;
 
     // Reads at most `length` bytes at `offset` into `out`; the bytes read (fewer at the end), or -1.
     ssize_t readAt(uint64_t offset, char* out, std::size_t length) {
+        if (memory) {
+            const std::size_t n = offset < size ? std::size_t(std::min<uint64_t>(length, size - offset)) : 0;
+            if (n > 0) std::memcpy(out, memory + offset, n);
+            return ssize_t(n);
+        }
         std::size_t done = 0;
         while (done < length) {
             const ssize_t n = ::pread(fd, out + done, length - done, off_t(offset + done));
@@ -54,6 +62,11 @@ struct BlockFile {
     }
 
     uLong read(char* out, uLong wanted) {
+        if (memory) {
+            const ssize_t n = readAt(position, out, wanted);
+            position += uint64_t(n);
+            return uLong(n);
+        }
         std::size_t done = 0;
         while (done < wanted) {
             const int hit = blocks[0].holds(position) ? 0 : blocks[1].holds(position) ? 1 : -1;
@@ -99,7 +112,7 @@ struct BlockFile {
     }
 };
 
-voidpf openBlockFile(voidpf, const void* name, int mode) {
+voidpf openBlockFile(voidpf opaque, const void* name, int mode) {
     if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ || !name) return nullptr;
     // Without waiting: a pipe at the zip's name must not hold the thread; only a regular file is read.
     const int fd = ::open(static_cast<const char*>(name), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -112,6 +125,23 @@ voidpf openBlockFile(voidpf, const void* name, int mode) {
     auto* file = new BlockFile;
     file->fd = fd;
     file->size = uint64_t(st.st_size);
+    // The reader reads an entry read whole straight from the file.
+    if (opaque) *static_cast<void**>(opaque) = file;
+    return file;
+}
+
+struct MemoryArchive {
+    const void* data;
+    std::size_t size;
+};
+
+voidpf openMemoryFile(voidpf opaque, const void* source, int mode) {
+    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ || !source) return nullptr;
+    const auto* archive = static_cast<const MemoryArchive*>(source);
+    auto* file = new BlockFile;
+    file->memory = static_cast<const char*>(archive->data);
+    file->size = archive->size;
+    if (opaque) *static_cast<void**>(opaque) = file;
     return file;
 }
 
@@ -150,7 +180,7 @@ long seekBlockFile(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
 
 int closeBlockFile(voidpf, voidpf stream) {
     auto* file = static_cast<BlockFile*>(stream);
-    const int rc = ::close(file->fd);
+    const int rc = file->fd >= 0 ? ::close(file->fd) : 0;
     delete file;
     return rc;
 }
@@ -159,7 +189,17 @@ int errorBlockFile(voidpf, voidpf stream) {
     return static_cast<BlockFile*>(stream)->failed ? 1 : 0;
 }
 
-zlib_filefunc64_def blockFileFunctions() {
+struct DecompressorFree {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+libdeflate_decompressor* decompressor() {
+    thread_local std::unique_ptr<libdeflate_decompressor, DecompressorFree> made(
+        libdeflate_alloc_decompressor());
+    return made.get();
+}
+
+zlib_filefunc64_def blockFileFunctions(void** opened) {
     zlib_filefunc64_def functions{};
     functions.zopen64_file = &openBlockFile;
     functions.zread_file = &readBlockFile;
@@ -168,7 +208,7 @@ zlib_filefunc64_def blockFileFunctions() {
     functions.zseek64_file = &seekBlockFile;
     functions.zclose_file = &closeBlockFile;
     functions.zerror_file = &errorBlockFile;
-    functions.opaque = nullptr;
+    functions.opaque = opened;  // where the open stream is told
     return functions;
 }
 
@@ -178,9 +218,22 @@ ZipReader::~ZipReader() {
     close();
 }
 
+bool ZipReader::openMemory(const void* data, std::size_t size, const std::string& name) {
+    close();
+    zlib_filefunc64_def functions = blockFileFunctions(&file_);
+    functions.zopen64_file = &openMemoryFile;
+    const MemoryArchive archive{data, size};
+    handle_ = unzOpen2_64(&archive, &functions);
+    if (!handle_) {
+        log("ZipReader: cannot open %s (not a zip)", name.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool ZipReader::open(const std::string& path) {
     close();
-    zlib_filefunc64_def functions = blockFileFunctions();
+    zlib_filefunc64_def functions = blockFileFunctions(&file_);
     handle_ = unzOpen2_64(path.c_str(), &functions);
     if (!handle_) {
         log("ZipReader: cannot open %s (missing or not a zip)", path.c_str());
@@ -194,6 +247,7 @@ void ZipReader::close() {
     closeCurrentEntry();
     unzClose(asZip(handle_));
     handle_ = nullptr;
+    file_ = nullptr;
 }
 
 bool ZipReader::readGlobalInfo(unsigned long& entryCount) {
@@ -274,6 +328,79 @@ bool ZipReader::closeCurrentEntry() {
     return rc == UNZ_OK;
 }
 
+namespace {
+// `room` bytes at least at `buffer`, without clearing them.
+char* roomFor(std::unique_ptr<char[]>& buffer, std::size_t& room, std::size_t size) {
+    if (size > room || !buffer) {
+        room = std::max<std::size_t>(size, 1);
+        buffer = std::make_unique_for_overwrite<char[]>(room);
+    }
+    return buffer.get();
+}
+}  // namespace
+
+ZipReader::Whole ZipReader::readCurrentEntryWhole(std::span<const char>& bytes, uint64_t maxBytes) {
+    bytes = {};
+    if (!handle_) return Whole::Failed;
+    closeCurrentEntry();
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(asZip(handle_), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        log("ZipReader: cannot read the entry's header");
+        return Whole::Failed;
+    }
+    const bool plain = info.compression_method == 0 || info.compression_method == Z_DEFLATED;
+    const bool encrypted = (info.flag & 1) != 0;
+    if (!plain || encrypted || info.uncompressed_size > maxBytes || info.compressed_size > maxBytes)
+        return Whole::Large;
+    // Its bytes as they lie in the archive, inflated by libdeflate at once, which is several times
+    // faster than minizip's stream; the checksum is ours to check then.
+    int method = 0, level = 0;
+    if (unzOpenCurrentFile2(asZip(handle_), &method, &level, 1) != UNZ_OK) {
+        log("ZipReader: cannot open the entry");
+        return Whole::Failed;
+    }
+    // minizip checked the entry's own header; its bytes are read at once from where they start
+    // (taken as they lie when the archive is in memory).
+    const ZPOS64_T start = unzGetCurrentFileZStreamPos64(asZip(handle_));
+    unzCloseCurrentFile(asZip(handle_));
+    const std::size_t packedSize = std::size_t(info.compressed_size);
+    auto* file = static_cast<BlockFile*>(file_);
+    const char* packed = nullptr;
+    if (file && file->memory) {
+        if (start <= file->size && packedSize <= file->size - start) packed = file->memory + start;
+    } else if (file) {
+        char* room = roomFor(packed_, packedRoom_, packedSize);
+        if (file->readAt(start, room, packedSize) == ssize_t(packedSize)) packed = room;
+    }
+    if (!packed) {
+        log("ZipReader: the entry is cut short");
+        return Whole::Failed;
+    }
+    const std::size_t size = std::size_t(info.uncompressed_size);
+    char* out = roomFor(whole_, wholeRoom_, size);
+    if (method == 0) {
+        if (packedSize != size) {
+            log("ZipReader: a stored entry of %zu bytes says it holds %zu", packedSize, size);
+            return Whole::Failed;
+        }
+        if (size > 0) std::memcpy(out, packed, size);
+    } else {
+        std::size_t actual = 0;
+        const libdeflate_result rc =
+            libdeflate_deflate_decompress(decompressor(), packed, packedSize, out, size, &actual);
+        if (rc != LIBDEFLATE_SUCCESS || actual != size) {
+            log("ZipReader: cannot inflate the entry (error %d)", int(rc));
+            return Whole::Failed;
+        }
+    }
+    if (libdeflate_crc32(0, out, size) != uint32_t(info.crc)) {
+        log("ZipReader: the entry's checksum does not match (damaged archive)");
+        return Whole::Failed;
+    }
+    bytes = {out, size};
+    return Whole::Read;
+}
+
 std::optional<std::vector<uint8_t>> ZipReader::readEntry(const std::string& zipPath,
                                                          const std::string& name) {
     ZipReader zip;
@@ -281,6 +408,16 @@ std::optional<std::vector<uint8_t>> ZipReader::readEntry(const std::string& zipP
     if (unzLocateFile(asZip(zip.handle_), name.c_str(), 1) != UNZ_OK) {
         log("ZipReader: %s has no entry %s", zipPath.c_str(), name.c_str());
         return std::nullopt;
+    }
+    std::span<const char> whole;
+    switch (zip.readCurrentEntryWhole(whole, 64u << 20)) {
+        case Whole::Read:
+            return std::vector<uint8_t>(whole.begin(), whole.end());
+        case Whole::Failed:
+            log("ZipReader: %s: entry %s is damaged", zipPath.c_str(), name.c_str());
+            return std::nullopt;
+        case Whole::Large:
+            break;
     }
     std::string entryName;
     uint64_t size = 0;

@@ -286,8 +286,9 @@ TEST_F(DownloadGetterTest, ARefusedConnectionIsANetworkErrorWithoutATransfer) {
     EXPECT_TRUE(treeOf(packFolder()).empty());
 }
 
-// The disk side: the folder cannot be made or a write fails. Reported as a network error; the body
-// goes nowhere (not to standard output either).
+// The disk side: the folder cannot be made (a network error, as nothing could be fetched), or the
+// disk fills while the pack, arrived in memory, is unpacked (an unpacking error). The body goes
+// nowhere (not to standard output either).
 TEST_F(DownloadGetterTest, StorageThatCannotTakeThePackIsReportedAndNothingIsWrittenElsewhere) {
     HttpTestServer server;
     HttpReply reply;
@@ -296,14 +297,16 @@ TEST_F(DownloadGetterTest, StorageThatCannotTakeThePackIsReportedAndNothingIsWri
     struct StorageCase {
         const char* name;
         void (*prepare)(const std::string& folder);
+        LoadErrorCode expected;
         bool diskFull = false;
     };
     const StorageCase cases[] = {
         {"the folder is a file",
          [](const std::string& folder) {
              florimo_test::writeTextFile(folder.substr(0, folder.size() - 1), "x");
-         }},
-        {"the disk is full", [](const std::string&) {}, true},
+         },
+         kErrorCodeNetwork},
+        {"the disk is full", [](const std::string&) {}, kErrorCodeUncompress, true},
     };
     for (const StorageCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,7 +320,7 @@ TEST_F(DownloadGetterTest, StorageThatCannotTakeThePackIsReportedAndNothingIsWri
             fetch(server.base());
         }
         const std::string printed = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(delegate.errors, std::vector<LoadErrorCode>{kErrorCodeNetwork});
+        EXPECT_EQ(delegate.errors, std::vector<LoadErrorCode>{c.expected});
         EXPECT_EQ(printed.find("PK"), std::string::npos);
         EXPECT_FALSE(fs::exists(packFolder() + "corn.zip"));
         EXPECT_FALSE(fs::exists(packFolder() + "corn"));

@@ -248,7 +248,7 @@ TEST_F(DownloadMenuTest, AFaultUnderTheOverlayEndsWithItsToastAndTheNextStartFet
         {"a truncated zip", reply([&](auto& r) { r.body = pack.substr(0, pack.size() / 2); }), unpacking},
         {"cut short", reply([&](auto& r) { r.closeAfter = pack.size() / 2; }), network},
         {"stalls in the middle", reply([&](auto& r) { r.stallAfter = pack.size() / 3; }), network},
-        {"a full disk", reply([](auto&) {}), network, false, true},
+        {"a full disk", reply([](auto&) {}), unpacking, false, true},
         {"a slow trickle that keeps moving", reply([&](auto& r) {
              r.trickleBytes = pack.size() / 8;
              r.trickleMillis = 100;
@@ -287,9 +287,9 @@ TEST_F(DownloadMenuTest, AFaultUnderTheOverlayEndsWithItsToastAndTheNextStartFet
         fs::remove_all(pictures + "broccoli");
         fs::remove(pictures + "carrot.zip");
         server.route("/tv/ploven/images/vegetable1/carrot.zip", c.reply);
-        // A disk that stops taking bytes while the carrot arrives.
+        // A disk that stops taking bytes while the carrot is unpacked (its largest pictures).
         std::optional<florimo_test::FileSizeLimit> diskFull;
-        if (c.diskFull) diskFull.emplace(pack.size() / 4);
+        if (c.diskFull) diskFull.emplace(100 * 1000);
 
         // The scan queues the broccoli, then the carrot, which is fetched first; OK on the carrot.
         MenuLayer* menu = openMenu(kPlantOptionVegetable1);

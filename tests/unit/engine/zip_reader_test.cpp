@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -129,27 +130,45 @@ TEST_F(ZipReaderTest, LargeArchivesGiveEveryEntryWhole) {
     ASSERT_TRUE(writeZip(path, entries));
     ASSERT_GT(fs::file_size(path), 2u << 20);
 
-    engine::ZipReader zip;
-    ASSERT_TRUE(zip.open(path));
-    ASSERT_TRUE(zip.goToFirstEntry());
-    std::map<std::string, std::string> seen;
-    engine::ZipReader::Next next = engine::ZipReader::Next::Moved;
-    for (; next == engine::ZipReader::Next::Moved; next = zip.goToNextEntry()) {
-        std::string name;
-        uint64_t size = 0;
-        ASSERT_TRUE(zip.currentEntryInfo(name, size));
-        ASSERT_TRUE(zip.openCurrentEntry());
-        std::string data;
-        std::vector<char> buffer(300000);  // larger than a block, so both ways of reading are taken
-        for (int n; (n = zip.readCurrentEntry(buffer.data(), unsigned(buffer.size()))) > 0;)
-            data.append(buffer.data(), n);
-        EXPECT_TRUE(zip.closeCurrentEntry()) << name;
-        seen[name] = data;
+    const std::string bytes = readAll(path);
+    for (const bool inMemory : {false, true}) {
+        SCOPED_TRACE(inMemory ? "in memory" : "from the file");
+        engine::ZipReader zip;
+        ASSERT_TRUE(inMemory ? zip.openMemory(bytes.data(), bytes.size(), path) : zip.open(path));
+        // Each entry read in pieces, then again whole.
+        for (const bool whole : {false, true}) {
+            ASSERT_TRUE(zip.goToFirstEntry());
+            std::map<std::string, std::string> seen;
+            engine::ZipReader::Next next = engine::ZipReader::Next::Moved;
+            for (; next == engine::ZipReader::Next::Moved; next = zip.goToNextEntry()) {
+                std::string name;
+                uint64_t size = 0;
+                ASSERT_TRUE(zip.currentEntryInfo(name, size));
+                std::string data;
+                std::span<const char> read;
+                if (whole) {
+                    ASSERT_EQ(zip.readCurrentEntryWhole(read, 4u << 20), engine::ZipReader::Whole::Read)
+                        << name;
+                    data.assign(read.begin(), read.end());
+                } else {
+                    ASSERT_TRUE(zip.openCurrentEntry());
+                    std::vector<char> buffer(300000);  // larger than a block: both ways of reading
+                    for (int n; (n = zip.readCurrentEntry(buffer.data(), unsigned(buffer.size()))) > 0;)
+                        data.append(buffer.data(), n);
+                    EXPECT_TRUE(zip.closeCurrentEntry()) << name;
+                }
+                seen[name] = data;
+            }
+            EXPECT_EQ(next, engine::ZipReader::Next::End);
+            ASSERT_EQ(seen.size(), entries.size());
+            for (const Entry& e : entries) EXPECT_TRUE(seen[e.name] == e.data) << e.name;
+        }
+        // One above the size it may take whole is left to be read in pieces.
+        ASSERT_TRUE(zip.goToFirstEntry());
+        std::span<const char> read;
+        EXPECT_EQ(zip.readCurrentEntryWhole(read, 0), engine::ZipReader::Whole::Large);
     }
-    EXPECT_EQ(next, engine::ZipReader::Next::End);
-    ASSERT_EQ(seen.size(), entries.size());
     for (const Entry& e : entries) {
-        EXPECT_TRUE(seen[e.name] == e.data) << e.name;
         const auto byName = engine::ZipReader::readEntry(path, e.name);
         ASSERT_TRUE(byName.has_value()) << e.name;
         EXPECT_TRUE(std::string(byName->begin(), byName->end()) == e.data) << e.name;
