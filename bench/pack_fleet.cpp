@@ -8,7 +8,8 @@
 // The devices stand for machines of their own, each with its own disk: their folders are kept in
 // memory (/dev/shm when there is one, else the temporary folder; --storage names another), and what
 // a pack brought is removed once it is told, so the folders hold what is in flight. Each device's
-// folder goes when its install is done.
+// folder goes when its install is done. The removing is the bench's, not the devices': it runs on
+// threads of its own, off the main thread that tells every device's results.
 //
 // Prints the install time per device (p50, p99, worst), the server's throughput over the run, and
 // how many packs arrived whole (their digest as the index gives it, unpacked with their probe).
@@ -17,13 +18,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_world.h"
@@ -71,11 +76,56 @@ std::map<std::string, std::vector<std::string>> ownItems(const std::string& kit,
     return own;
 }
 
+// Folders and files to remove, removed by a few threads as they come.
+class Remover {
+  public:
+    explicit Remover(int threads) {
+        for (int i = 0; i < threads; ++i) workers.emplace_back([this] { run(); });
+    }
+    ~Remover() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        changed.notify_all();
+        for (std::thread& t : workers) t.join();
+    }
+    void remove(std::string path) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            paths.push_back(std::move(path));
+        }
+        changed.notify_one();
+    }
+
+  private:
+    void run() {
+        for (;;) {
+            std::string path;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return stopping || !paths.empty(); });
+                if (paths.empty()) return;
+                path = std::move(paths.front());
+                paths.pop_front();
+            }
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::string> paths;
+    bool stopping = false;
+    std::vector<std::thread> workers;
+};
+
 struct Device final : LoadDelegateProtocol {
     std::string folder;  // below the storage folder, ending in "/"
     std::string base;    // the server's pack folder URL, ending in "/"
     const ImgZipGetter::PackIndex* index = nullptr;
     const std::map<std::string, std::vector<std::string>>* own = nullptr;
+    Remover* remover = nullptr;
     engine::RefPtr<ImgZipGetter> getter;
     std::string storage;
     std::size_t told = 0;
@@ -100,15 +150,14 @@ struct Device final : LoadDelegateProtocol {
         } else {
             ++failed;
         }
-        std::error_code ec;
         if (auto items = own->find(key); items != own->end())
-            for (const std::string& item : items->second) fs::remove_all(storage + folder + item, ec);
+            for (const std::string& item : items->second) remover->remove(storage + folder + item);
         if (++told < index->size()) {
             if (!ok) getter->serve();  // a failure halts the queue: the device goes on
             return;
         }
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        fs::remove_all(storage + folder, ec);
+        remover->remove(storage + folder);
     }
     void onUnpacked(const PackRequest& pack) override { packEnded(pack, true); }
     void onPackError(const PackRequest& pack, LoadErrorCode) override { packEnded(pack, false); }
@@ -154,6 +203,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::map<std::string, std::vector<std::string>> own = ownItems(kit, *index);
+    Remover remover(4);
     std::vector<std::unique_ptr<Device>> devices;
     for (int i = 0; i < count; ++i) {
         auto device = std::make_unique<Device>();
@@ -162,6 +212,7 @@ int main(int argc, char** argv) {
         device->storage = world.storage();
         device->index = &*index;
         device->own = &own;
+        device->remover = &remover;
         device->getter = ImgZipGetter::create();
         device->getter->setDelegate(device.get());
         device->getter->setIndexUrl(base + "index.json");
