@@ -79,7 +79,8 @@ echo "== main-thread frames while the 8 voice packs download and unpack"
 "$build/pack_fetch" frames "$base"
 "$build/pack_fetch" frames-system-toasts "$base"
 echo "== a fresh install: entering the plant menu until every pack is on the device, window vs headless"
-echo "   (5 of each in turn; then the floor: the same packs over loopback into files with curl --parallel,"
+echo "   (6 of each in turn, the disk synced before each; then 5 of the floor: the same packs over loopback"
+echo "   into files with curl --parallel,"
 echo "   plus the CPU seconds of unpacking them with unzip spread on the $(nproc) cores)"
 python3 - "$build/pack_fetch" "$base" "$kit/index.json" "$work/floor" <<'PY2'
 import json, os, re, resource, statistics, subprocess, sys, time
@@ -91,6 +92,9 @@ with open(out + ".urls", "w") as f:
     for key in keys:
         f.write('url = "%s/tv/ploven/%s"\noutput = "%s/%s"\n' % (base, key, out, place(key)))
 def install(mode):
+    # Each run from a disk with nothing left to write: what the last one wrote does not land in this
+    # one's syncs.
+    os.sync()
     text = subprocess.run([program, mode, base], check=True, capture_output=True, text=True).stdout
     return float(re.search(r"present after ([0-9.]+) s", text).group(1))
 def children_cpu():
@@ -98,6 +102,7 @@ def children_cpu():
     return r.ru_utime + r.ru_stime
 def floor():
     subprocess.run(["rm", "-rf", out], check=True)
+    os.sync()
     start = time.perf_counter()
     subprocess.run(["curl", "--parallel", "--parallel-max", "8", "-s", "--no-progress-meter", "--create-dirs",
                     "-K", out + ".urls"], check=True)
@@ -107,10 +112,13 @@ def floor():
         zip = os.path.join(out, place(key))
         subprocess.run(["unzip", "-q", "-o", zip, "-d", os.path.dirname(zip)], check=True)
     return transfer, (children_cpu() - before) / os.cpu_count()
+# The two installs in turn, each first in every other pair (a run after a large write is slower);
+# then the floors, which write twice as much.
 paced, headless, transfers, unpacks = [], [], [], []
+for i in range(6):
+    for mode in (("install", "install-headless") if i % 2 == 0 else ("install-headless", "install")):
+        (paced if mode == "install" else headless).append(install(mode))
 for _ in range(5):
-    paced.append(install("install"))
-    headless.append(install("install-headless"))
     t, u = floor()
     transfers.append(t); unpacks.append(u)
 m = statistics.median
@@ -119,7 +127,7 @@ print(f"install paced at 60 frames a second: median {m(paced):.3f} s (min {min(p
 print(f"install with frames back to back:    median {m(headless):.3f} s (min {min(headless):.3f}, max {max(headless):.3f})")
 print(f"paced / headless: {m([p / h for p, h in zip(paced, headless)]):.2f} x (median of the pairs)")
 print(f"the floor: {m(floors):.3f} s (transfer {m(transfers):.3f} s + unpacking CPU / cores {m(unpacks):.3f} s); "
-      f"headless install / floor: {m([h / f for h, f in zip(headless, floors)]):.2f} x")
+      f"headless install / floor: {m(headless) / m(floors):.2f} x (of the medians)")
 PY2
 echo "== a fresh install, whole processes: pack_fetch install-headless (A) vs curl --parallel + parallel unzip (B)"
 # The baseline fetches the same packs into the same places at once (8 at a time), then unpacks them

@@ -49,7 +49,12 @@ ImgZipGetter::~ImgZipGetter() {
 
 void ImgZipGetter::startWorkers() {
     if (!workers.empty()) return;
+    {
+        std::lock_guard<std::mutex> lock(recordMutex);
+        recordStopping = false;
+    }
     for (std::size_t i = 0; i < kWorkers; ++i) workers.emplace_back([this] { workerLoop(); });
+    recordWriter = std::thread([this] { recordLoop(); });
 }
 
 void ImgZipGetter::stopWorkers() {
@@ -58,6 +63,12 @@ void ImgZipGetter::stopWorkers() {
     packs.close();
     for (std::thread& worker : workers) worker.join();
     workers.clear();
+    {
+        std::lock_guard<std::mutex> lock(recordMutex);
+        recordStopping = true;
+    }
+    recordChanged.notify_all();
+    if (recordWriter.joinable()) recordWriter.join();
     // What arrived whole before the stop is recorded.
     writeRecord();
     helper->clear();
@@ -240,10 +251,17 @@ std::optional<ImgZipGetter::Message> ImgZipGetter::thr_fn(const UnzipArgs& args)
 void ImgZipGetter::recordPack(const UnzipArgs& args) {
     // A pack the index does not list has no digest to compare later, so it is not recorded.
     if (args.pack.sha256.empty() || args.recordKey.empty()) return;
-    std::lock_guard<std::mutex> lock(recordMutex);
-    unrecorded[args.recordKey] = args.pack;
-    recordFolder = args.storageFolder;
-    recordPlaces = args.places;
+    {
+        std::lock_guard<std::mutex> lock(recordMutex);
+        unrecorded[args.recordKey] = args.pack;
+        recordFolder = args.storageFolder;
+        recordPlaces = args.places;
+        // Every few packs, so a kill loses the record of few (they are fetched again); written by
+        // the record's own thread, while the workers go on.
+        if (unrecorded.size() < kRecordBatch) return;
+        recordWanted = true;
+    }
+    recordChanged.notify_all();
 }
 
 void ImgZipGetter::recordEnded() {
@@ -251,12 +269,23 @@ void ImgZipGetter::recordEnded() {
     {
         std::lock_guard<std::mutex> lock(recordMutex);
         if (jobsUnrecorded > 0) --jobsUnrecorded;
-        // Once for the packs that arrived together: when no other pack is under way or waiting, and
-        // at least every few packs, so a kill loses the record of few (they are fetched again).
-        write = !unrecorded.empty() &&
-                ((jobsUnrecorded == 0 && !packs.hasWaiting()) || unrecorded.size() >= kRecordBatch);
+        // The last pack under way, with nothing waiting: the record holds every pack before the
+        // last one is told.
+        write = !unrecorded.empty() && jobsUnrecorded == 0 && !packs.hasWaiting();
     }
     if (write) writeRecord();
+}
+
+void ImgZipGetter::recordLoop() {
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(recordMutex);
+            recordChanged.wait(lock, [&] { return recordWanted || recordStopping; });
+            if (recordStopping) return;
+            recordWanted = false;
+        }
+        writeRecord();
+    }
 }
 
 void ImgZipGetter::writeRecord() {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -103,7 +104,7 @@ class ImgZipGetter final : public engine::Ref {
         std::size_t pendingCount() const;
 
       private:
-        static constexpr std::size_t kMaxMessagesAFrame = 64;
+        static constexpr std::size_t kMaxMessagesAFrame = 4096;
         void deliverHeld();    // the ends held back whose turn has come
         ImgZipGetter* getter;  // the owner, not owned
         mutable std::mutex mutex;
@@ -223,6 +224,7 @@ class ImgZipGetter final : public engine::Ref {
     // arrived meanwhile; written now when nothing else is under way, else by a later one.
     void recordPack(const UnzipArgs& args);
     void recordEnded();  // a job ended: the record is written when it was the last under way
+    void recordLoop();   // the record's own thread: a batch written as soon as it is full
     void writeRecord();  // every pack not yet recorded, in one write
     UnzipArgs unzipArgsOf(const PackQueue::Job& job, const std::string& zip, const std::string& digest,
                           const std::string& zipBytes) const;
@@ -268,6 +270,9 @@ class ImgZipGetter final : public engine::Ref {
     std::string recordFolder;
     std::vector<PackPaths> recordPlaces;
     std::size_t jobsUnrecorded = 0;  // jobs under way that may still bring a record entry
+    std::condition_variable recordChanged;
+    bool recordWanted = false, recordStopping = false;
+    std::thread recordWriter;
 
     std::vector<std::thread> workers;
     std::atomic<bool> cancelled{false};

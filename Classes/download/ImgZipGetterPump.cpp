@@ -55,9 +55,16 @@ std::size_t ImgZipGetter::Helper::pendingCount() const {
 }
 
 void ImgZipGetter::Helper::update(float) {
-    // Every message queued so far, one after another: a frame never holds a result back. Bounded,
-    // so workers that keep sending cannot hold the frame.
-    for (std::size_t delivered = 0; delivered < kMaxMessagesAFrame; ++delivered) {
+    // Every message queued when the frame began, one after another: a frame never holds a result
+    // back (three workers send a few for each pack, far more than a frame's worth when packs come
+    // fast). Those sent meanwhile wait for the next frame, so workers that keep sending cannot hold
+    // this one; and a bound stays for a flood.
+    std::size_t queued = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        queued = std::min(messages.size(), kMaxMessagesAFrame);
+    }
+    for (std::size_t delivered = 0; delivered < queued; ++delivered) {
         Message message;
         {
             std::lock_guard<std::mutex> lock(mutex);
