@@ -23,6 +23,9 @@ struct Options {
     int openIndex = 0;
     std::string language = "zh";  // --lang zh|en: the language at start
     bool verbose = false;         // --verbose: the game's whole log on the terminal too
+    // Not an option: the platform shows the memory picture itself (the web page's canvas), so no
+    // window is opened even when the run is not headless.
+    bool canvas = false;
 };
 
 enum class ParseResult { Run, Help, Error };

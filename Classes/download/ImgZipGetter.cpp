@@ -1,11 +1,13 @@
 // The zip downloader: the getter, its message pump and the transfer worker. Unpacking is in
-// ImgZipGetterUnzip.cpp.
+// ImgZipGetterUnzip.cpp; in a web page the browser's fetch is the transport instead of libcurl
+// (ImgZipGetterFetch.cpp), and the parts marked so are not built.
 #include "download/ImgZipGetter.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <curl/curl.h>
-
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -28,6 +30,15 @@ namespace {
 // The host's storage folder is copied into a 100-byte buffer on the phone.
 constexpr std::size_t kMaxSdPathBytes = 99;
 
+std::mutex limitsMutex;
+ImgZipGetter::Limits limits;
+
+ImgZipGetter::Limits currentLimits() {
+    std::lock_guard<std::mutex> lock(limitsMutex);
+    return limits;
+}
+
+#if !defined(__EMSCRIPTEN__)
 // Beside "<zip>.part": the validator of the bytes in it, for resuming.
 constexpr const char* kValidatorSuffix = ".validator";
 
@@ -37,14 +48,6 @@ constexpr std::size_t kMaxIndexBytes = 1 << 20;
 // Large blocks: fewer write calls and progress callbacks per pack.
 constexpr long kReceiveBufferBytes = 256 * 1024;
 
-std::mutex limitsMutex;
-ImgZipGetter::Limits limits;
-
-ImgZipGetter::Limits currentLimits() {
-    std::lock_guard<std::mutex> lock(limitsMutex);
-    return limits;
-}
-
 void initCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -53,8 +56,10 @@ void initCurlOnce() {
 size_t discardBody(char*, size_t size, size_t count, void*) {
     return size * count;
 }
+#endif
 }  // namespace
 
+#if !defined(__EMSCRIPTEN__)
 // The libcurl side of one pack: one easy handle for the size probe and the transfer, so both
 // share a connection, with access to the getter's cancel flag and sockets.
 struct TransferContext {
@@ -283,6 +288,8 @@ struct TransferContext {
     }
 };
 
+#endif
+
 // ---- Limits ---------------------------------------------------------------------------------
 
 void ImgZipGetter::setLimits(const Limits& value) {
@@ -446,6 +453,7 @@ std::string ImgZipGetter::getLastDigest() const {
     return lastDigest;
 }
 
+#if !defined(__EMSCRIPTEN__)
 bool ImgZipGetter::readIndexOnce(TransferContext& context) {
     std::string url;
     {
@@ -466,6 +474,7 @@ bool ImgZipGetter::readIndexOnce(TransferContext& context) {
     helper->sendMessage({kMessageIndex, 0});
     return true;
 }
+#endif
 
 const char* ImgZipGetter::indexRefusal(const std::string& url, const std::string& digest, long long length) {
     const std::string key = indexKey(url);
@@ -484,6 +493,7 @@ const char* ImgZipGetter::indexRefusal(const std::string& url, const std::string
     return nullptr;
 }
 
+#if !defined(__EMSCRIPTEN__)
 void ImgZipGetter::checkIndex() {
     {
         std::lock_guard<std::mutex> lock(indexMutex);
@@ -501,11 +511,14 @@ void ImgZipGetter::checkIndex() {
         --runningWorkers;
     });
 }
+#endif
 
 // ---- The getter -------------------------------------------------------------------------------
 
 ImgZipGetter* ImgZipGetter::create() {
+#if !defined(__EMSCRIPTEN__)
     initCurlOnce();
+#endif
     return engine::autoreleased(new ImgZipGetter());
 }
 
@@ -516,6 +529,7 @@ ImgZipGetter::~ImgZipGetter() {
     stopWorkers();
 }
 
+#if !defined(__EMSCRIPTEN__)
 void ImgZipGetter::stopWorkers() {
     cancelled = true;
     cancelSocket();
@@ -564,6 +578,7 @@ void ImgZipGetter::download(std::string url, std::string relativePath, bool unzi
     });
     engine::log("errCode = %d", 0);
 }
+#endif
 
 void ImgZipGetter::sendErrorMessage(ErrorCode code) {
     helper->sendMessage({kMessageError, int(code)});
@@ -614,6 +629,7 @@ void ImgZipGetter::finishWorker(std::optional<_Message> outcome) {
     if (outcome) helper->sendMessage(*outcome);
 }
 
+#if !defined(__EMSCRIPTEN__)
 // What an earlier, cut transfer of the same pack left: its bytes and the validator the server gave
 // them. Nothing without a validator (the server could not tell a changed file from the same one).
 namespace {
@@ -728,6 +744,7 @@ std::optional<ImgZipGetter::_Message> ImgZipGetter::DownloadThreadRunnable(const
     engine::log("下载完成");
     return _Message{unzipAfterDownload ? kMessageUnzip : kMessageSucceed, 0};
 }
+#endif
 
 void ImgZipGetter::toUnZip() {
     if (unzipStarted) return;
@@ -753,6 +770,7 @@ void ImgZipGetter::toUnZip() {
     startUnzip(args);
 }
 
+#if !defined(__EMSCRIPTEN__)
 void ImgZipGetter::startUnzip(const UnzipArgs& args) {
     if (unzipThread.joinable()) unzipThread.join();
     ++runningWorkers;
@@ -762,6 +780,7 @@ void ImgZipGetter::startUnzip(const UnzipArgs& args) {
         finishWorker(outcome);
     });
 }
+#endif
 
 void ImgZipGetter::unzipReported() {
     unzipRunning = false;

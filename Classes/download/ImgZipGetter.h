@@ -174,6 +174,16 @@ class ImgZipGetter final : public engine::Ref {
     void cancelSocket();
 
     friend struct TransferContext;
+#if defined(__EMSCRIPTEN__)
+    // The browser's transport (ImgZipGetterFetch.cpp), on the main thread.
+    void indexArrived(const std::string* text, int status);  // null: no index
+    std::optional<_Message> keepPack(const std::string& url, const std::string& destination,
+                                     const std::string& body);
+    void transferEnded(std::optional<_Message> outcome);
+    void* activeFetch = nullptr;  // the request in flight, not owned
+    bool indexThenPack = false;   // the index is fetched first, then the pack
+    unsigned long unzipGeneration = 0;
+#endif
 
     std::string storagePath;
     bool unzipAfterDownload = false;

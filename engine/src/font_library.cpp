@@ -1,6 +1,8 @@
 #include "font_library.h"
 
+#if !FLORIMO_BUNDLED_FONTS
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +14,13 @@
 namespace engine {
 namespace {
 
+#if !FLORIMO_BUNDLED_FONTS
 // Hanzi with pinyin tone marks; the bold face for bold names.
 constexpr const char* kCjkFamily = "Noto Sans CJK SC";
 constexpr const char* kCjkRegularFile = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 constexpr const char* kCjkBoldFile = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
 constexpr int kCjkScIndex = 2;
+#endif
 
 // Sizes are kept in thirds of a pixel: the renderer takes whole points, so a font is opened at three times
 // the size in points at a third of the usual 72 dots per inch.
@@ -37,6 +41,7 @@ bool isIgnorable(char32_t c) {
 }
 
 // "Helvetica-Bold" -> "Helvetica:weight=bold"; names fontconfig already understands pass through.
+// The bold flag is read the same way where the fonts are bundled.
 std::string fontconfigName(const std::string& name, bool& bold) {
     std::string family = name, style;
     std::size_t dash = name.rfind('-');
@@ -56,6 +61,7 @@ std::string fontconfigName(const std::string& name, bool& bold) {
     return pattern;
 }
 
+#if !FLORIMO_BUNDLED_FONTS
 FcPattern* configuredPattern(const std::string& pattern) {
     FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (!p) return nullptr;
@@ -78,6 +84,15 @@ bool faceOf(FcPattern* font, FontFace& face, FcCharSet** charset) {
     }
     return true;
 }
+#else
+// The faces fontconfig picks on the desktop for every name the game uses, shipped with the program:
+// a Latin face, then the CJK one for what it lacks. Same files, same pixels.
+constexpr const char* kBundledLatinFile = FLORIMO_BUNDLED_FONT_DIR "DejaVuSans.ttf";
+constexpr const char* kBundledLatinBoldFile = FLORIMO_BUNDLED_FONT_DIR "DejaVuSans-Bold.ttf";
+constexpr const char* kBundledCjkFile = FLORIMO_BUNDLED_FONT_DIR "NotoSansCJKsc-Regular.otf";
+constexpr const char* kBundledCjkBoldFile = FLORIMO_BUNDLED_FONT_DIR "NotoSansCJKsc-Bold.otf";
+constexpr int kCoverageSteps = 36;  // any size tells which characters a face has
+#endif
 
 }  // namespace
 
@@ -92,10 +107,56 @@ FontLibrary::FontLibrary() : renderer_(createSdlFontRenderer()) {
         log("Label: cannot start the font renderer: %s", renderer_->lastError().c_str());
         return;
     }
+#if !FLORIMO_BUNDLED_FONTS
     if (!FcInit()) log("Label: fontconfig did not start; only the built-in CJK font path is tried");
+#endif
     ready_ = true;
 }
 
+#if FLORIMO_BUNDLED_FONTS
+FontLibrary::Family& FontLibrary::family(const std::string& fontName) {
+    auto found = families_.find(fontName);
+    if (found != families_.end()) return found->second;
+    Family& fam = families_[fontName];
+    bool bold = false;
+    fam.pattern = fontconfigName(fontName, bold);
+    fam.preferred.push_back({{bold ? kBundledLatinBoldFile : kBundledLatinFile, 0}, nullptr});
+    fam.preferred.push_back({{bold ? kBundledCjkBoldFile : kBundledCjkFile, 0}, nullptr});
+    return fam;
+}
+
+std::size_t FontLibrary::provided(const FontFace& face, const std::u32string& text) {
+    const SizedFont* font = open(face, float(kCoverageSteps) / kSizeSteps);
+    std::size_t count = 0;
+    for (char32_t c : text) count += !isIgnorable(c) && font && font->provides(c);
+    return count;
+}
+
+FontFace FontLibrary::resolve(const std::string& fontName, const std::u32string& text) {
+    if (isFontFile(fontName)) {
+        std::string path = FileUtils::shared()->fullPathForFilename(fontName);
+        if (FileUtils::shared()->isFileReadable(path)) return {path, 0};
+        log("Label: no font file %s", path.c_str());
+        return {};
+    }
+    Family& fam = family(fontName);
+    std::size_t wanted = 0;
+    for (char32_t c : text) wanted += !isIgnorable(c);
+    FontFace best;
+    std::size_t bestCount = 0;
+    for (const Candidate& c : fam.preferred) {
+        const std::size_t count = provided(c.face, text);
+        if (count == wanted) return c.face;
+        if (count > bestCount || best.file.empty()) {
+            best = c.face;
+            bestCount = count;
+        }
+    }
+    log("Label: no font has every character of \"%s\"; using %s", encodeUtf8(text).c_str(),
+        best.file.c_str());
+    return best;
+}
+#else
 FontLibrary::Family& FontLibrary::family(const std::string& fontName) {
     auto found = families_.find(fontName);
     if (found != families_.end()) return found->second;
@@ -180,6 +241,7 @@ FontFace FontLibrary::resolve(const std::string& fontName, const std::u32string&
         best.file.c_str());
     return best;
 }
+#endif
 
 SizedFont* FontLibrary::open(const FontFace& face, float pixelSize) {
     if (!ready_ || face.file.empty()) return nullptr;

@@ -1,4 +1,5 @@
 // Named system fonts: fontconfig finds a file that covers the text, the font renderer opens it.
+// Where there is no fontconfig (the web), the same faces come with the program (bundled fonts).
 #pragma once
 
 #include <map>
@@ -50,6 +51,8 @@ class FontLibrary final {
     };
     Family& family(const std::string& fontName);
     static bool covers(const FcCharSet* charset, const std::u32string& text);
+    // Bundled fonts: how many of the text's characters the face has.
+    std::size_t provided(const FontFace& face, const std::u32string& text);
 
     std::unique_ptr<FontRenderer> renderer_;
     bool ready_ = false;

@@ -24,6 +24,7 @@ class SizedFont {
     virtual int lineSkip() const = 0;                        // from one baseline to the next
     virtual int measure(const std::string& utf8) const = 0;  // width in pixels; 0 when it cannot
     virtual bool draw(const std::string& utf8, TextCoverage& out) const = 0;  // false: see lastError
+    virtual bool provides(char32_t c) const = 0;                              // the face has a glyph for c
 };
 
 class FontRenderer {

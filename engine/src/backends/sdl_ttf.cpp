@@ -46,6 +46,8 @@ class SdlFont final : public SizedFont {
         return true;
     }
 
+    bool provides(char32_t c) const override { return TTF_GlyphIsProvided32(font_, Uint32(c)) != 0; }
+
   private:
     TTF_Font* font_;
 };

@@ -1,0 +1,141 @@
+// The page's side of the program, run inside the module (emcc --pre-js): the file system laid out
+// before main (packaged resources in /res, fonts in /fonts, the kept storage in /storage on
+// IndexedDB, a script fetched into /input, records in /record), the program's command line made
+// from the query string, the picture shown in the canvas, input handed to the game.
+//
+// Query string: the desktop program's option names, a value after "=" (the two of --open apart by
+// a comma), e.g. ?lang=en&open=crops1,0&seed=1&size=1280x720&script=road.txt&full-redraw
+// `record` keeps the records in memory for whoever drives the page (Module.florimoRecords).
+
+Module['noExitRuntime'] = true;
+Module['preRun'] = Module['preRun'] || [];
+Module['florimo'] = { dirty: false, syncing: false, firstFrameAt: 0, exitCode: null };
+
+function florimoArguments() {
+  var args = ['--resources', '/res/', '--storage', '/storage/', '--server', location.origin];
+  var query = new URLSearchParams(location.search);
+  query.forEach(function (value, key) {
+    if (key === 'script') {
+      args.push('--script', '/input/' + value.replace(/.*\//, ''));
+    } else if (key === 'record') {
+      args.push('--record', '/record');
+    } else if (key === 'open') {
+      args.push('--open');
+      value.split(',').forEach(function (part) { args.push(part); });
+    } else {
+      args.push('--' + key);
+      if (value !== '') args.push(value);
+    }
+  });
+  return args;
+}
+
+// Storage writes reach IndexedDB after the frame that made them: a changed file, a rename, a
+// removal under /storage marks the store as changed.
+function florimoWatchStorage() {
+  var under = function (path) { return typeof path === 'string' && path.indexOf('/storage') === 0; };
+  var close = FS.close;
+  FS.close = function (stream) {
+    if (stream && (stream.flags & 3) !== 0 && under(stream.path)) Module.florimo.dirty = true;
+    return close.apply(this, arguments);
+  };
+  ['rename', 'unlink', 'rmdir', 'mkdir'].forEach(function (name) {
+    var original = FS[name];
+    FS[name] = function (path) {
+      if (under(path)) Module.florimo.dirty = true;
+      return original.apply(this, arguments);
+    };
+  });
+}
+
+function florimoSync(done) {
+  var state = Module.florimo;
+  if (state.syncing || !state.dirty) { if (done) done(); return; }
+  state.dirty = false;
+  state.syncing = true;
+  FS.syncfs(false, function (error) {
+    state.syncing = false;
+    if (error) console.log('storage: IndexedDB refused the write (' + error + ')');
+    if (done) done();
+  });
+}
+
+Module['preRun'].push(function () {
+  FS.mkdir('/storage');
+  FS.mount(IDBFS, {}, '/storage');
+  FS.mkdir('/input');
+  addRunDependency('florimo-storage');
+  FS.syncfs(true, function (error) {
+    if (error) console.log('storage: IndexedDB cannot be read (' + error + '); starting empty');
+    florimoWatchStorage();
+    removeRunDependency('florimo-storage');
+  });
+  var script = new URLSearchParams(location.search).get('script');
+  if (script) {
+    addRunDependency('florimo-script');
+    fetch(script).then(function (answer) {
+      if (!answer.ok) throw new Error('HTTP ' + answer.status);
+      return answer.arrayBuffer();
+    }).then(function (bytes) {
+      FS.writeFile('/input/' + script.replace(/.*\//, ''), new Uint8Array(bytes));
+    }).catch(function (error) {
+      console.log('florimo: the script ' + script + ' cannot be fetched (' + error + ')');
+    }).finally(function () { removeRunDependency('florimo-script'); });
+  }
+});
+
+Module['onRuntimeInitialized'] = function () {
+  if (Module.florimoStarting) Module.florimoStarting();
+  callMain(florimoArguments());
+};
+
+Module['florimoShow'] = function (pointer, width, height) {
+  var canvas = Module['canvas'];
+  if (canvas.width !== width || canvas.height !== height) {
+    canvas.width = width;
+    canvas.height = height;
+    if (Module.florimoResized) Module.florimoResized();
+  }
+  if (!Module.florimoContext) Module.florimoContext = canvas.getContext('2d', { alpha: false });
+  var pixels = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
+  Module.florimoContext.putImageData(new ImageData(pixels, width, height), 0, 0);
+  if (!Module.florimo.firstFrameAt) {
+    Module.florimo.firstFrameAt = performance.now();
+    if (Module.florimoFirstFrame) Module.florimoFirstFrame();
+  }
+};
+
+Module['florimoAfterFrame'] = function () { florimoSync(); };
+
+Module['florimoEnded'] = function (code) {
+  Module.florimo.dirty = true;
+  florimoSync(function () {
+    Module.florimo.exitCode = code;
+    console.log('florimo: ended with exit code ' + code);
+  });
+};
+
+// What a test reads back: a record file as text, or a screenshot as base64.
+Module['florimoRecord'] = function (name) {
+  try { return FS.readFile('/record/' + name, { encoding: 'utf8' }); } catch (e) { return null; }
+};
+Module['florimoPicture'] = function (name) {
+  try {
+    var bytes = FS.readFile('/record/' + name);
+    var text = '';
+    for (var i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  } catch (e) { return null; }
+};
+Module['florimoStorageFiles'] = function () {
+  var found = [];
+  var walk = function (dir) {
+    FS.readdir(dir).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var path = dir + '/' + name;
+      if (FS.isDir(FS.stat(path).mode)) walk(path); else found.push(path.substring('/storage/'.length));
+    });
+  };
+  walk('/storage');
+  return found;
+};
