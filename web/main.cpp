@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "commonClasses/Common/DataCenter.h"
+#include "commonClasses/Common/GameLauncher.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
@@ -97,6 +99,12 @@ EMSCRIPTEN_KEEPALIVE void florimo_key(int code) {
         program->input().back();
     else
         program->input().remoteKey(code);
+}
+
+// The download overlay's figure: the percent of the pack being fetched, -1 when none is.
+EMSCRIPTEN_KEEPALIVE int florimo_download_percent() {
+    if (!running || !florimoDownloading()) return -1;
+    return DataCenter::shareInstance()->getPercent();
 }
 
 // The tab went to the background or came back.

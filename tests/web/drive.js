@@ -1,0 +1,79 @@
+// Plays the web page in Debian's headless Chromium and writes what it did to a folder:
+//   node drive.js JOB.json
+// JOB: { "visits": [{ "url": ..., "out": DIR, "files": [record and screenshot names] }, ...],
+//        "profile": DIR, "timeoutSeconds": N }
+// Visits run one after another in one browser and one profile, so a later visit is a reload that
+// finds what the earlier one kept in IndexedDB. Each visit's folder gets the named records and
+// screenshots, console.txt (every console line), percents.json (the download overlay's figures seen
+// while the page ran), storage.json (the files kept under /storage) and result.json (exit code,
+// time to the first frame, bytes received before it).
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const job = JSON.parse(fs.readFileSync(process.argv[2], 'utf8'));
+const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+              '--disable-component-update', '--disable-sync', '--mute-audio', '--autoplay-policy=no-user-gesture-required',
+              '--user-data-dir=' + job.profile, '--window-size=1280,720'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+
+async function visit(browser, v) {
+  fs.mkdirSync(v.out, { recursive: true });
+  const page = await browser.newPage();
+  await page.setViewport({ width: v.width || 1280, height: v.height || 720 });
+  const consoleLines = [];
+  page.on('console', (m) => consoleLines.push(m.text()));
+  page.on('pageerror', (e) => consoleLines.push('pageerror: ' + e.message));
+  let received = 0, receivedBeforeFirstFrame = null;
+  const client = await page.target().createCDPSession();
+  await client.send('Network.enable');
+  client.on('Network.loadingFinished', (e) => { received += e.encodedDataLength; });
+  const started = Date.now();
+  await page.goto(v.url, { waitUntil: 'domcontentloaded' });
+  const percents = [];
+  let firstFrame = null, exitCode = null;
+  const deadline = started + 1000 * (job.timeoutSeconds || 180);
+  while (Date.now() < deadline) {
+    const state = await page.evaluate(() => {
+      if (!window.Module || !Module.florimo) return null;
+      return { first: Module.florimo.firstFrameAt, exit: Module.florimo.exitCode,
+               percent: Module._florimo_download_percent ? Module._florimo_download_percent() : -1 };
+    }).catch(() => null);
+    if (state) {
+      if (state.first && firstFrame === null) { firstFrame = state.first; receivedBeforeFirstFrame = received; }
+      if (state.percent >= 0 && percents[percents.length - 1] !== state.percent) percents.push(state.percent);
+      if (state.exit !== null) { exitCode = state.exit; break; }
+    }
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  for (const name of v.files || []) {
+    const data = await page.evaluate((n) => n.endsWith('.png') ? Module.florimoPicture(n) : Module.florimoRecord(n), name);
+    if (data === null) continue;
+    fs.writeFileSync(path.join(v.out, name), name.endsWith('.png') ? Buffer.from(data, 'base64') : data);
+  }
+  const storage = await page.evaluate(() => Module.florimoStorageFiles()).catch(() => []);
+  fs.writeFileSync(path.join(v.out, 'storage.json'), JSON.stringify(storage, null, 1));
+  fs.writeFileSync(path.join(v.out, 'console.txt'), consoleLines.join('\n') + '\n');
+  fs.writeFileSync(path.join(v.out, 'percents.json'), JSON.stringify(percents));
+  fs.writeFileSync(path.join(v.out, 'result.json'), JSON.stringify({
+    exitCode, firstFrameMs: firstFrame, bytesBeforeFirstFrame: receivedBeforeFirstFrame,
+    seconds: (Date.now() - started) / 1000 }));
+  if (v.pageShot) await page.screenshot({ path: path.join(v.out, v.pageShot) });
+  await page.close();
+  return exitCode;
+}
+
+(async () => {
+  const browser = await puppeteer.launch({ executablePath: job.chromium || '/usr/bin/chromium', headless: true, args });
+  let failed = false;
+  try {
+    for (const v of job.visits) {
+      const code = await visit(browser, v);
+      if (code === null) { console.error('drive: ' + v.url + ' did not end in time'); failed = true; break; }
+    }
+  } finally {
+    await browser.close();
+  }
+  process.exit(failed ? 1 : 0);
+})().catch((e) => { console.error('drive: ' + (e && e.stack || e)); process.exit(1); });
