@@ -64,8 +64,14 @@ if [ "$sources" = yes ] && [ ! -f "$src_list" ]; then
   $SUDO apt-get "${lock[@]}" update -qq
 fi
 
-# Stroke order data for the character writing frames (npm, kept under the content kit's own folder).
 here=$(cd "$(dirname "$0")/.." && pwd)
+# The web tests drive Chromium through puppeteer-core (no browser of its own: Debian's chromium).
+if [ ! -f "$here/tests/web/node_modules/puppeteer-core/package.json" ]; then
+  echo "install-deps: fetching puppeteer-core for the web tests"
+  (cd "$here/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --silent)
+fi
+
+# Stroke order data for the character writing frames (npm, kept under the content kit's own folder).
 if [ ! -f "$here/content/node_modules/hanzi-writer-data/package.json" ]; then
   echo "install-deps: fetching hanzi-writer-data"
   (cd "$here/content" && npm install --no-audit --no-fund --silent)

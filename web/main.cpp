@@ -60,8 +60,13 @@ void end() {
     EM_ASM({ Module.florimoEnded($0); }, code);
 }
 
+// The welcome screen needs only the first package; past it the game may ask for any packaged file.
+constexpr double kFirstPackageSeconds = 2.0;
+
 void frame() {
     if (!running) return;
+    const bool restPending = EM_ASM_INT({ return Module.florimo.restPending ? 1 : 0; });
+    if (restPending && engine::Director::shared()->getTotalTime() >= kFirstPackageSeconds) return;
     bool more = true;
     if (program->isHeadless()) {
         const double until = emscripten_get_now() + kHeadlessSliceMs;

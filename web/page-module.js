@@ -85,9 +85,28 @@ Module['preRun'].push(function () {
 });
 
 Module['onRuntimeInitialized'] = function () {
+  // The rest's loader reports through the run dependencies once its files are in place.
+  var remove = Module['removeRunDependency'];
+  Module['removeRunDependency'] = function (id) {
+    if (String(id).indexOf('florimo-rest.data') >= 0) Module.florimo.restPending = false;
+    return remove.apply(this, arguments);
+  };
   if (Module.florimoStarting) Module.florimoStarting();
   callMain(florimoArguments());
 };
+
+// The rest of the packaged resources, asked for once the first frame is shown.
+// (index.html loads it with the rest when the page starts on a plant's screen.)
+Module.florimo.restPending = !new URLSearchParams(location.search).has('open');
+function florimoLoadRest() {
+  var script = document.createElement('script');
+  script.src = 'florimo-rest.js';
+  script.onerror = function () {
+    console.log('florimo: florimo-rest.js cannot be loaded; the first vegetables stay without pictures');
+    Module.florimo.restPending = false;
+  };
+  document.body.appendChild(script);
+}
 
 Module['florimoShow'] = function (pointer, width, height) {
   var canvas = Module['canvas'];
@@ -102,6 +121,7 @@ Module['florimoShow'] = function (pointer, width, height) {
   if (!Module.florimo.firstFrameAt) {
     Module.florimo.firstFrameAt = performance.now();
     if (Module.florimoFirstFrame) Module.florimoFirstFrame();
+    if (Module.florimo.restPending) florimoLoadRest();
   }
 };
 
