@@ -44,7 +44,10 @@ std::string shortestDecimalPortable(double value) {
     if (exponent < 0) {
         fixed = "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
     } else if (exponent + 1 >= count) {
-        fixed = digits + std::string(std::size_t(exponent + 1 - count), '0');
+        // A whole number is written with its exact digits, as printf's %.0f gives them.
+        char whole[400];
+        std::snprintf(whole, sizeof whole, "%.0f", std::fabs(value));
+        fixed = whole;
     } else {
         fixed = digits.substr(0, std::size_t(exponent + 1)) + "." + digits.substr(std::size_t(exponent + 1));
     }
