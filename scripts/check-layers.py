@@ -18,8 +18,6 @@ LAYERS = [
     ["screens", "practice"],
     # the download overlay, over any screen
     ["download"],
-    # the screen with plants, which opens the overlay
-    ["screens/ContentLayer"],
     # the screens themselves
     ["menu", "play"],
 ]

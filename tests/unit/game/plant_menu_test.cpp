@@ -13,7 +13,7 @@
 #include "engine/notification_center.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
-#include "screens/ContentLayer.h"
+#include "play/ContentLayer.h"
 #include "support/screens_fixture.h"
 
 namespace florimo_test {
