@@ -28,6 +28,8 @@ bool running = false;
 double startedAt = 0;
 unsigned long shownFrames = ~0ul;
 std::vector<uint8_t> rgba;  // the picture as the canvas takes it
+double frameMs = 0;         // time spent in the game's frames, for the benches
+unsigned long frameCount = 0;
 
 void show() {
     engine::Renderer* renderer = engine::Director::shared()->getRenderer();
@@ -71,11 +73,17 @@ void frame() {
     if (program->isHeadless()) {
         const double until = emscripten_get_now() + kHeadlessSliceMs;
         do {
+            const double before = emscripten_get_now();
             more = program->headlessFrame();
+            frameMs += emscripten_get_now() - before;
+            ++frameCount;
             // While the script waits for packs, one frame a turn: the fetches land between turns.
         } while (more && !program->waitingForDownloads() && emscripten_get_now() < until);
     } else {
-        more = program->windowFrame((emscripten_get_now() - startedAt) / 1000);
+        const double before = emscripten_get_now();
+        more = program->windowFrame((before - startedAt) / 1000);
+        frameMs += emscripten_get_now() - before;
+        ++frameCount;
     }
     show();
     EM_ASM({ Module.florimoAfterFrame(); });
@@ -110,6 +118,14 @@ EMSCRIPTEN_KEEPALIVE void florimo_key(int code) {
 EMSCRIPTEN_KEEPALIVE int florimo_download_percent() {
     if (!running || !florimoDownloading()) return -1;
     return DataCenter::shareInstance()->getPercent();
+}
+
+// The game's frames so far and the milliseconds they took (bench/web_compare.py).
+EMSCRIPTEN_KEEPALIVE double florimo_frame_ms() {
+    return frameMs;
+}
+EMSCRIPTEN_KEEPALIVE unsigned long florimo_frames() {
+    return frameCount;
 }
 
 // The tab went to the background or came back.

@@ -32,6 +32,7 @@ async function visit(browser, v) {
   const started = Date.now();
   await page.goto(v.url, { waitUntil: 'domcontentloaded' });
   const percents = [];
+  let fetchingFrom = null, fetchingTo = null;  // when packs were being fetched, ms after the start
   let firstFrame = null, exitCode = null;
   const deadline = started + 1000 * (job.timeoutSeconds || 180);
   while (Date.now() < deadline) {
@@ -43,6 +44,10 @@ async function visit(browser, v) {
     if (state) {
       if (state.first && firstFrame === null) { firstFrame = state.first; receivedBeforeFirstFrame = received; }
       if (state.percent >= 0 && percents[percents.length - 1] !== state.percent) percents.push(state.percent);
+      if (state.percent >= 0) {
+        if (fetchingFrom === null) fetchingFrom = Date.now() - started;
+        fetchingTo = Date.now() - started;
+      }
       if (state.exit !== null) { exitCode = state.exit; break; }
     }
     await new Promise((r) => setTimeout(r, 50));
@@ -52,12 +57,14 @@ async function visit(browser, v) {
     if (data === null) continue;
     fs.writeFileSync(path.join(v.out, name), name.endsWith('.png') ? Buffer.from(data, 'base64') : data);
   }
+  const frames = await page.evaluate(() => [Module._florimo_frames(), Module._florimo_frame_ms()]).catch(() => [0, 0]);
   const storage = await page.evaluate(() => Module.florimoStorageFiles()).catch(() => []);
   fs.writeFileSync(path.join(v.out, 'storage.json'), JSON.stringify(storage, null, 1));
   fs.writeFileSync(path.join(v.out, 'console.txt'), consoleLines.join('\n') + '\n');
   fs.writeFileSync(path.join(v.out, 'percents.json'), JSON.stringify(percents));
   fs.writeFileSync(path.join(v.out, 'result.json'), JSON.stringify({
     exitCode, firstFrameMs: firstFrame, bytesBeforeFirstFrame: receivedBeforeFirstFrame,
+    frames: frames[0], frameMs: frames[1], fetchingMs: fetchingFrom === null ? null : fetchingTo - fetchingFrom,
     seconds: (Date.now() - started) / 1000 }));
   if (v.pageShot) await page.screenshot({ path: path.join(v.out, v.pageShot) });
   await page.close();
