@@ -120,6 +120,11 @@ EMSCRIPTEN_KEEPALIVE int florimo_download_percent() {
     return DataCenter::shareInstance()->getPercent();
 }
 
+// Ends the run as the script's "quit" would (a test that played the page by hand).
+EMSCRIPTEN_KEEPALIVE void florimo_quit() {
+    if (running) end();
+}
+
 // The game's frames so far and the milliseconds they took (bench/web_compare.py).
 EMSCRIPTEN_KEEPALIVE double florimo_frame_ms() {
     return frameMs;

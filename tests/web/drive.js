@@ -30,11 +30,36 @@ async function visit(browser, v) {
   await client.send('Network.enable');
   client.on('Network.loadingFinished', (e) => { received += e.encodedDataLength; });
   const started = Date.now();
+  const deadline = started + 1000 * (job.timeoutSeconds || 180);
   await page.goto(v.url, { waitUntil: 'domcontentloaded' });
+  // Input through the page as a person gives it: taps at design points (1280 x 720, origin bottom
+  // left) on the canvas wherever the page laid it out, keys by name, pauses in milliseconds.
+  const acting = (async () => {
+    for (const a of v.actions || []) {
+      // {"log": TEXT, "count": N}: until the console has shown N lines with TEXT (the screens' own
+      // "scene started" lines say when a control is there to be touched).
+      if (a.log) {
+        while (consoleLines.filter((l) => l.includes(a.log)).length < (a.count || 1) && Date.now() < deadline)
+          await new Promise((r) => setTimeout(r, 20));
+      }
+      if (a.wait) await new Promise((r) => setTimeout(r, a.wait));
+      if (a.quit) await page.evaluate(() => Module._florimo_quit());
+      if (a.key) await page.keyboard.press(a.key);
+      if (a.tap || a.touch) {
+        const box = await page.evaluate(() => {
+          const r = document.getElementById('florimo').getBoundingClientRect();
+          return { x: r.left, y: r.top, w: r.width, h: r.height };
+        });
+        const [dx, dy] = a.tap || a.touch;
+        const x = box.x + dx * box.w / 1280, y = box.y + (720 - dy) * box.h / 720;
+        if (a.tap) await page.mouse.click(x, y);
+        else await page.touchscreen.tap(x, y);
+      }
+    }
+  })();
   const percents = [];
   let fetchingFrom = null, fetchingTo = null;  // when packs were being fetched, ms after the start
   let firstFrame = null, exitCode = null;
-  const deadline = started + 1000 * (job.timeoutSeconds || 180);
   while (Date.now() < deadline) {
     const state = await page.evaluate(() => {
       if (!window.Module || !Module.florimo) return null;
@@ -52,6 +77,7 @@ async function visit(browser, v) {
     }
     await new Promise((r) => setTimeout(r, 50));
   }
+  await acting;
   for (const name of v.files || []) {
     const data = await page.evaluate((n) => n.endsWith('.png') ? Module.florimoPicture(n) : Module.florimoRecord(n), name);
     if (data === null) continue;

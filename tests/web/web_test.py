@@ -285,6 +285,26 @@ class WebTest(unittest.TestCase):
         self.compare("grow", "open=vegetable1,2&lang=en", ["--open", "vegetable1", "2", "--lang", "en"], lines,
                      ["grow_0.png"] + ["grow_%d.png" % k for k in range(1, 7)] + ["grow_written.png"])
 
+    def test_page_input_reaches_the_game_through_the_bars(self):
+        """A tab of another shape: the canvas keeps 16:9 between bars, and a click, a finger and the
+        keyboard land where the game drew its controls."""
+        home, menu = "scene started: HomeLayer", "scene started: MenuLayer"
+        folder = self.drive([{"name": "input", "query": "record", "width": 900, "height": 900, "pageShot": "page.png",
+                              "actions": [{"log": home, "wait": 500}, {"tap": [640, 360]},  # the box: vegetables
+                                          {"log": menu, "wait": 500}, {"key": "Escape"},  # Back: home again
+                                          {"log": home, "count": 2, "wait": 500}, {"touch": [640, 360]},  # a finger
+                                          {"log": menu, "count": 2, "wait": 300}, {"quit": True}]}])[0]
+        scenes = [json.loads(line)["scene"] for line in self.read(folder, "scenes.jsonl").splitlines()]
+        self.assertEqual(scenes, ["ZelkinLayer", "HomeLayer", "LoadingLayer", "MenuLayer", "HomeLayer", "LoadingLayer",
+                                  "MenuLayer"])
+        from PIL import Image
+        page = Image.open(os.path.join(folder, "page.png")).convert("RGB")
+        self.assertEqual(page.size, (900, 900))
+        # 900 x 506 in the middle, black bars above and below
+        self.assertEqual(page.getpixel((450, 100)), (0, 0, 0))
+        self.assertEqual(page.getpixel((450, 800)), (0, 0, 0))
+        self.assertNotEqual(page.getpixel((450, 450)), (0, 0, 0))
+
     def fetch_carrot(self, name):
         script = self.script(name + ".txt", ["wait 3", "tap 640 360", "wait 4.5", "downloads 10", "tap " + CARROT,
                                              "wait 0.5", "downloads 60",
