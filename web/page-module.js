@@ -48,17 +48,48 @@ function florimoWatchStorage() {
   });
 }
 
-function florimoSync(done) {
+// One write of the storage through to IndexedDB at a time; done(error) once, error null when it
+// took everything. A write IndexedDB refuses (a full quota) aborts its transaction, which IDBFS's
+// sync does not report (it never answers): the transaction the sync opens is watched here too.
+var florimoSyncFailed = null;
+if (typeof IDBDatabase !== 'undefined') {
+  var florimoTransaction = IDBDatabase.prototype.transaction;
+  IDBDatabase.prototype.transaction = function () {
+    var t = florimoTransaction.apply(this, arguments);
+    var fail = florimoSyncFailed;
+    if (fail) {
+      t.addEventListener('abort', function () { fail(t.error || new Error('aborted')); });
+      t.addEventListener('error', function () { fail(t.error || new Error('refused')); });
+    }
+    return t;
+  };
+}
+function florimoWriteThrough(done) {
   var state = Module.florimo;
-  if (state.syncing || !state.dirty) { if (done) done(); return; }
+  if (state.syncing) { setTimeout(function () { florimoWriteThrough(done); }, 10); return; }
   state.dirty = false;
   state.syncing = true;
-  FS.syncfs(false, function (error) {
+  var finished = false;
+  var finish = function (error) {
+    if (finished) return;
+    finished = true;
+    florimoSyncFailed = null;
     state.syncing = false;
-    if (error) console.log('storage: IndexedDB refused the write (' + error + ')');
-    if (done) done();
-  });
+    if (error) {
+      state.dirty = true;  // what it did not take is written again, a little later
+      state.retryAt = performance.now() + 2000;
+      console.log('storage: IndexedDB refused the write (' + error + ')');
+    }
+    done(error || null);
+  };
+  florimoSyncFailed = finish;
+  FS.syncfs(false, finish);
 }
+
+// Writes the storage through at once (after any write in flight); done(true) when IndexedDB took it.
+Module['florimoSyncNow'] = function (done) {
+  florimoWriteThrough(function (error) { done(!error); });
+};
 
 Module['preRun'].push(function () {
   FS.mkdir('/storage');
@@ -125,11 +156,13 @@ Module['florimoShow'] = function (pointer, width, height) {
   }
 };
 
-Module['florimoAfterFrame'] = function () { florimoSync(); };
+Module['florimoAfterFrame'] = function () {
+  var state = Module.florimo;
+  if (state.dirty && !state.syncing && !(performance.now() < state.retryAt)) florimoWriteThrough(function () {});
+};
 
 Module['florimoEnded'] = function (code) {
-  Module.florimo.dirty = true;
-  florimoSync(function () {
+  florimoWriteThrough(function () {
     Module.florimo.exitCode = code;
     console.log('florimo: ended with exit code ' + code);
   });

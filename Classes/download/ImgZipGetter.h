@@ -139,11 +139,17 @@ class ImgZipGetter final : public engine::Ref {
     void cancel() { stopWorkers(); }
     // Main thread: starts unpacking the finished download (once per download).
     void toUnZip();
+#if defined(__EMSCRIPTEN__)
+    // The browser's storage has written an unpacked pack through (or refused it: full).
+    static void storageKept(int ticket, bool ok);
+#endif
     void sendErrorMessage(ErrorCode code);
 
     // The host's storage folder (refreshed from the host), followed by `tail`.
     std::string getDownloadParentPath(const std::string& tail);
-    Helper* getHelper() const { return helper.get(); }
+    Helper* getHelper() const {
+        return helper.get();
+    }
 
     // Asks the host for its storage folder ("getSdPath"); `previous` when the host lacks the method,
     // gives none or gives a folder longer than 99 bytes (refused, logged in the name of `asker`).

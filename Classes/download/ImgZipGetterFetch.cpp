@@ -2,23 +2,30 @@
 // page's origin instead of libcurl on a worker thread. The callbacks arrive on the main thread
 // between frames; the body is checked (length, the index's size and SHA-256) and written whole to
 // "<zip>.part", then renamed, as the desktop transfer does; the unpacking runs on the main thread,
-// one pack at a time, a frame after the pack arrived.
+// one pack at a time, and counts once the browser's storage (IndexedDB) has taken it.
 #if defined(__EMSCRIPTEN__)
 
+#include <emscripten.h>
 #include <emscripten/fetch.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "download/ImgZipGetter.h"
+#include "download/PackRecord.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
-#include "engine/scheduler.h"
 #include "engine/sha256.h"
+#include "engine/zip_reader.h"
 
 namespace {
 
@@ -225,18 +232,100 @@ void ImgZipGetter::transferEnded(std::optional<_Message> outcome) {
     finishWorker(outcome);
 }
 
-// The unpacking of one pack at a time, each on a frame of its own (the frame after it was asked
-// for), so a pack's arrival and its unpacking never share a frame.
+namespace {
+
+// An unpacked pack waiting for the browser's storage to take it: what it added, to take it out
+// again when the storage refuses (full), and the record of packs as it was before.
+struct KeepRequest {
+    engine::RefPtr<ImgZipGetter> getter;
+    std::string zipPath;
+    std::vector<std::string> added;  // new top-level items of the pack's folder
+    std::optional<std::string> record;
+    unsigned long generation = 0;
+};
+std::map<int, KeepRequest> keepRequests;
+int nextKeepTicket = 1;
+
+// Writes the storage through to IndexedDB now; answers florimo_storage_kept(ticket, ok) once done.
+EM_JS(void, keepStorage, (int ticket),
+      { Module.florimoSyncNow(function(ok) { Module._florimo_storage_kept(ticket, ok ? 1 : 0); }); });
+
+// The top-level names of the pack's folder that the zip brings and the folder does not have yet.
+std::vector<std::string> freshItems(const ImgZipGetter::UnzipArgs& args) {
+    std::vector<std::string> fresh;
+    engine::ZipReader zip;
+    unsigned long count = 0;
+    if (!zip.open(args.zipPath) || !zip.readGlobalInfo(count) || !zip.goToFirstEntry()) return fresh;
+    for (;;) {
+        std::string name;
+        uint64_t size = 0;
+        if (!zip.currentEntryInfo(name, size)) break;
+        const std::string top = name.substr(0, name.find('/'));
+        std::error_code ec;
+        if (!top.empty() && top != "." && top != ".." &&
+            std::find(fresh.begin(), fresh.end(), top) == fresh.end() &&
+            !std::filesystem::exists(std::filesystem::symlink_status(args.targetFolder + top, ec)))
+            fresh.push_back(top);
+        if (zip.goToNextEntry() != engine::ZipReader::Next::Moved) break;
+    }
+    return fresh;
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void florimo_storage_kept(int ticket, int ok) {
+    ImgZipGetter::storageKept(ticket, ok != 0);
+}
+
+// The pack is in only once the browser's storage holds it: refused there (a full quota), it is
+// taken out again, so the next start finds what it found before, and fails as a pack that could
+// not be written.
+void ImgZipGetter::storageKept(int ticket, bool ok) {
+    auto found = keepRequests.find(ticket);
+    if (found == keepRequests.end()) return;
+    KeepRequest request = std::move(found->second);
+    keepRequests.erase(found);
+    ImgZipGetter* getter = request.getter.get();
+    if (getter->unzipGeneration != request.generation || !getter->unzipRunning) return;
+    if (ok) {
+        getter->finishWorker(_Message{kMessageUnpacked, 0});
+        return;
+    }
+    engine::log("ImgZipGetter: the browser's storage refused %s (full); nothing of it is kept",
+                request.zipPath.c_str());
+    const std::string folder = engine::FileUtils::directoryOf(request.zipPath);
+    std::error_code ec;
+    for (const std::string& item : request.added) std::filesystem::remove_all(folder + item, ec);
+    const std::string recordFile = getter->sdPath + PackRecord::kFileName;
+    if (request.record)
+        engine::FileUtils::writeFileAtomically(recordFile, *request.record);
+    else
+        std::filesystem::remove(recordFile, ec);
+    engine::logWarning("解压ZIP文件失败");
+    getter->finishWorker(_Message{kMessageUnpackFailed, kErrorCodeUncompress});
+}
+
+// One pack at a time, unpacked on the main thread the frame after it was asked for, and reported
+// once the browser's storage has taken it.
 void ImgZipGetter::startUnzip(const UnzipArgs& args) {
     ++runningWorkers;
     unzipRunning = true;
     engine::RefPtr<ImgZipGetter> self(this);
-    auto* scheduler = engine::Director::shared()->getScheduler();
     const unsigned long generation = ++unzipGeneration;
-    scheduler->schedule(
+    engine::Director::shared()->getScheduler()->schedule(
         [self, args, generation](float) {
             if (self->unzipGeneration != generation || !self->unzipRunning) return;
-            self->finishWorker(self->thr_fn(args));
+            KeepRequest keep{self, args.zipPath, freshItems(args),
+                             engine::FileUtils::shared()->readText(self->sdPath + PackRecord::kFileName),
+                             generation};
+            std::optional<_Message> outcome = self->thr_fn(args);
+            if (!outcome || outcome->kind != kMessageUnpacked) {
+                self->finishWorker(outcome);
+                return;
+            }
+            const int ticket = nextKeepTicket++;
+            keepRequests[ticket] = std::move(keep);
+            keepStorage(ticket);
         },
         static_cast<const void*>(this), "unzip" + std::to_string(generation), 0, 0);
 }

@@ -29,6 +29,10 @@ async function visit(browser, v) {
   const client = await page.target().createCDPSession();
   await client.send('Network.enable');
   client.on('Network.loadingFinished', (e) => { received += e.encodedDataLength; });
+  // A small quota for the page's origin: its IndexedDB fills up as a full device would.
+  if (v.quotaBytes) {
+    await client.send('Storage.overrideQuotaForOrigin', { origin: new URL(v.url).origin, quotaSize: v.quotaBytes });
+  }
   const started = Date.now();
   const deadline = started + 1000 * (job.timeoutSeconds || 180);
   await page.goto(v.url, { waitUntil: 'domcontentloaded' });

@@ -10,7 +10,8 @@ own that serves the site and the content kit's pack tree on one origin, and can 
   board by touch traces; then a reload: the carrot opens with no download and the garden counts it.
 - The same scripts played by the desktop program headless and by the page give the same scene and
   sound records and the same pixels; a difference fails and keeps both pictures.
-- Bad input: a pack cut short, an index that lies about a pack: the desktop's toasts, nothing kept.
+- Bad input: a pack cut short, an index that lies about a pack, a browser storage that is full: the
+  desktop's toasts, nothing kept.
 """
 import argparse
 import http.server
@@ -305,11 +306,19 @@ class WebTest(unittest.TestCase):
         self.assertEqual(page.getpixel((450, 800)), (0, 0, 0))
         self.assertNotEqual(page.getpixel((450, 450)), (0, 0, 0))
 
-    def fetch_carrot(self, name):
+    def fetch_carrot(self, name, **visit):
         script = self.script(name + ".txt", ["wait 3", "tap 640 360", "wait 4.5", "downloads 10", "tap " + CARROT,
                                              "wait 0.5", "downloads 60",
                                              "wait 2"])
-        return self.drive([{"name": name, "query": "headless&record&seed=1&script=" + script}])[0]
+        return self.drive([dict(name=name, query="headless&record&seed=1&script=" + script, **visit)])[0]
+
+    def test_a_full_browser_storage_refuses_the_pack_whole(self):
+        self.server.packs = {"images/vegetable1/carrot.zip"}
+        folder = self.fetch_carrot("quota", quotaBytes=1024 * 1024)
+        self.assertIn(UNPACK_TOAST, self.toasts(folder))
+        self.assertNotIn("胡萝卜下载完成!", self.toasts(folder))
+        self.assertIn("the browser's storage refused", self.read(folder, "log.txt"))
+        self.assertNothingKept(folder)
 
     def assertNothingKept(self, folder):
         with open(os.path.join(folder, "storage.json")) as f:
