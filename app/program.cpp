@@ -118,7 +118,7 @@ int Program::start() {
         if (recorder_.isOpen()) recorder_.sceneStarted(engine::Director::shared()->getTotalTime(), name);
     });
 
-    launchFlorimoGame(options_.server);
+    launchFlorimoGame();
     setFlorimoLanguage(options_.language);
     if (!options_.openSeries.empty()) {
         // The plant menu would fetch them first; straight onto the play screen they would be blanks.
@@ -218,6 +218,7 @@ void Program::setUpWorld(const std::string& resources, std::unique_ptr<engine::R
     // Headless, the run ends as soon as its script says so: nothing is heard, nothing drains.
     world.engine.soundLeftRunningAtEnd = options_.headless;
     world.storage = options_.storage;
+    world.server = options_.server;
     world.onExit = [this] { exitRequested_ = true; };
     world_ = std::make_unique<World>(std::move(world));
 }
@@ -248,8 +249,8 @@ bool Program::headlessFrame() {
     engine::Director* director = engine::Director::shared();
     const ScriptRunner::State state =
         runner_ ? runner_->advance(director->getTotalTime()) : ScriptRunner::State::Finished;
-    director->drawFrame(
-        static_cast<float>(kFrameSeconds));  // the last one delivers what the script's end queued
+    // The last one delivers what the script's end queued.
+    director->drawFrame(static_cast<float>(kFrameSeconds));
     return state == ScriptRunner::State::Running && !director->hasEnded() && !exitRequested_ &&
            failure_.empty() && !stopRequested();
 }

@@ -101,22 +101,29 @@ struct TransferContext {
                 engine::log("ImgZipGetter: %s is larger than any pack; refused", request->url.c_str());
             else
                 engine::logWarning("联网超时 %i", int(status));
-            getter->transferEnded(ImgZipGetter::_Message{ImgZipGetter::kMessageError, kErrorCodeNetwork});
+            getter->transferEnded(ImgZipGetter::Message{ImgZipGetter::kMessageError, kErrorCodeNetwork});
             return;
         }
         getter->transferEnded(getter->keepPack(request->url, request->destination, body));
     }
 };
 
+void ImgZipGetter::initTransfers() {}
+
 void ImgZipGetter::stopWorkers() {
+    // A request in flight finishes in the browser and is dropped; an unpacking waiting for its turn
+    // or for the storage is forgotten, as the desktop's cancelled workers are.
     if (activeFetch) static_cast<FetchRequest*>(activeFetch)->getter = nullptr;
     activeFetch = nullptr;
     transferRunning = false;
     runningWorkers = 0;
     pendingUnzips.clear();
     unzipRunning = false;
+    ++unzipGeneration;
     helper->clear();
 }
+
+void ImgZipGetter::cancelSocket() {}
 
 void ImgZipGetter::checkIndex() {
     {
@@ -130,29 +137,24 @@ void ImgZipGetter::checkIndex() {
     TransferContext::start(this, FetchKind::Index, indexUrl, "");
 }
 
-void ImgZipGetter::download(std::string url, std::string relativePath, bool unzip, std::string required,
-                            std::string name) {
+void ImgZipGetter::download(PackRequest request, bool unzip) {
     if (transferRunning) {
-        engine::log("ImgZipGetter: the download of %s is cancelled for %s", storagePath.c_str(), url.c_str());
-        const bool unpacking = unzipRunning;
-        std::deque<UnzipArgs> waiting = pendingUnzips;
+        engine::log("ImgZipGetter: the download of %s is cancelled for %s", storagePath.c_str(),
+                    request.address.c_str());
         stopWorkers();
-        // The transfer is cancelled; unpackings already under way go on, as beside the desktop's.
-        unzipRunning = unpacking;
-        pendingUnzips = waiting;
     }
     unzipStarted = false;
-    storagePath = getDownloadParentPath(relativePath);
+    pack = std::move(request);
+    pack.sha256.clear();
+    storagePath = getDownloadParentPath(pack.path);
     unzipAfterDownload = unzip;
-    this->url = url;
-    record = {"", relativePath, name, required};
-    const std::string zipFolder = engine::FileUtils::directoryOf(relativePath);
+    // The required file is named from the storage folder; the unpacker wants it from the zip's.
+    const std::string zipFolder = engine::FileUtils::directoryOf(pack.path);
     requiredFile.clear();
-    if (required.starts_with(zipFolder) && required.size() > zipFolder.size())
-        requiredFile = required.substr(zipFolder.size());
-    else if (!required.empty())
-        engine::log("ImgZipGetter: %s is not beside %s; not required", required.c_str(),
-                    relativePath.c_str());
+    if (pack.probe.starts_with(zipFolder) && pack.probe.size() > zipFolder.size())
+        requiredFile = pack.probe.substr(zipFolder.size());
+    else if (!pack.probe.empty())
+        engine::log("ImgZipGetter: %s is not beside %s; not required", pack.probe.c_str(), pack.path.c_str());
     helper->resetPercent();
     ++runningWorkers;
     transferRunning = true;
@@ -160,9 +162,9 @@ void ImgZipGetter::download(std::string url, std::string relativePath, bool unzi
     engine::log("director = %s", folder.c_str());
     if (!createDirectory(folder)) {
         engine::log("ImgZipGetter: can not create folder %s", folder.c_str());
-        transferEnded(_Message{kMessageError, kErrorCodeNetwork});
+        transferEnded(Message{kMessageError, kErrorCodeNetwork});
     } else {
-        engine::log("url = %s", url.c_str());
+        engine::log("url = %s", pack.address.c_str());
         bool indexFirst = false;
         {
             std::lock_guard<std::mutex> lock(indexMutex);
@@ -172,7 +174,7 @@ void ImgZipGetter::download(std::string url, std::string relativePath, bool unzi
         if (indexFirst)
             TransferContext::start(this, FetchKind::Index, indexUrl, "");
         else
-            TransferContext::start(this, FetchKind::Pack, url, storagePath);
+            TransferContext::start(this, FetchKind::Pack, pack.address, storagePath);
     }
     engine::log("errCode = %d", 0);
 }
@@ -194,13 +196,13 @@ void ImgZipGetter::indexArrived(const std::string* text, int status) {
     }
     indexThenPack = false;
     engine::log("GetTotalFileLenth");
-    TransferContext::start(this, FetchKind::Pack, url, storagePath);
+    TransferContext::start(this, FetchKind::Pack, pack.address, storagePath);
 }
 
-std::optional<ImgZipGetter::_Message> ImgZipGetter::keepPack(const std::string& url,
-                                                             const std::string& destination,
-                                                             const std::string& body) {
-    const _Message failed{kMessageError, kErrorCodeNetwork};
+std::optional<ImgZipGetter::Message> ImgZipGetter::keepPack(const std::string& url,
+                                                            const std::string& destination,
+                                                            const std::string& body) {
+    const Message failed{kMessageError, kErrorCodeNetwork};
     engine::log("downloadFileLenth = %f", double(body.size()));
     if (uint64_t(body.size()) > getLimits().maxPackBytes) {
         engine::log("ImgZipGetter: %s gave %zu bytes, more than any pack; refused", url.c_str(), body.size());
@@ -209,7 +211,7 @@ std::optional<ImgZipGetter::_Message> ImgZipGetter::keepPack(const std::string& 
     if (const char* refusal = indexRefusal(url, engine::Sha256::ofBytes(body), (long long)body.size())) {
         engine::log("ImgZipGetter: %s is refused: %s", url.c_str(), refusal);
         // A pack that arrived whole but is not the one the index lists: damaged, not a network fault.
-        return _Message{kMessageError, kErrorCodeUncompress};
+        return Message{kMessageError, kErrorCodeUncompress};
     }
     const std::string part = destination + ".part";
     if (!engine::FileUtils::writeFileAtomically(part, body)) {
@@ -224,10 +226,10 @@ std::optional<ImgZipGetter::_Message> ImgZipGetter::keepPack(const std::string& 
     }
     engine::log("CURLE_OK");
     engine::log("下载完成");
-    return _Message{unzipAfterDownload ? kMessageUnzip : kMessageSucceed, 0};
+    return Message{unzipAfterDownload ? kMessageUnzip : kMessageSucceed, 0};
 }
 
-void ImgZipGetter::transferEnded(std::optional<_Message> outcome) {
+void ImgZipGetter::transferEnded(std::optional<Message> outcome) {
     transferRunning = false;
     finishWorker(outcome);
 }
@@ -288,7 +290,7 @@ void ImgZipGetter::storageKept(int ticket, bool ok) {
     ImgZipGetter* getter = request.getter.get();
     if (getter->unzipGeneration != request.generation || !getter->unzipRunning) return;
     if (ok) {
-        getter->finishWorker(_Message{kMessageUnpacked, 0});
+        getter->finishWorker(Message{kMessageUnpacked, 0});
         return;
     }
     engine::log("ImgZipGetter: the browser's storage refused %s (full); nothing of it is kept",
@@ -302,7 +304,7 @@ void ImgZipGetter::storageKept(int ticket, bool ok) {
     else
         std::filesystem::remove(recordFile, ec);
     engine::logWarning("解压ZIP文件失败");
-    getter->finishWorker(_Message{kMessageUnpackFailed, kErrorCodeUncompress});
+    getter->finishWorker(Message{kMessageUnpackFailed, kErrorCodeUncompress});
 }
 
 // One pack at a time, unpacked on the main thread the frame after it was asked for, and reported
@@ -318,7 +320,7 @@ void ImgZipGetter::startUnzip(const UnzipArgs& args) {
             KeepRequest keep{self, args.zipPath, freshItems(args),
                              engine::FileUtils::shared()->readText(self->sdPath + PackRecord::kFileName),
                              generation};
-            std::optional<_Message> outcome = self->thr_fn(args);
+            std::optional<Message> outcome = self->thr_fn(args);
             if (!outcome || outcome->kind != kMessageUnpacked) {
                 self->finishWorker(outcome);
                 return;
