@@ -32,6 +32,7 @@ ARGS = None
 L, B, S = 420, 120, 440  # the practice board's square, as "practice: board L B S" logs it
 UPPER_TOOL = "tap 1205 578"
 CARROT = "758 525"  # the carrot's picture on the vegetables' menu
+PEN = "tap 541 687"  # the pen above the characters: the practice board
 NETWORK_TOAST = "文件下载错误，请检查网络!"
 UNPACK_TOAST = "解压失败!"
 
@@ -208,7 +209,7 @@ class WebTest(unittest.TestCase):
             "tap " + CARROT, "wait 0.5",  # missing: fetched now, the overlay shows how far
             "downloads 60", "wait 1.5", "shot road_1_fetched.png",
             "tap " + CARROT, "wait 4", "shot road_2_play.png",
-        ] + grow() + ["shot road_3_grown.png", "tap 530 656", "wait 0.5"] + traces(self.carrot_strokes()) + [
+        ] + grow() + ["shot road_3_grown.png", PEN, "wait 0.5"] + traces(self.carrot_strokes()) + [
             "wait 1", "shot road_4_written.png", "back", "wait 0.5"])
         again = self.script("again.txt", [
             "wait 3", "shot again_1_home.png", "tap 640 360", "wait 4.5", "tap " + CARROT, "wait 4",
@@ -273,6 +274,7 @@ class WebTest(unittest.TestCase):
             if box:
                 self.kept = True
             self.assertIsNone(box, "%s differs in %s (both kept: %s_page/ and %s_desktop/)" % (shot, box, name, name))
+        return page
 
     def test_page_matches_desktop_on_welcome_and_home(self):
         self.compare("home", None, [], ["wait 1", "shot home_1_welcome.png", "wait 2.5", "shot home_2_home.png"],
@@ -281,10 +283,11 @@ class WebTest(unittest.TestCase):
     def test_page_matches_desktop_growing_and_writing(self):
         with open(os.path.join(ARGS.content, "packaged/Images/vegetable1/xi/xi_strokes.txt"), encoding="utf-8") as f:
             strokes = medians(f.read())
-        lines = ["wait 3.5", "shot grow_0.png"] + grow("grow") + ["tap 530 656", "wait 0.5"] + traces(strokes) + [
+        lines = ["wait 3.5", "shot grow_0.png"] + grow("grow") + [PEN, "wait 0.5"] + traces(strokes) + [
             "wait 0.5", "shot grow_written.png"]
-        self.compare("grow", "open=vegetable1,2&lang=en", ["--open", "vegetable1", "2", "--lang", "en"], lines,
-                     ["grow_0.png"] + ["grow_%d.png" % k for k in range(1, 7)] + ["grow_written.png"])
+        page = self.compare("grow", "open=vegetable1,2&lang=en", ["--open", "vegetable1", "2", "--lang", "en"], lines,
+                            ["grow_0.png"] + ["grow_%d.png" % k for k in range(1, 7)] + ["grow_written.png"])
+        self.assertIn("practice: 西 written", self.read(page, "log.txt"))
 
     def test_page_input_reaches_the_game_through_the_bars(self):
         """A tab of another shape: the canvas keeps 16:9 between bars, and a click, a finger and the

@@ -360,6 +360,10 @@ class SdlRenderer final : public Renderer {
         return static_cast<const uint8_t*>(surface_->pixels);
     }
 
+    void prepareTexture(Texture2D* texture) override {
+        if (texture) handleFor(texture);
+    }
+
     void releaseTexture(Texture2D* texture) override {
         auto* handle = static_cast<TextureHandle*>(texture ? texture->backendHandle() : nullptr);
         if (handle && handle->owner == state_) texture->setBackendHandle(nullptr);
