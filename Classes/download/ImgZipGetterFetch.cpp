@@ -41,6 +41,10 @@ struct FetchRequest {
     FetchKind kind = FetchKind::Pack;
     std::string url, destination;
     bool tooLarge = false;
+    // The watchdog's view, in real milliseconds: when it began, the bytes so far, the last second it
+    // measured, and the last time the transfer ran faster than the low-speed limit.
+    double startedAt = 0, tickAt = 0, fastAt = 0;
+    uint64_t bytes = 0, tickBytes = 0, total = 0;
 };
 
 }  // namespace
@@ -63,7 +67,45 @@ struct TransferContext {
         attr.timeoutMSecs =
             unsigned((l.graceSeconds + long(l.maxPackBytes / uint64_t(l.minAverageBytesPerSecond))) * 1000);
         getter->activeFetch = request;
+        request->startedAt = request->tickAt = request->fastAt = emscripten_get_now();
+        engine::Director::shared()->getScheduler()->schedule(
+            [request](float) { watch(request); }, static_cast<const void*>(request), "watchdog", 1.0f);
         emscripten_fetch(&attr, url.c_str());
+    }
+
+    // The desktop's limits, which the browser's fetch does not know: a transfer slower than the
+    // low-speed limit over its stretch, one that cannot average the minimum rate over its length
+    // after the grace, or an index that does not come in time ends as a network error. The request
+    // itself finishes in the browser and is dropped then.
+    static void watch(FetchRequest* request) {
+        ImgZipGetter* getter = request->getter;
+        if (!getter) return;
+        const ImgZipGetter::Limits l = ImgZipGetter::getLimits();
+        const double now = emscripten_get_now(), seconds = (now - request->startedAt) / 1000;
+        const char* why = nullptr;
+        if (request->kind == FetchKind::Index) {
+            if (seconds > double(l.connectSeconds + l.lowSpeedSeconds)) why = "no answer in time";
+        } else if (now - request->tickAt >= 1000) {
+            const double rate = double(request->bytes - request->tickBytes) * 1000 / (now - request->tickAt);
+            if (rate >= double(l.lowSpeedBytesPerSecond)) request->fastAt = now;
+            request->tickAt = now;
+            request->tickBytes = request->bytes;
+            if (now - request->fastAt >= 1000.0 * double(l.lowSpeedSeconds))
+                why = "slower than the low-speed limit";
+        }
+        if (!why && request->kind == FetchKind::Pack && request->total > 0 &&
+            seconds > double(l.graceSeconds) +
+                          double(request->total) / double(std::max(1L, l.minAverageBytesPerSecond)))
+            why = "too slow to finish in time";
+        if (!why) return;
+        engine::log("ImgZipGetter: %s: %s; given up", request->url.c_str(), why);
+        engine::Director::shared()->getScheduler()->unschedule("watchdog", request);
+        request->getter = nullptr;
+        getter->activeFetch = nullptr;
+        if (request->kind == FetchKind::Index)
+            getter->indexArrived(nullptr, 0);
+        else
+            getter->transferEnded(ImgZipGetter::Message{ImgZipGetter::kMessageError, kErrorCodeNetwork});
     }
 
     static void progressed(emscripten_fetch_t* fetch) {
@@ -71,6 +113,8 @@ struct TransferContext {
         ImgZipGetter* getter = request->getter;
         if (!getter || request->kind != FetchKind::Pack) return;
         const uint64_t total = fetch->totalBytes, have = fetch->dataOffset + fetch->numBytes;
+        request->bytes = have;
+        request->total = total;
         if (total > ImgZipGetter::getLimits().maxPackBytes) request->tooLarge = true;
         // Only while bytes are still to come: the pack is not in before its unpacking succeeded.
         if (total == 0 || have == 0 || have >= total) return;
@@ -86,6 +130,7 @@ struct TransferContext {
 
     static void finished(emscripten_fetch_t* fetch, bool ok) {
         std::unique_ptr<FetchRequest> request(static_cast<FetchRequest*>(fetch->userData));
+        engine::Director::shared()->getScheduler()->unschedule("watchdog", request.get());
         ImgZipGetter* getter = request->getter;
         const std::string body = ok ? std::string(fetch->data, std::size_t(fetch->numBytes)) : std::string();
         const unsigned short status = fetch->status;

@@ -40,11 +40,12 @@ UNPACK_TOAST = "解压失败!"
 class PackServer:
     """The site at /, the pack tree at /tv/ploven/, on 127.0.0.1 and a free port. Packs not in
     `packs` answer 404; `throttle` bytes a second slows the packs down; a pack in `cut` stops
-    half-way; `index` replaces the served index.json."""
+    half-way, one in `stall` stops sending half-way and keeps the connection open; `index` replaces
+    the served index.json."""
 
     def __init__(self, site, tree, scripts):
         self.site, self.tree, self.scripts = site, tree, scripts
-        self.packs, self.cut, self.throttle, self.index = set(), set(), 0, None
+        self.packs, self.cut, self.stall, self.throttle, self.index = set(), set(), set(), 0, None
         self.requests = []
         server = self
 
@@ -69,6 +70,12 @@ class PackServer:
                 self.send_header("Cache-Control", "no-store")
                 self.end_headers()
                 pack = path.startswith("/tv/ploven/") and path.endswith(".zip")
+                if pack and path[len("/tv/ploven/"):] in server.stall:
+                    self.wfile.write(body[: len(body) // 2])
+                    self.wfile.flush()
+                    time.sleep(30)  # a stalled connection, bounded
+                    self.close_connection = True
+                    return
                 if pack and path[len("/tv/ploven/"):] in server.cut:
                     self.wfile.write(body[: len(body) // 2])
                     self.wfile.flush()
@@ -335,6 +342,14 @@ class WebTest(unittest.TestCase):
         folder = self.fetch_carrot("cut")
         self.assertIn(NETWORK_TOAST, self.toasts(folder))
         self.assertNotIn("胡萝卜下载完成!", self.toasts(folder))
+        self.assertNothingKept(folder)
+
+    def test_a_pack_that_stalls_is_given_up_at_the_low_speed_limit(self):
+        self.server.packs = {"images/vegetable1/carrot.zip"}
+        self.server.stall = {"images/vegetable1/carrot.zip"}
+        folder = self.fetch_carrot("stall")
+        self.assertIn(NETWORK_TOAST, self.toasts(folder)[1:])  # the first is the menu's missing voices
+        self.assertIn("carrot.zip: slower than the low-speed limit; given up", self.read(folder, "log.txt"))
         self.assertNothingKept(folder)
 
     def test_a_pack_the_index_lies_about_is_refused_before_unpacking(self):
