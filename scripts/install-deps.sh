@@ -10,8 +10,8 @@ sources=no
 
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libfontconfig1-dev fonts-noto-cjk fonts-dejavu-core
+  libsdl2-dev libx11-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libfontconfig1-dev fontconfig
   libcurl4-openssl-dev libssl-dev libminizip-dev zlib1g-dev libpugixml-dev libpng-dev libspng-dev libdeflate-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   clang libfuzzer-14-dev libclang-rt-14-dev
@@ -21,6 +21,13 @@ packages=(
   emscripten chromium fonttools
   desktop-file-utils appstream lintian dpkg-dev fakeroot file
 )
+# The fonts the game draws with: the Debian packages of the font table (its last column).
+here=$(cd "$(dirname "$0")/.." && pwd)
+while IFS='|' read -r name _ _ package; do
+  case "$name" in '#'* | '') continue ;; esac
+  package=${package//[[:space:]]/}
+  [ -n "$package" ] && packages+=("$package")
+done < "$here/engine/src/font_faces.txt"
 # Node.js and npm come with the machine; Debian's npm is only a fallback where they are missing.
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 
@@ -64,7 +71,6 @@ if [ "$sources" = yes ] && [ ! -f "$src_list" ]; then
   $SUDO apt-get "${lock[@]}" update -qq
 fi
 
-here=$(cd "$(dirname "$0")/.." && pwd)
 # The web tests drive Chromium through puppeteer-core (no browser of its own: Debian's chromium).
 if [ ! -f "$here/tests/web/node_modules/puppeteer-core/package.json" ]; then
   echo "install-deps: fetching puppeteer-core for the web tests"

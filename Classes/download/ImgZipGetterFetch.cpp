@@ -170,16 +170,17 @@ void ImgZipGetter::stopWorkers() {
 
 void ImgZipGetter::cancelSocket() {}
 
-void ImgZipGetter::checkIndex() {
+bool ImgZipGetter::checkIndex() {
     {
         std::lock_guard<std::mutex> lock(indexMutex);
-        if (indexState != IndexState::Unread || indexUrl.empty()) return;
+        if (indexState != IndexState::Unread || indexUrl.empty()) return false;
     }
-    if (runningWorkers > 0) return;
+    if (runningWorkers > 0) return false;
     ++runningWorkers;
     transferRunning = true;
     indexThenPack = false;
     TransferContext::start(this, FetchKind::Index, indexUrl, "");
+    return true;
 }
 
 void ImgZipGetter::download(PackRequest request, bool unzip) {
