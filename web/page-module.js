@@ -5,7 +5,8 @@
 //
 // Query string: the desktop program's option names, a value after "=" (the two of --open apart by
 // a comma), e.g. ?lang=en&open=crops1,0&seed=1&size=1280x720&script=road.txt&full-redraw
-// `record` keeps the records in memory for whoever drives the page (Module.florimoRecords).
+// `record` keeps the records in memory for whoever drives the page (Module.florimoRecord(NAME),
+// Module.florimoPicture(NAME) for a screenshot).
 
 Module['noExitRuntime'] = true;
 Module['preRun'] = Module['preRun'] || [];
