@@ -12,15 +12,15 @@ and the default build):
 - frame time of the growth road at 1280 x 720: the tomato grown from planting to harvest on the
   virtual clock, the time spent in the game's frames divided by their number (the page counts it
   itself; the desktop's is its run less a run that only starts and quits, over the same frames);
-- one plant's install: the carrot's picture pack fetched from loopback, checked and unpacked (the
-  page: while the download overlay's figure was up; the desktop: its run less the same road with
-  no pack to fetch).
+- one plant's install: the carrot's picture pack fetched from loopback, checked and unpacked: the
+  real time the script's `downloads` waited for it, as both log it.
 nginx serves the site, the carrot's pack and the index on one port (scripts/content-server --site).
 """
 import argparse
 import gzip
 import json
 import os
+import re
 import shutil
 import socket
 import statistics
@@ -32,9 +32,8 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CARROT = "758 525"
 GROW = ["wait 3.5"] + sum((["tap 1205 578", "wait 3"] for _ in range(6)), [])
-INSTALL = ["wait 3", "tap 640 360", "wait 4.5", "downloads 10", "tap " + CARROT, "wait 0.5", "downloads 60",
+INSTALL = ["wait 3", "tap 640 360", "wait 4.5", "downloads 10", "tap " + CARROT, "wait 0.05", "downloads 60",
            "wait 0.5"]
-NO_INSTALL = ["wait 3", "tap 640 360", "wait 4.5", "downloads 10", "wait 0.5", "wait 0.5"]
 
 
 def free_port():
@@ -52,23 +51,33 @@ def write(path, lines):
 def drive(work, url, name):
     out = os.path.join(work, name)
     profile = os.path.join(work, "profile-" + name)
-    job = {"profile": profile, "timeoutSeconds": 300, "visits": [{"url": url, "out": out, "files": []}]}
+    job = {"profile": profile, "timeoutSeconds": 300, "visits": [{"url": url, "out": out, "files": ["log.txt"]}]}
     with open(os.path.join(work, name + ".json"), "w") as f:
         json.dump(job, f)
     subprocess.run(["node", os.path.join(ROOT, "tests/web/drive.js"), os.path.join(work, name + ".json")],
                    cwd=os.path.join(ROOT, "tests/web"), check=True, capture_output=True)
     with open(os.path.join(out, "result.json")) as f:
-        return json.load(f)
+        result = json.load(f)
+    result["log"] = open(os.path.join(out, "log.txt"), encoding="utf-8").read() if os.path.exists(
+        os.path.join(out, "log.txt")) else ""
+    return result
 
 
-def desktop(args, script, storage, server, extra=()):
+def packs_in(log, line):
+    """The real seconds the script's `downloads` on `line` waited, as the script runner logs them."""
+    found = re.search(r"script:%d: the packs were in after ([0-9.]+) s" % line, log)
+    return float(found.group(1)) if found else float("nan")
+
+
+def desktop(args, script, storage, server, extra=(), record=None):
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
     shutil.rmtree(storage, ignore_errors=True)
     os.makedirs(storage)
     started = time.monotonic()
     subprocess.run([os.path.join(args.build, "florimo"), "--headless", "--seed", "1", "--storage", storage,
                     "--server", server, "--resources", os.path.join(args.content, "packaged"), "--script", script]
-                   + list(extra), env=env, check=True, capture_output=True)
+                   + (["--record", record] if record else []) + list(extra), env=env, check=True,
+                   capture_output=True)
     return time.monotonic() - started
 
 
@@ -88,7 +97,6 @@ def main():
     write(os.path.join(tree, "bench/grow.txt"), GROW)
     write(os.path.join(tree, "bench/start.txt"), [])
     write(os.path.join(tree, "bench/install.txt"), INSTALL)
-    write(os.path.join(tree, "bench/no_install.txt"), NO_INSTALL)
     port = free_port()
     env = dict(os.environ, FLORIMO_SERVER_STATE=os.path.join(work, "nginx"),
                FLORIMO_CONTENT_DIR=os.path.join(work, "content"))
@@ -132,15 +140,18 @@ def main():
         print("  page:    %.2f ms a frame (%d frames)" % (page_ms, frames))
         print("  desktop: %.2f ms a frame   page / desktop: %.2f (goal <= 2)" % (desk_frame, page_ms / desk_frame))
 
-        print("\none plant's install (the carrot's pack, 1.3 MB, from loopback)")
-        page_install = [drive(work, base + "/?headless&script=tv/bench/install.txt", "install%d" % k)["fetchingMs"]
-                        for k in range(args.runs)]
-        with_pack = [desktop(args, os.path.join(tree, "bench/install.txt"), storage, base) for _ in range(args.runs)]
-        without = [desktop(args, os.path.join(tree, "bench/no_install.txt"), storage, base) for _ in range(args.runs)]
-        desk_install = (statistics.median(with_pack) - statistics.median(without)) * 1000
-        page_median = statistics.median(page_install)
+        print("\none plant's install (the carrot's pack, 1.3 MB, from loopback): the script's wait for it")
+        line = INSTALL.index("downloads 60") + 1
+        page_install = [packs_in(drive(work, base + "/?headless&record&script=tv/bench/install.txt",
+                                       "install%d" % k)["log"], line) for k in range(args.runs)]
+        record = os.path.join(work, "desktop-record")
+        desk_install = []
+        for _ in range(args.runs):
+            desktop(args, os.path.join(tree, "bench/install.txt"), storage, base, record=record)
+            desk_install.append(packs_in(open(os.path.join(record, "log.txt"), encoding="utf-8").read(), line))
+        page_median, desk_median = statistics.median(page_install) * 1000, statistics.median(desk_install) * 1000
         print("  page:    %6.0f ms" % page_median)
-        print("  desktop: %6.0f ms   page / desktop: %.2f (goal <= 1.5)" % (desk_install, page_median / desk_install))
+        print("  desktop: %6.0f ms   page / desktop: %.2f (goal <= 1.5)" % (desk_median, page_median / desk_median))
     finally:
         subprocess.run([os.path.join(ROOT, "scripts/content-server"), "stop"], env=env, capture_output=True)
         shutil.rmtree(work, ignore_errors=True)

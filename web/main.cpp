@@ -20,7 +20,7 @@
 namespace {
 
 // Headless runs play their virtual clock as fast as the page allows: as many frames as fit in this
-// much of each browser frame, so the page stays responsive and fetches keep arriving.
+// much of each turn of the page's loop, so the page stays responsive and fetches keep arriving.
 constexpr double kHeadlessSliceMs = 12;
 
 std::unique_ptr<app::Program> program;
@@ -172,5 +172,8 @@ int main(int argc, char** argv) {
     running = true;
     startedAt = emscripten_get_now();
     emscripten_set_main_loop(frame, 0, 0);
+    // Headless, the virtual clock does not wait for the screen: the next turn comes as soon as the
+    // browser has run what is due (a fetch's answer), not at its next paint.
+    if (program->isHeadless()) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
     return 0;
 }

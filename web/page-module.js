@@ -34,7 +34,10 @@ function florimoArguments() {
 // Storage writes reach IndexedDB after the frame that made them: a changed file, a rename, a
 // removal under /storage marks the store as changed.
 function florimoWatchStorage() {
-  var under = function (path) { return typeof path === 'string' && path.indexOf('/storage') === 0; };
+  // A pack's zip lives only until it is unpacked: it is not worth writing through.
+  var under = function (path) {
+    return typeof path === 'string' && path.indexOf('/storage') === 0 && !/\.(zip|part)$/.test(path);
+  };
   var close = FS.close;
   FS.close = function (stream) {
     if (stream && (stream.flags & 3) !== 0 && under(stream.path)) Module.florimo.dirty = true;
