@@ -127,10 +127,13 @@ TEST(DataCenterText, ReplaceStrReplacesNonOverlappingOccurrencesLeftToRight) {
 }
 
 TEST(DataCenterServer, PacksAreAskedFromTheTvPlovenFolderOfTheServer) {
-    EXPECT_EQ(DataCenter::getDownloadBaseAddress(), "http://127.0.0.1:8765/tv/ploven/");
+    // The base outlives a test in this process: whatever an earlier test left is put back after.
+    const std::string before = DataCenter::getServerBase();
     DataCenter::setServerBase("http://packs.example:9000/");
     EXPECT_EQ(DataCenter::getDownloadBaseAddress(), "http://packs.example:9000/tv/ploven/");
     DataCenter::setServerBase("http://127.0.0.1:8765");
+    EXPECT_EQ(DataCenter::getDownloadBaseAddress(), "http://127.0.0.1:8765/tv/ploven/");
+    DataCenter::setServerBase(before);
 }
 
 TEST_F(ShellHostTest, AskingAgainForAQueuedPackMovesItToTheEnd) {
