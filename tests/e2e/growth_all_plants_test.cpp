@@ -144,9 +144,7 @@ class GrowthAllPlants : public ::testing::TestWithParam<Plant> {
   protected:
     void SetUp() override {
         kit_ = std::string(FLORIMO_CONTENT_DIR);
-        if (!fs::exists(kit_ + "/packaged/Images/common/MainPlay/mainplay.plist") ||
-            !fs::exists(kit_ + "/server/tv/ploven/sound"))
-            GTEST_SKIP() << "the content kit is not built at " << kit_;
+        ASSERT_TRUE(florimo_test::contentKitBuilt());
         dir_ = folder_.path();
         storage_ = dir_ + "storage/";
         fs::create_directories(storage_);

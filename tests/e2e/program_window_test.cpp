@@ -25,7 +25,12 @@ namespace {
 class VirtualDisplay {
   public:
     bool start() {
-        if (!fs::exists("/usr/bin/Xvfb")) return false;
+        if (!fs::exists("/usr/bin/Xvfb")) {
+            problem_ = "no /usr/bin/Xvfb (scripts/install-deps.sh installs xvfb)";
+            return false;
+        }
+        problem_ =
+            "Xvfb did not start on any display from :" + std::to_string(90 + getpid() % 50) + " to :399";
         for (int n = 90 + getpid() % 50; n < 400; ++n) {
             if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
             const std::string display = ":" + std::to_string(n);
@@ -58,16 +63,19 @@ class VirtualDisplay {
     }
     ~VirtualDisplay() { stop(); }
     const std::string& name() const { return name_; }
+    // Why start() failed: what a display server for these tests needs.
+    const std::string& problem() const { return problem_; }
 
   private:
     pid_t pid_ = -1;
     std::string name_;
+    std::string problem_;
 };
 
 // In a window of the size asked for, or full screen at the display's size (Xvfb's 1280 x 800).
 TEST(ProgramWindow, OpensAWindowUnderXvfbAndSavesWhatItDraws) {
     VirtualDisplay display;
-    if (!display.start()) GTEST_SKIP() << "Xvfb is not available";
+    ASSERT_TRUE(display.start()) << display.problem();
     struct Case {
         std::vector<std::string> flags;
         int width, height;
@@ -230,9 +238,11 @@ bool logSays(const std::string& log, const std::string& text, int seconds) {
 // F11 switches full screen.
 TEST(ProgramWindow, AResizedWindowTakesClicksWhereTheyAreSeenAndF11SwitchesFullScreen) {
     VirtualDisplay display;
-    if (!display.start()) GTEST_SKIP() << "Xvfb is not available";
+    ASSERT_TRUE(display.start()) << display.problem();
     XDriver x;
-    if (!x.open(display.name())) GTEST_SKIP() << "libX11 or libXtst is not available";
+    ASSERT_TRUE(x.open(display.name()))
+        << "libX11.so.6 or libXtst.so.6 could not be loaded (scripts/install-deps.sh "
+           "installs libxtst6)";
     const florimo_test::TempDir folder("florimo-resize");
     const std::string& dir = folder.path();
     const std::string resources = std::string(FLORIMO_CONTENT_DIR) + "/packaged";

@@ -27,7 +27,7 @@ class DownloadLayerTest : public florimo_test::GameTest {
         return florimo_test::WorldOptions(1280, 720, florimo_test::realContentDir());
     }
     void SetUp() override {
-        if (!florimo_test::hasRealContent()) GTEST_SKIP() << "no content kit";
+        ASSERT_TRUE(florimo_test::contentKitBuilt());
         GameTest::SetUp();
         data = DataCenter::shareInstance();
         engine::Scene* scene = engine::Scene::create();
