@@ -15,8 +15,8 @@
 #include "bench_world.h"
 #include "commonClasses/Common/AppManager.h"
 #include "commonClasses/Common/AppPreference.h"
+#include "desktop/native_entry.h"
 #include "engine/image.h"
-#include "host/jni_entry.h"
 #include "menu/MenuLayer.h"
 
 namespace {

@@ -26,6 +26,7 @@
 
 #include "commonClasses/Common/GameLauncher.h"
 #include "commonClasses/Common/GameTypes.h"
+#include "desktop/native_entry.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/image.h"
@@ -39,7 +40,6 @@
 #include "engine/touch.h"
 #include "host/bridge.h"
 #include "host/desktop_host.h"
-#include "host/jni_entry.h"
 #include "support/temp_dir.h"
 #include "world.h"
 
