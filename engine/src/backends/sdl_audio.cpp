@@ -3,8 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "audio_device.h"
 #include "engine/log.h"
+#include "media/audio_device.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "font_renderer.h"
+#include "media/font_renderer.h"
 
 struct _FcCharSet;
 typedef struct _FcCharSet FcCharSet;
