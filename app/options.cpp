@@ -8,7 +8,7 @@
 #include <functional>
 #include <map>
 
-#include "commonClasses/Common/GameLauncher.h"
+#include "commonClasses/Common/SceneFlow/GameLauncher.h"
 
 namespace app {
 namespace {

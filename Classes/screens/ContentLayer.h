@@ -5,7 +5,7 @@
 #pragma once
 
 #include "commonClasses/Common/GameTypes.h"
-#include "download/DownloadLayer.h"
+#include "download/overlay/DownloadLayer.h"
 #include "engine/ref.h"
 #include "screens/ControlDelegate.h"
 #include "screens/PlantInfo.h"

@@ -24,8 +24,8 @@
 #include <utility>
 #include <vector>
 
-#include "commonClasses/Common/GameLauncher.h"
 #include "commonClasses/Common/GameTypes.h"
+#include "commonClasses/Common/SceneFlow/GameLauncher.h"
 #include "desktop/native_entry.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"

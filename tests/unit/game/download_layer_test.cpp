@@ -5,7 +5,7 @@
 #include <string>
 
 #include "commonClasses/Common/DataCenter.h"
-#include "download/DownloadLayer.h"
+#include "download/overlay/DownloadLayer.h"
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "screens/ControlDelegate.h"
