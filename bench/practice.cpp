@@ -29,16 +29,13 @@
 #include "engine/director.h"
 #include "engine/touch.h"
 #include "practice/PracticeBoard.h"
-#include "practice/StrokeData.h"
+#include "practice/StrokeCharacter.h"
 #include "practice/StrokeMatcher.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using bench::millis;
-using practice::Point;
-using practice::Polyline;
-using practice::StrokeCharacter;
 
 constexpr float kFrame = 1.0f / 60;
 constexpr auto kFrameBudget = std::chrono::microseconds(16667);
@@ -60,7 +57,7 @@ std::vector<StrokeCharacter> loadCharacters() {
             const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             StrokeCharacter data;
             std::string error;
-            if (practice::parseStrokeData(text, data, error)) byCharacter[data.character] = std::move(data);
+            if (parseStrokeData(text, data, error)) byCharacter[data.character] = std::move(data);
         }
     }
     std::vector<StrokeCharacter> out;
@@ -68,9 +65,9 @@ std::vector<StrokeCharacter> loadCharacters() {
     return out;
 }
 
-Point centreOf(const Polyline& line) {
-    Point c;
-    for (const Point& p : line) {
+StrokePoint centreOf(const StrokeLine& line) {
+    StrokePoint c;
+    for (const StrokePoint& p : line) {
         c.x += p.x;
         c.y += p.y;
     }
@@ -79,31 +76,31 @@ Point centreOf(const Polyline& line) {
 
 // A small hand's version of a line: bigger or smaller, turned a little, moved, wavy, shaky, and
 // sampled as a finger moving at an uneven speed is (points close together where it is slow).
-Polyline wobble(const Polyline& line, std::mt19937& rng) {
+StrokeLine wobble(const StrokeLine& line, std::mt19937& rng) {
     std::uniform_real_distribution<float> unit(-1, 1);
     const float scale = 1 + 0.15f * unit(rng);
     const float angle = 0.12f * unit(rng);  // about 7 degrees
-    const Point offset{40 * unit(rng), 40 * unit(rng)};
+    const StrokePoint offset{40 * unit(rng), 40 * unit(rng)};
     const float waveAmplitude = 15 * std::fabs(unit(rng));
     const float wavePhase = 3.1416f * unit(rng);
     const float waveLength = 250 + 150 * std::fabs(unit(rng));
     std::normal_distribution<float> shake(0, 4);
 
-    const Point c = centreOf(line);
-    const float length = std::max(practice::pathLength(line), 1.0f);
+    const StrokePoint c = centreOf(line);
+    const float length = std::max(lineLength(line), 1.0f);
     const int samples = std::max(8, int(length / 12));
-    Polyline even = practice::resample(line, samples * 4);
-    Polyline out;
+    StrokeLine even = resampleLine(line, samples * 4);
+    StrokeLine out;
     float at = 0;
     const float speedPhase = 3.1416f * unit(rng);
     for (std::size_t i = 0; i < even.size();) {
         const float t = float(i) / float(even.size() - 1);
-        const Point p = even[i];
+        const StrokePoint p = even[i];
         const float dx = (p.x - c.x) * scale, dy = (p.y - c.y) * scale;
         const float wave = waveAmplitude * std::sin(at / waveLength * 6.2832f + wavePhase);
         // The wave runs across the line's general direction.
-        const Point q{c.x + dx * std::cos(angle) - dy * std::sin(angle) + offset.x + wave * 0.7f,
-                      c.y + dx * std::sin(angle) + dy * std::cos(angle) + offset.y + wave * 0.7f};
+        const StrokePoint q{c.x + dx * std::cos(angle) - dy * std::sin(angle) + offset.x + wave * 0.7f,
+                            c.y + dx * std::sin(angle) + dy * std::cos(angle) + offset.y + wave * 0.7f};
         out.push_back({q.x + shake(rng), q.y + shake(rng)});
         // Uneven speed: 1 to 7 of the fine points a frame.
         const int step = 1 + int(3 * (1 + std::sin(t * 5 + speedPhase)));
@@ -114,11 +111,11 @@ Polyline wobble(const Polyline& line, std::mt19937& rng) {
     return out;
 }
 
-Polyline scribble(const Polyline& near, std::mt19937& rng) {
+StrokeLine scribble(const StrokeLine& near, std::mt19937& rng) {
     std::uniform_real_distribution<float> unit(-1, 1);
-    const Point c = centreOf(near);
-    const float reach = std::max(practice::pathLength(near) / 2, 80.0f);
-    Polyline corners;
+    const StrokePoint c = centreOf(near);
+    const float reach = std::max(lineLength(near) / 2, 80.0f);
+    StrokeLine corners;
     const int count = 5 + int(rng() % 6);
     for (int k = 0; k < count; ++k) corners.push_back({c.x + reach * unit(rng), c.y + reach * unit(rng)});
     return wobble(corners, rng);
@@ -141,29 +138,28 @@ void acceptanceTable() {
     std::map<std::string, int> rightMisses;
     std::size_t strokes = 0;
     for (const StrokeCharacter& c : characters) {
-        strokes += c.strokeCount();
-        for (std::size_t k = 0; k < c.strokeCount(); ++k) {
+        strokes += c.getStrokeCount();
+        for (std::size_t k = 0; k < c.getStrokeCount(); ++k) {
             for (int t = 0; t < kRightTriesPerStroke; ++t) {
-                const auto verdict = practice::matchStroke(wobble(c.medians[k], rng), c.medians, k);
+                const auto verdict = matchStroke(wobble(c.medians[k], rng), c.medians, k);
                 ++right.tries;
                 right.accepted += verdict.matched;
-                if (!verdict.matched) ++rightMisses[practice::reasonName(verdict.reason)];
+                if (!verdict.matched) ++rightMisses[matchReasonName(verdict.reason)];
             }
-            for (std::size_t j = 0; j < c.strokeCount(); ++j) {
+            for (std::size_t j = 0; j < c.getStrokeCount(); ++j) {
                 if (j == k) continue;
                 ++other.tries;
-                other.accepted += practice::matchStroke(wobble(c.medians[j], rng), c.medians, k).matched;
+                other.accepted += matchStroke(wobble(c.medians[j], rng), c.medians, k).matched;
             }
-            Polyline back = c.medians[k];
+            StrokeLine back = c.medians[k];
             std::reverse(back.begin(), back.end());
             for (int t = 0; t < 4; ++t) {
                 ++reversed.tries;
-                reversed.accepted += practice::matchStroke(wobble(back, rng), c.medians, k).matched;
+                reversed.accepted += matchStroke(wobble(back, rng), c.medians, k).matched;
             }
             for (int t = 0; t < kScribblesPerStroke; ++t) {
                 ++scribbles.tries;
-                scribbles.accepted +=
-                    practice::matchStroke(scribble(c.medians[k], rng), c.medians, k).matched;
+                scribbles.accepted += matchStroke(scribble(c.medians[k], rng), c.medians, k).matched;
             }
         }
     }
@@ -183,18 +179,18 @@ void acceptanceTable() {
 
 void BM_Match(benchmark::State& state) {
     const std::vector<StrokeCharacter> characters = loadCharacters();
-    const auto longest =
-        std::max_element(characters.begin(), characters.end(),
-                         [](const auto& a, const auto& b) { return a.strokeCount() < b.strokeCount(); });
+    const auto longest = std::max_element(
+        characters.begin(), characters.end(),
+        [](const auto& a, const auto& b) { return a.getStrokeCount() < b.getStrokeCount(); });
     if (longest == characters.end()) {
         state.SkipWithError("no stroke data in the kit");
         return;
     }
     std::mt19937 rng(7);
-    const std::size_t k = longest->strokeCount() / 2;
-    const Polyline trace = wobble(longest->medians[k], rng);
-    for (auto _ : state) benchmark::DoNotOptimize(practice::matchStroke(trace, longest->medians, k));
-    state.counters["strokes"] = double(longest->strokeCount());
+    const std::size_t k = longest->getStrokeCount() / 2;
+    const StrokeLine trace = wobble(longest->medians[k], rng);
+    for (auto _ : state) benchmark::DoNotOptimize(matchStroke(trace, longest->medians, k));
+    state.counters["strokes"] = double(longest->getStrokeCount());
     state.counters["trace_points"] = double(trace.size());
 }
 
@@ -230,13 +226,13 @@ void BM_TraceFrames(benchmark::State& state) {
         // 薰's first stroke, one point a frame, then the release.
         std::string error;
         StrokeCharacter data;
-        std::ifstream in(practice::strokeDataPath(play->wordSprite1->getFramePrefix()));
+        std::ifstream in(strokeDataPath(play->wordSprite1->getFramePrefix()));
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!practice::parseStrokeData(text, data, error)) {
+        if (!parseStrokeData(text, data, error)) {
             state.SkipWithError("no stroke data");
             return;
         }
-        const Polyline line = practice::resample(data.medians[0], 30);
+        const StrokeLine line = resampleLine(data.medians[0], 30);
         engine::TouchDispatcher* touches = director->getTouchDispatcher();
         engine::RefPtr<engine::Touch> touch(
             engine::Touch::create(1, view(PracticeBoard::designPoint(line[0]))));
@@ -258,7 +254,7 @@ void BM_TraceFrames(benchmark::State& state) {
             std::this_thread::sleep_until(frameStart + kFrameBudget);
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        if (board->strokeIndex() != 1) state.SkipWithError("the stroke was not matched");
+        if (board->getStrokeIndex() != 1) state.SkipWithError("the stroke was not matched");
         board->close();
     }
     state.counters["worst_frame_ms"] = worst;

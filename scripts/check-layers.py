@@ -39,8 +39,6 @@ LAYERS = [
     ["Classes/screens", "Classes/practice"],
     # the download overlay, over any screen
     ["Classes/download/overlay"],
-    # the play screen's frame, until it joins the play screen's folder
-    ["Classes/screens/ContentLayer"],
     # the screens themselves
     ["Classes/menu", "Classes/play"],
     # the scene classes and the launcher, which build every screen

@@ -1,6 +1,7 @@
 // The play screen of one plant: the frame, the growing plant, the tools and the growth sequence,
 // shared by the nine series layers. Everything a series differs in comes from its rows of the
-// series tables (play/SeriesTables.h).
+// series tables (play/SeriesTables.h). The layer's operations hand their work to its parts: the
+// plant box and the growth controls here, the frame's parts in ContentLayer.
 #pragma once
 
 #include <string>
@@ -9,14 +10,13 @@
 #include "commonClasses/Entity/Props.h"
 #include "commonClasses/Entity/Tools.h"
 #include "commonClasses/Entity/WordClickDelegate.h"
+#include "play/ContentLayer.h"
+#include "play/GrowthControls.h"
+#include "play/PlantBox.h"
 #include "play/SeriesTables.h"
 #include "play/WikiDelegate.h"
+#include "play/WikiPanel.h"
 #include "practice/PracticeBoard.h"
-#include "screens/ContentLayer.h"
-
-namespace engine {
-class Menu;
-}
 
 class PlayLayer : public ContentLayer,
                   public WordClickDelegate,
@@ -24,12 +24,18 @@ class PlayLayer : public ContentLayer,
                   public PropsDelegate,
                   public WikiDelegate,
                   public PracticeBoardDelegate {
+    PlantOption option_;
+    const SeriesInfo* series_;
+    bool leaving_ = false;
+    PlantBox plantBox_{*this};
+    GrowthControls growth_{*this, toolBar(), plantBox_};
+
   public:
-    static constexpr int kPestTag = 102;  // the pest, later the replay sign
+    static constexpr int kPestTag = PlantBox::kMarkTag;  // the pest, later the replay sign
     // The text windows of the encyclopaedia panel.
-    static constexpr int kWikiTag = 1000;
-    static constexpr int kRhymeTag = 1001;
-    static constexpr int kEnglishWikiTag = 1002;
+    static constexpr int kWikiTag = WikiPanel::kWikiTag;
+    static constexpr int kRhymeTag = WikiPanel::kRhymeTag;
+    static constexpr int kEnglishWikiTag = WikiPanel::kEnglishWikiTag;
 
     ~PlayLayer() override;  // leaves the notification centre
     bool init() override;
@@ -58,7 +64,7 @@ class PlayLayer : public ContentLayer,
     void keyBackClicked() override;
     void toConfirm() override;
     void openPracticeBoard();
-    PracticeBoard* getPracticeBoard() const { return practiceBoard_; }
+    PracticeBoard* getPracticeBoard() const { return pen().board(); }
     void practiceCharacterWritten(int index, const std::string& character) override;
     void practiceBoardClosed() override;
 
@@ -82,7 +88,7 @@ class PlayLayer : public ContentLayer,
     void WiKiClick(const char* soundName);
     void rhymesClickHandler(engine::Node* sender);
     // The pinyin label of syllable k (0..2), or null.
-    engine::MenuItem* pinyinLabel(int k) const { return k >= 0 && k < 3 ? pinyinLabels[k] : nullptr; }
+    engine::MenuItem* pinyinLabel(int k) const { return wordPanel().pinyinLabel(k); }
 
     // Where a plant button with `tag` leads: series, plant index, and the folder checkExitImage reads.
     struct StepTarget {
@@ -107,14 +113,29 @@ class PlayLayer : public ContentLayer,
     PlantOption getOption() const { return option_; }
     bool isLeaving() const { return leaving_; }
     // The stage whose tool must hit the pest (3, or 2 where the pest comes early).
-    int pestStage() const;
+    int pestStage() const { return plantBox_.pestStage(); }
     // Where a tool used at `stage` flies, and the rectangle it must touch there.
-    engine::Vec2 flightDestination(int stage) const;
-    engine::Rect contactRect(int stage) const;
-    engine::Vec2 pestPosition() const;
+    engine::Vec2 flightDestination(int stage) const { return plantBox_.flightDestination(stage); }
+    engine::Rect contactRect(int stage) const { return plantBox_.contactRect(stage); }
+    engine::Vec2 pestPosition() const { return plantBox_.pestPosition(); }
     // The point that puts a tool of this size with its top-left corner in its box's corner.
-    static engine::Vec2 homePoint(const engine::Size& toolSize, bool upperSlot);
-    bool isOnScreen(const engine::Node* node) const { return node && node->getParent() == this; }
+    static engine::Vec2 homePoint(const engine::Size& toolSize, bool upperSlot) {
+        return ToolBar::homePoint(toolSize, upperSlot);
+    }
+    bool isOnScreen(const engine::Node* node) const { return toolBar().isOnScreen(node); }
+
+    // What the parts read of the plant.
+    int plantNumber() const { return int(plantType) + 1; }
+    const PlantEntry* word() const;
+    const PlantException* exception(PlantExceptionKind kind, int stage = -1) const;
+    ToolKind harvestTool() const;
+    // Where this plant's pictures are: the series folder, in the app or in the storage folder.
+    std::string plantFolder() const;
+    // The path of a picture set before its number, "<folder><stem without _>/<stem>".
+    std::string picturePrefix(const std::string& stem) const;
+    // Growing prompt k of this plant in the current language.
+    std::string promptName(int k) const;
+    void showNeighbourButtons(bool shown);
 
   protected:
     explicit PlayLayer(PlantOption option);
@@ -123,51 +144,15 @@ class PlayLayer : public ContentLayer,
     // Flowers: the growth ends after the camera; stage 6 without another animation.
     void growupFinish();
 
-    PlantSprite* plantSprite = nullptr;
+    PlantSprite*& plantSprite = plantBox_.plantSprite;
 
   private:
-    const PlantException* exception(PlantExceptionKind kind, int stage = -1) const;
-    ToolKind harvestTool() const;
-    int plantNumber() const { return int(plantType) + 1; }
-    void formatPrompt(char (&name)[30], int k) const;
-    const PlantEntry* word() const;
+    friend class GrowthControls;  // runs createTool, the flowers' own step
     // Plants 1 to 3 of vegetable1 come with the app; every other plant's pictures are downloaded.
     static bool isPackaged(PlantOption series, int index);
-    // Where this plant's pictures are: the series folder, in the app or in the storage folder.
-    std::string plantFolder() const;
-    // The path of a picture set before its number, "<folder><stem without _>/<stem>".
-    std::string picturePrefix(const std::string& stem) const;
-
-    // The panels' own steps (WordPanel.cpp, WikiPanel.cpp, PlantStepping.cpp).
-    void createWordLabels(engine::Menu* menu);
+    // The panels' readings replace the voice playing: it is stopped, and the new one kept to stop.
     void readName(const char* format);  // "w_%d.mp3" and its siblings, with the plant number
-    std::string panelText(const char* keyFormat) const;
-    WikiLayer* addWikiLayer(const char* keyFormat, int alignment, int tag);
     void stepToPlant(engine::Node* button, bool next);
-
-    engine::Sprite* makeToolBox(bool upperSlot);
-    void putToolBoxes();
-    void takeOff(engine::Node* node);
-    // A new tool of `kind` in a slot: the layer as its delegate, at its home point, on screen.
-    void putTool(engine::RefPtr<Props>& slot, ToolKind kind, bool upperSlot);
-    void putFirstTools();
-    void hideWateringCanWhereNone();
-    void setUpPest();
-    void showReplaySign();
-    void showNeighbourButtons(bool shown);
-    void createOwnNeighbourButtons(engine::Menu* menu);
-    void restartPlant();
-    void logTouchDiagnostics() const;
-    bool touchesTool(Props* tool, const engine::Vec2& point) const;
-
-    PlantOption option_;
-    const SeriesInfo* series_;
-    bool leaving_ = false;
-    engine::MenuItem* pinyinLabels[3] = {};  // items of the main menu
-    int lastTouchedCharacter_ = 0;
-    PracticeBoard* practiceBoard_ = nullptr;  // a child while open
-    // The plant reached its harvest: the garden remembers it.
-    void rememberHarvest();
 };
 
 // The thin series classes: their series is all they add.

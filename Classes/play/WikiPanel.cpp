@@ -1,19 +1,15 @@
-// The encyclopaedia and rhyme panel of the play screen: in Chinese two tabs over a rhyme text (with
-// its song and a pulsing loudspeaker) and an encyclopaedia text; in English a title over the
-// English encyclopaedia text.
+#include "play/WikiPanel.h"
+
 #include <cstdio>
 #include <string>
 
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
-#include "commonClasses/lumoBaseLib/AudioManager.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
-#include "engine/sprite_frame_cache.h"
-#include "play/PanelTables.h"
 #include "play/PlayLayer.h"
 #include "play/WikiLayer.h"
 #include "screens/ButtonItem.h"
@@ -35,51 +31,52 @@ using TextKey = char[30];
 
 }  // namespace
 
-std::string PlayLayer::panelText(const char* keyFormat) const {
+std::string WikiPanel::text(const PlayLayer& play, const char* keyFormat) {
     TextKey key;
-    std::snprintf(key, sizeof key, keyFormat, plantNumber());
-    const char* text = AppPreference::shareInstance()->getLocalizedStringByKey(key);
-    if (!text || !*text) engine::log("%s: no text for %s, the window stays empty", series().layerClass, key);
-    return text ? text : "";
+    std::snprintf(key, sizeof key, keyFormat, play.plantNumber());
+    const char* found = AppPreference::shareInstance()->getLocalizedStringByKey(key);
+    if (!found || !*found)
+        engine::log("%s: no text for %s, the window stays empty", play.series().layerClass, key);
+    return found ? found : "";
 }
 
-WikiLayer* PlayLayer::addWikiLayer(const char* keyFormat, int alignment, int tag) {
+WikiLayer* WikiPanel::addTextLayer(PlayLayer& play, const char* keyFormat, int alignment, int tag) {
     WikiLayer* layer = WikiLayer::create();
-    layer->initLayer(panelText(keyFormat), alignment);
+    layer->initLayer(text(play, keyFormat), alignment);
     layer->setTag(tag);
-    layer->delegate = this;
-    addChild(layer);
+    layer->delegate = &play;
+    screen_.addChild(layer);
     return layer;
 }
 
-void PlayLayer::createWikiView() {
+void WikiPanel::create(PlayLayer& play) {
     if (DataCenter::shareInstance()->language == 0) {
         englishWikiLayer =
-            addWikiLayer("en_wiki_content%d", int(engine::TextHAlignment::Left), kEnglishWikiTag);
-        engine::Label* title = engine::Label::create(panelText("wiki_title%d"), kTitleFont, kTitleFontSize);
+            addTextLayer(play, "en_wiki_content%d", int(engine::TextHAlignment::Left), kEnglishWikiTag);
+        engine::Label* title = engine::Label::create(text(play, "wiki_title%d"), kTitleFont, kTitleFontSize);
         title->setHorizontalAlignment(engine::TextHAlignment::Center);
         title->setColor(kTitleColour);
         title->setPosition(kTitleCentre);
-        addChild(title);
+        screen_.addChild(title);
         wikiTitleLabel = title;
         return;
     }
     wikiTabItem = ButtonItem::toggleFromNormalImage("title_wiki1.png", "title_wiki2.png", kResourceTypeFrame,
-                                                    this, &ContentLayer::wikiTitleClickHandler);
+                                                    &play, &ContentLayer::wikiTitleClickHandler);
     wikiTabItem->setSelectedIndex(1);
     wikiTabItem->setPosition(kWikiTabTopLeft);
-    rhymeTabItem = ButtonItem::toggleFromNormalImage("erge_1.png", "erge_2.png", kResourceTypeFrame, this,
+    rhymeTabItem = ButtonItem::toggleFromNormalImage("erge_1.png", "erge_2.png", kResourceTypeFrame, &play,
                                                      &ContentLayer::wikiTitleClickHandler);
     rhymeTabItem->setSelectedIndex(0);
     rhymeTabItem->setPosition(kRhymeTabTopLeft);
 
-    wikiTextLayer = addWikiLayer("wiki_content%d", int(engine::TextHAlignment::Left), kWikiTag);
+    wikiTextLayer = addTextLayer(play, "wiki_content%d", int(engine::TextHAlignment::Left), kWikiTag);
     wikiTextLayer->setVisible(false);
 
     engine::Sprite* speaker = engine::Sprite::createWithSpriteFrameName("laba.png");
     const engine::Size size = speaker->getContentSize();
     speaker->setPosition(kSpeakerTopLeft.x + size.width / 2, kSpeakerTopLeft.y - size.height / 2);
-    addChild(speaker);
+    screen_.addChild(speaker);
     speaker->runAction(engine::RepeatForever::create(engine::Sequence::create({
         engine::ScaleTo::create(kSpeakerSeconds, kSpeakerScale),
         engine::ScaleTo::create(kSpeakerSeconds, 1.0f),
@@ -88,45 +85,21 @@ void PlayLayer::createWikiView() {
 
     engine::Menu* tabs = engine::Menu::create({wikiTabItem, rhymeTabItem});
     tabs->setPosition(0, 0);
-    addChild(tabs);
+    screen_.addChild(tabs);
 
-    rhymeTextLayer = addWikiLayer("guid_content%d", int(engine::TextHAlignment::Center), kRhymeTag);
+    rhymeTextLayer = addTextLayer(play, "guid_content%d", int(engine::TextHAlignment::Center), kRhymeTag);
 }
 
-void PlayLayer::wikiTitleClickHandler(engine::Node* sender) {
+void WikiPanel::chooseTab(PlayLayer& play, const engine::Node* tab) {
     if (!wikiTabItem || !rhymeTabItem || !wikiTextLayer || !rhymeTextLayer) return;
-    const bool wiki = sender == wikiTabItem;
+    const bool wiki = tab == wikiTabItem;
     DataCenter::shareInstance()->sendUmengEvent(wiki ? "Chinese_rhymes" : "Chinese_Carers");
     wikiTabItem->setSelectedIndex(wiki ? 0 : 1);
     rhymeTabItem->setSelectedIndex(wiki ? 1 : 0);
     wikiTextLayer->setVisible(wiki);
     rhymeTextLayer->setVisible(!wiki);
     if (speakerSprite) speakerSprite->setVisible(!wiki);
-    touchedWikiCall(wiki ? kWikiTag : kRhymeTag);
+    play.touchedWikiCall(wiki ? kWikiTag : kRhymeTag);
     // The chosen text from its first line, whatever an unseen pass left it at.
     (wiki ? wikiTextLayer : rhymeTextLayer)->showFromTop();
-}
-
-void PlayLayer::touchedWikiCall(int tag) {
-    if (tag == kWikiTag) {
-        rhymesClickHandler(nullptr);
-    } else if (tag == kRhymeTag) {
-        const PlantEntry* plantWord = word();
-        const std::string song = DataCenter::replaceStr(plantWord ? plantWord->englishName : "", " ", "_", 1);
-        WiKiClick((song + "_song.mp3").c_str());
-    }
-}
-
-void PlayLayer::WiKiClick(const char* soundName) {
-    AudioManager* audio = AudioManager::shareInstance();
-    audio->stopAllEffects();
-    audio->stopBackgroundMusic();
-    audio->playBackgroundMusic(option_, soundName, false);
-}
-
-void PlayLayer::rhymesClickHandler(engine::Node* sender) {
-    AudioManager* audio = AudioManager::shareInstance();
-    audio->stopAllEffects();
-    audio->stopBackgroundMusic();
-    if (panelSeriesRow(option_).sendsEnglishWiki) DataCenter::shareInstance()->sendUmengEvent("English_WIKI");
 }

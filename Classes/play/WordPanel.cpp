@@ -1,12 +1,10 @@
-// The word panel of the play screen: the characters of the plant's Chinese name, their pinyin and
-// the English name, each of which reads the name when touched.
+#include "play/WordPanel.h"
+
 #include <cstdio>
 #include <string>
 #include <utility>
 
-#include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/Entity/WordSprite.h"
-#include "commonClasses/lumoBaseLib/AudioManager.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -61,51 +59,49 @@ engine::MenuItemLabel* makeLabelItem(const char* text, engine::MenuItem::Callbac
 
 }  // namespace
 
-const PlantEntry* PlayLayer::word() const {
-    return findPlantOfSeries(option_, plantType);
-}
-
-void PlayLayer::createHanzi() {
-    const PlantEntry* plantWord = word();
+void WordPanel::createCharacters(PlayLayer& play) {
+    const PlantEntry* plantWord = play.word();
     if (!plantWord) {
-        engine::log("%s: no word row for plant %d, no characters", series().layerClass, plantNumber());
+        engine::log("%s: no word row for plant %d, no characters", play.series().layerClass,
+                    play.plantNumber());
         return;
     }
     characterCount = countOf(plantWord->syllableStems);
     WordSprite** slots[3] = {&wordSprite1, &wordSprite2, &wordSprite3};
     for (int k = 0; k < characterCount; ++k) {
         const char* stem = plantWord->syllableStems[k];
-        const std::string prefix = picturePrefix(stem);
+        const std::string prefix = play.picturePrefix(stem);
         SoundName sound;
-        std::snprintf(sound, sizeof sound, "w_%d_%d.mp3", plantNumber(), k + 1);
-        WordSprite* character =
-            WordSprite::nodeWithFontPrefix(prefix.c_str(), plantWord->frameCounts[k], sound, option_);
+        std::snprintf(sound, sizeof sound, "w_%d_%d.mp3", play.plantNumber(), k + 1);
+        WordSprite* character = WordSprite::nodeWithFontPrefix(prefix.c_str(), plantWord->frameCounts[k],
+                                                               sound, play.getOption());
         character->setAnchorPoint({0, 1});
         character->setPosition(kCharacterTopLeft[characterCount - 1][k]);
-        character->delegate = this;
-        addChild(character);
+        character->delegate = &play;
+        screen_.addChild(character);
         *slots[k] = character;
     }
 }
 
-void PlayLayer::createWordLabels(engine::Menu* menu) {
-    const PlantEntry* plantWord = word();
+void WordPanel::createLabels(PlayLayer& play, engine::Menu* menu) {
+    const PlantEntry* plantWord = play.word();
     if (!plantWord) return;
     const int syllables = countOf(plantWord->pinyinSyllables);
     WordSprite* const characters[3] = {wordSprite1, wordSprite2, wordSprite3};
     for (int k = 0; k < syllables; ++k) {
-        engine::MenuItemLabel* item = makeLabelItem(
-            plantWord->pinyinSyllables[k], [this](engine::Node* sender) { pinyinClickHandler(sender); });
+        engine::MenuItemLabel* item =
+            makeLabelItem(plantWord->pinyinSyllables[k],
+                          [&play](engine::Node* sender) { play.pinyinClickHandler(sender); });
         const engine::Size size = item->getContentSize();
         const engine::Vec2 reference = kPinyinReference[syllables - 1][k];
         const float width = characters[k] ? characters[k]->getContentSize().width : kCharacterWidth;
         const float centreX = kCharacterTopLeft[syllables - 1][k].x + width / 2;
         item->setPosition(centreX, reference.y - size.height / 2);
         menu->addChild(item);
-        pinyinLabels[k] = item;
+        pinyinLabels_[k] = item;
     }
-    engine::MenuItemLabel* english =
-        makeLabelItem(plantWord->englishName, [this](engine::Node* sender) { wordClickHandler(sender); });
+    engine::MenuItemLabel* english = makeLabelItem(
+        plantWord->englishName, [&play](engine::Node* sender) { play.wordClickHandler(sender); });
     const engine::Size size = english->getContentSize();
     const float dx = size.width <= kEnglishWide ? size.width : 2 * size.width / 3;
     english->setPosition(kEnglishLeft + dx, kEnglishTop - size.height / 2);
@@ -113,32 +109,35 @@ void PlayLayer::createWordLabels(engine::Menu* menu) {
     englishLabel = english;
 }
 
-// The panel's readings replace the voice playing: it is stopped, and the new one kept to stop.
-void PlayLayer::readName(const char* format) {
-    AudioManager* audio = AudioManager::shareInstance();
-    audio->stopSoundEffect(voiceSoundId);
-    SoundName name;
-    std::snprintf(name, sizeof name, format, plantNumber());
-    voiceSoundId = audio->playSoundEffect(option_, name);
+void WordPanel::pulseEnglishLabel() {
+    if (!englishLabel) return;
+    englishLabel->runAction(engine::Sequence::create({
+        engine::ScaleTo::create(kPulseSeconds, kPulseScale),
+        engine::ScaleTo::create(kPulseSeconds, 1.0f),
+    }));
 }
 
-void PlayLayer::pinyinClickHandler(engine::Node* sender) {
-    readName("w_%d.mp3");
-    DataCenter::shareInstance()->sendUmengEvent("Pinyin");
-}
-
-void PlayLayer::wordClickHandler(engine::Node* sender) {
-    if (englishLabel)
-        englishLabel->runAction(engine::Sequence::create({
-            engine::ScaleTo::create(kPulseSeconds, kPulseScale),
-            engine::ScaleTo::create(kPulseSeconds, 1.0f),
-        }));
-    readName("word_%d_en.mp3");
-    DataCenter::shareInstance()->sendUmengEvent("English_read");
-}
-
-void PlayLayer::onWordClicked() {
-    AudioManager::shareInstance()->stopSoundEffect(voiceSoundId);
+void WordPanel::resetCharacters() {
     for (WordSprite* character : {wordSprite1, wordSprite2, wordSprite3})
         if (character) character->resetFont();
+}
+
+int WordPanel::indexOf(const WordSprite* sprite) const {
+    const WordSprite* characters[] = {wordSprite1, wordSprite2, wordSprite3};
+    for (int k = 0; k < 3; ++k)
+        if (sprite && characters[k] == sprite) return k;
+    return -1;
+}
+
+WordSprite* WordPanel::character(int index) const {
+    WordSprite* characters[] = {wordSprite1, wordSprite2, wordSprite3};
+    return index >= 0 && index < 3 ? characters[index] : nullptr;
+}
+
+std::vector<std::string> WordPanel::framePrefixes() const {
+    std::vector<std::string> prefixes;
+    for (WordSprite* character : {wordSprite1, wordSprite2, wordSprite3})
+        if (character && int(prefixes.size()) < characterCount)
+            prefixes.push_back(character->getFramePrefix());
+    return prefixes;
 }

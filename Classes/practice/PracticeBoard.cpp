@@ -38,12 +38,12 @@ constexpr engine::Vec2 kTitleCentre{640, 636};
 constexpr engine::Vec2 kCountCentre{640, 588};
 
 // Colours of the writing frames, so the board reads like the characters on the play screen.
-constexpr practice::Rgba kGuide{222, 216, 204, 255};
-constexpr practice::Rgba kWritten{220, 64, 40, 255};
-constexpr practice::Rgba kHintStroke{250, 196, 150, 255};
-constexpr practice::Rgba kInk{58, 42, 34, 255};
-constexpr practice::Rgba kHintDot{250, 140, 60, 255};
-constexpr practice::Rgba kHintRing{255, 255, 255, 255};
+constexpr StrokeColour kGuide{222, 216, 204, 255};
+constexpr StrokeColour kWritten{220, 64, 40, 255};
+constexpr StrokeColour kHintStroke{250, 196, 150, 255};
+constexpr StrokeColour kInk{58, 42, 34, 255};
+constexpr StrokeColour kHintDot{250, 140, 60, 255};
+constexpr StrokeColour kHintRing{255, 255, 255, 255};
 constexpr float kInkWidth = 56;  // data units, about a finger's trace
 constexpr float kMinStep = 3;    // data units between kept points of a trace
 constexpr float kFadeSeconds = 0.5f;
@@ -53,11 +53,11 @@ constexpr float kHintSeconds = 1.2f;
 constexpr int kHintSide = 48;
 constexpr std::size_t kMaxTracePoints = 4096;
 
-void upload(engine::Sprite* sprite, const practice::StrokeCanvas& canvas) {
+void upload(engine::Sprite* sprite, const StrokeCanvas& canvas) {
     engine::Image image;
-    image.width = canvas.side();
-    image.height = canvas.side();
-    image.rgba.assign(canvas.pixels().begin(), canvas.pixels().end());
+    image.width = canvas.getSide();
+    image.height = canvas.getSide();
+    image.rgba.assign(canvas.getPixels().begin(), canvas.getPixels().end());
     sprite->setTexture(engine::Texture2D::create(std::move(image)));
 }
 
@@ -92,7 +92,7 @@ bool PracticeBoard::build(const std::vector<std::string>& framePrefixes, int fir
     chinese_ = chinese;
     delegate_ = delegate;
     for (std::size_t k = 0; k < framePrefixes.size(); ++k) {
-        const std::string path = practice::strokeDataPath(framePrefixes[k]);
+        const std::string path = strokeDataPath(framePrefixes[k]);
         auto text = engine::FileUtils::shared()->readText(path);
         Loaded one{int(k), {}};
         std::string error;
@@ -100,7 +100,7 @@ bool PracticeBoard::build(const std::vector<std::string>& framePrefixes, int fir
             engine::log("practice: no stroke data at %s, character %zu is left out", path.c_str(), k + 1);
             continue;
         }
-        if (!practice::parseStrokeData(*text, one.data, error)) {
+        if (!parseStrokeData(*text, one.data, error)) {
             engine::log("practice: %s: %s, character %zu is left out", path.c_str(), error.c_str(), k + 1);
             continue;
         }
@@ -124,8 +124,8 @@ bool PracticeBoard::build(const std::vector<std::string>& framePrefixes, int fir
     const float pixelsPerUnit =
         std::clamp(std::max(preference->getRatioX(), preference->getRatioY()), 0.25f, 4.0f);
     const int side = int(std::lround(kSquareSide * pixelsPerUnit));
-    characterCanvas_ = std::make_unique<practice::StrokeCanvas>(side);
-    inkCanvas_ = std::make_unique<practice::StrokeCanvas>(side);
+    characterCanvas_ = std::make_unique<StrokeCanvas>(side);
+    inkCanvas_ = std::make_unique<StrokeCanvas>(side);
     characterSprite_ = engine::Sprite::create();
     inkSprite_ = engine::Sprite::create();
     for (engine::Sprite* layer : {characterSprite_, inkSprite_}) {
@@ -180,31 +180,30 @@ const PracticeBoard::Loaded* PracticeBoard::loaded() const {
     return current_ < characters_.size() ? &characters_[current_] : nullptr;
 }
 
-int PracticeBoard::characterIndex() const {
+int PracticeBoard::getCharacterIndex() const {
     const Loaded* one = loaded();
     return one ? one->index : -1;
 }
 
-std::size_t PracticeBoard::strokeCount() const {
+std::size_t PracticeBoard::getStrokeCount() const {
     const Loaded* one = loaded();
-    return one ? one->data.strokeCount() : 0;
+    return one ? one->data.getStrokeCount() : 0;
 }
 
-const std::string& PracticeBoard::character() const {
+const std::string& PracticeBoard::getCharacter() const {
     static const std::string none;
     const Loaded* one = loaded();
     return one ? one->data.character : none;
 }
 
-engine::Vec2 PracticeBoard::designPoint(const practice::Point& data) {
-    const float scale = kSquareSide / practice::kStrokeBoxSide;
-    return {kSquareLeft + data.x * scale, kSquareBottom + (data.y + practice::kStrokeBoxDescent) * scale};
+engine::Vec2 PracticeBoard::designPoint(const StrokePoint& data) {
+    const float scale = kSquareSide / kStrokeBoxSide;
+    return {kSquareLeft + data.x * scale, kSquareBottom + (data.y + kStrokeBoxDescent) * scale};
 }
 
-practice::Point PracticeBoard::dataPoint(const engine::Vec2& design) {
-    const float scale = practice::kStrokeBoxSide / kSquareSide;
-    return {(design.x - kSquareLeft) * scale,
-            (design.y - kSquareBottom) * scale - practice::kStrokeBoxDescent};
+StrokePoint PracticeBoard::dataPoint(const engine::Vec2& design) {
+    const float scale = kStrokeBoxSide / kSquareSide;
+    return {(design.x - kSquareLeft) * scale, (design.y - kSquareBottom) * scale - kStrokeBoxDescent};
 }
 
 // ---- What the square shows --------------------------------------------------------------------
@@ -239,7 +238,7 @@ void PracticeBoard::updateTexts() {
     } else if (betweenCharacters_) {
         count_->setString(chinese_ ? "写对了！" : "Well written!");
     } else {
-        count_->setString(formatCount(chinese_, stroke_ + 1, strokeCount()));
+        count_->setString(formatCount(chinese_, stroke_ + 1, getStrokeCount()));
     }
     count_->setColor(kTextColour);
 }
@@ -295,8 +294,8 @@ bool PracticeBoard::touchBegan(engine::Touch* touch) {
 
 void PracticeBoard::touchMoved(engine::Touch* touch) {
     if (!touch || !tracing_ || trace_.size() >= kMaxTracePoints) return;
-    const practice::Point p = dataPoint(designPointOf(*touch));
-    const practice::Point& last = trace_.back();
+    const StrokePoint p = dataPoint(designPointOf(*touch));
+    const StrokePoint& last = trace_.back();
     if (std::hypot(p.x - last.x, p.y - last.y) < kMinStep) return;
     trace_.push_back(p);
     drawInk();
@@ -335,8 +334,8 @@ void PracticeBoard::press(engine::Sprite* button) {
 
 void PracticeBoard::judgeTrace() {
     const Loaded* one = loaded();
-    if (!one || stroke_ >= one->data.strokeCount()) return;
-    const practice::MatchVerdict verdict = practice::matchStroke(trace_, one->data.medians, stroke_);
+    if (!one || stroke_ >= one->data.getStrokeCount()) return;
+    const MatchVerdict verdict = matchStroke(trace_, one->data.medians, stroke_);
     if (verdict.matched)
         strokeMatched();
     else
@@ -344,7 +343,7 @@ void PracticeBoard::judgeTrace() {
 }
 
 void PracticeBoard::strokeMatched() {
-    const std::size_t n = strokeCount();
+    const std::size_t n = getStrokeCount();
     engine::log("practice: stroke %zu of %zu matched", stroke_ + 1, n);
     ++stroke_;
     misses_ = 0;
@@ -359,7 +358,7 @@ void PracticeBoard::strokeMatched() {
 }
 
 void PracticeBoard::strokeMissed() {
-    engine::log("practice: stroke %zu of %zu missed", stroke_ + 1, strokeCount());
+    engine::log("practice: stroke %zu of %zu missed", stroke_ + 1, getStrokeCount());
     ++misses_;
     playEffect(kWrongSound);
     fading_ = true;
@@ -434,20 +433,20 @@ void PracticeBoard::close() {
 
 void PracticeBoard::showHint() {
     const Loaded* one = loaded();
-    if (!one || stroke_ >= one->data.strokeCount()) return;
-    const practice::Polyline& median = one->data.medians[stroke_];
-    practice::StrokeCanvas dot(kHintSide);
+    if (!one || stroke_ >= one->data.getStrokeCount()) return;
+    const StrokeLine& median = one->data.medians[stroke_];
+    StrokeCanvas dot(kHintSide);
     // The dot's canvas is its own little box: draw in its data units.
-    const float centre = practice::kStrokeBoxSide / 2;
-    const practice::Point middle{centre, centre - practice::kStrokeBoxDescent};
-    dot.strokeLine({middle}, practice::kStrokeBoxSide * 0.9f, kHintRing);
-    dot.strokeLine({middle}, practice::kStrokeBoxSide * 0.65f, kHintDot);
+    const float centre = kStrokeBoxSide / 2;
+    const StrokePoint middle{centre, centre - kStrokeBoxDescent};
+    dot.strokeLine({middle}, kStrokeBoxSide * 0.9f, kHintRing);
+    dot.strokeLine({middle}, kStrokeBoxSide * 0.65f, kHintDot);
     hint_ = engine::Sprite::create();
     upload(hint_, dot);
     addChild(hint_, 4);
 
     const engine::Vec2 start = designPoint(median.front());
-    const float total = std::max(practice::pathLength(median), 1.0f);
+    const float total = std::max(lineLength(median), 1.0f);
     std::vector<engine::FiniteTimeAction*> steps;
     steps.push_back(engine::CallFunc::create([this, start]() {
         if (hint_) hint_->setPosition(start);
@@ -461,7 +460,7 @@ void PracticeBoard::showHint() {
     hint_->setPosition(start);
     hint_->runAction(engine::RepeatForever::create(engine::Sequence::create(steps)));
     drawCharacter();
-    engine::log("practice: hint for stroke %zu of %zu", stroke_ + 1, one->data.strokeCount());
+    engine::log("practice: hint for stroke %zu of %zu", stroke_ + 1, one->data.getStrokeCount());
 }
 
 void PracticeBoard::hideHint() {

@@ -13,8 +13,8 @@
 
 #include "engine/layer.h"
 #include "engine/ref.h"
-#include "practice/StrokeData.h"
-#include "practice/StrokeRaster.h"
+#include "practice/StrokeCanvas.h"
+#include "practice/StrokeCharacter.h"
 
 namespace engine {
 class Label;
@@ -64,16 +64,16 @@ class PracticeBoard final : public engine::Layer {
     void restart();
 
     // What the board shows, for the screen and for tests.
-    int characterIndex() const;  // into framePrefixes, -1 when none
-    std::size_t strokeIndex() const { return stroke_; }
-    std::size_t strokeCount() const;
-    int misses() const { return misses_; }
+    int getCharacterIndex() const;  // into framePrefixes, -1 when none
+    std::size_t getStrokeIndex() const { return stroke_; }
+    std::size_t getStrokeCount() const;
+    int getMisses() const { return misses_; }
     bool isHintShown() const { return hint_ != nullptr; }
     bool isFinished() const { return finished_; }
-    const std::string& character() const;
+    const std::string& getCharacter() const;
     // Design-unit point of a stroke data point.
-    static engine::Vec2 designPoint(const practice::Point& data);
-    static practice::Point dataPoint(const engine::Vec2& design);
+    static engine::Vec2 designPoint(const StrokePoint& data);
+    static StrokePoint dataPoint(const engine::Vec2& design);
 
   private:
     friend PracticeBoard* engine::createWithInit<PracticeBoard>();
@@ -84,7 +84,7 @@ class PracticeBoard final : public engine::Layer {
 
     struct Loaded {
         int index;  // into the name
-        practice::StrokeCharacter data;
+        StrokeCharacter data;
     };
     const Loaded* loaded() const;
     void showCharacter();
@@ -117,9 +117,9 @@ class PracticeBoard final : public engine::Layer {
     bool fading_ = false;
     bool betweenCharacters_ = false;
     PracticeBoardDelegate* delegate_ = nullptr;
-    practice::Polyline trace_;  // data units
-    std::unique_ptr<practice::StrokeCanvas> characterCanvas_;
-    std::unique_ptr<practice::StrokeCanvas> inkCanvas_;
+    StrokeLine trace_;  // data units
+    std::unique_ptr<StrokeCanvas> characterCanvas_;
+    std::unique_ptr<StrokeCanvas> inkCanvas_;
 
     // Children.
     engine::Sprite* characterSprite_ = nullptr;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace practice {
 namespace {
 
 // Enough points that a bent stroke keeps its corner; few enough to stay far below a frame.
@@ -13,21 +12,21 @@ constexpr int kDirectionPieces = 4;
 // A short piece of trace this far from the median's way goes back over it.
 constexpr float kBacktrackCosine = -0.2f;
 
-float distance(const Point& a, const Point& b) {
+float distance(const StrokePoint& a, const StrokePoint& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 // The average gap between two lines of the same number of points, point for point.
-float meanGap(const Polyline& a, const Polyline& b) {
+float meanGap(const StrokeLine& a, const StrokeLine& b) {
     float sum = 0;
     for (std::size_t i = 0; i < a.size(); ++i) sum += distance(a[i], b[i]);
     return sum / float(a.size());
 }
 
 // The average cosine between corresponding pieces; a piece of no length counts as a miss.
-float directionAgreement(const Polyline& trace, const Polyline& median) {
-    const Polyline t = resample(trace, kDirectionPieces + 1);
-    const Polyline m = resample(median, kDirectionPieces + 1);
+float directionAgreement(const StrokeLine& trace, const StrokeLine& median) {
+    const StrokeLine t = resampleLine(trace, kDirectionPieces + 1);
+    const StrokeLine m = resampleLine(median, kDirectionPieces + 1);
     float sum = 0;
     for (int i = 0; i < kDirectionPieces; ++i) {
         const float tx = t[i + 1].x - t[i].x, ty = t[i + 1].y - t[i].y;
@@ -39,7 +38,7 @@ float directionAgreement(const Polyline& trace, const Polyline& median) {
 }
 
 // The share of pieces of two lines of the same number of points that run against each other.
-float backtracking(const Polyline& t, const Polyline& m) {
+float backtracking(const StrokeLine& t, const StrokeLine& m) {
     int against = 0;
     for (std::size_t i = 1; i < t.size(); ++i) {
         const float tx = t[i].x - t[i - 1].x, ty = t[i].y - t[i - 1].y;
@@ -50,27 +49,27 @@ float backtracking(const Polyline& t, const Polyline& m) {
     return float(against) / float(t.size() - 1);
 }
 
-bool usable(const Polyline& line) {
-    return !line.empty() && std::all_of(line.begin(), line.end(), [](const Point& p) {
+bool usable(const StrokeLine& line) {
+    return !line.empty() && std::all_of(line.begin(), line.end(), [](const StrokePoint& p) {
         return std::isfinite(p.x) && std::isfinite(p.y);
     });
 }
 
 }  // namespace
 
-float pathLength(const Polyline& line) {
+float lineLength(const StrokeLine& line) {
     float total = 0;
     for (std::size_t i = 1; i < line.size(); ++i) total += distance(line[i - 1], line[i]);
     return total;
 }
 
-Polyline resample(const Polyline& line, int count) {
+StrokeLine resampleLine(const StrokeLine& line, int count) {
     count = std::max(count, 2);
-    Polyline out;
+    StrokeLine out;
     out.reserve(std::size_t(count));
-    if (line.empty()) return Polyline(std::size_t(count));
-    const float total = pathLength(line);
-    if (line.size() == 1 || total <= 0) return Polyline(std::size_t(count), line.front());
+    if (line.empty()) return StrokeLine(std::size_t(count));
+    const float total = lineLength(line);
+    if (line.size() == 1 || total <= 0) return StrokeLine(std::size_t(count), line.front());
     const float step = total / float(count - 1);
     out.push_back(line.front());
     std::size_t segment = 1;
@@ -81,8 +80,8 @@ Polyline resample(const Polyline& line, int count) {
             walked += distance(line[segment - 1], line[segment]);
             ++segment;
         }
-        const Point& a = line[segment - 1];
-        const Point& b = line[segment];
+        const StrokePoint& a = line[segment - 1];
+        const StrokePoint& b = line[segment];
         const float piece = distance(a, b);
         const float f = piece > 0 ? std::clamp((at - walked) / piece, 0.0f, 1.0f) : 0.0f;
         out.push_back({a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f});
@@ -91,73 +90,72 @@ Polyline resample(const Polyline& line, int count) {
     return out;
 }
 
-MatchVerdict matchStroke(const Polyline& trace, const std::vector<Polyline>& medians, std::size_t expected,
-                         const MatchTolerance& tolerance) {
+MatchVerdict matchStroke(const StrokeLine& trace, const std::vector<StrokeLine>& medians,
+                         std::size_t expected, const MatchTolerance& tolerance) {
     MatchVerdict verdict;
     if (expected >= medians.size() || !usable(medians[expected]) || !usable(trace)) return verdict;
-    const Polyline& median = medians[expected];
-    const float traceLength = pathLength(trace);
-    const float medianLength = pathLength(median);
+    const StrokeLine& median = medians[expected];
+    const float traceLength = lineLength(trace);
+    const float medianLength = lineLength(median);
     if (trace.size() < 2 || traceLength < tolerance.minLength ||
         traceLength < medianLength * tolerance.minLengthRatio)
         return verdict;  // a dot, a tap, or far too little of the stroke
 
-    const Polyline t = resample(trace, kSamples);
-    const Polyline m = resample(median, kSamples);
+    const StrokeLine t = resampleLine(trace, kSamples);
+    const StrokeLine m = resampleLine(median, kSamples);
     verdict.meanDistance = meanGap(t, m);
     if (traceLength > std::max(medianLength, tolerance.minLength) * tolerance.maxLengthRatio) {
-        verdict.reason = MatchReason::TooLong;  // a scribble, or a stroke and more
+        verdict.reason = kMatchReasonTooLong;  // a scribble, or a stroke and more
         return verdict;
     }
     if (directionAgreement(trace, median) < tolerance.minDirection) {
-        verdict.reason = MatchReason::WrongDirection;
+        verdict.reason = kMatchReasonWrongDirection;
         return verdict;
     }
     if (backtracking(t, m) > tolerance.maxBacktrack) {
-        verdict.reason = MatchReason::Scribble;
+        verdict.reason = kMatchReasonScribble;
         return verdict;
     }
     if (distance(t.front(), m.front()) > tolerance.endDistance ||
         distance(t.back(), m.back()) > tolerance.endDistance) {
-        verdict.reason = MatchReason::OffPlace;
+        verdict.reason = kMatchReasonOffPlace;
         return verdict;
     }
     if (verdict.meanDistance > tolerance.meanDistance) {
-        verdict.reason = MatchReason::WrongShape;
+        verdict.reason = kMatchReasonWrongShape;
         return verdict;
     }
     for (std::size_t j = 0; j < medians.size(); ++j) {
         if (j == expected || !usable(medians[j])) continue;
-        if (meanGap(t, resample(medians[j], kSamples)) < verdict.meanDistance * tolerance.otherStrokeRatio) {
-            verdict.reason = MatchReason::OtherStroke;
+        if (meanGap(t, resampleLine(medians[j], kSamples)) <
+            verdict.meanDistance * tolerance.otherStrokeRatio) {
+            verdict.reason = kMatchReasonOtherStroke;
             return verdict;
         }
     }
     verdict.matched = true;
-    verdict.reason = MatchReason::Matched;
+    verdict.reason = kMatchReasonMatched;
     return verdict;
 }
 
-const char* reasonName(MatchReason reason) {
+const char* matchReasonName(MatchReason reason) {
     switch (reason) {
-        case MatchReason::Matched:
+        case kMatchReasonMatched:
             return "matched";
-        case MatchReason::TooShort:
+        case kMatchReasonTooShort:
             return "too short";
-        case MatchReason::TooLong:
+        case kMatchReasonTooLong:
             return "too long";
-        case MatchReason::Scribble:
+        case kMatchReasonScribble:
             return "scribble";
-        case MatchReason::OffPlace:
+        case kMatchReasonOffPlace:
             return "off place";
-        case MatchReason::WrongDirection:
+        case kMatchReasonWrongDirection:
             return "wrong direction";
-        case MatchReason::WrongShape:
+        case kMatchReasonWrongShape:
             return "wrong shape";
-        case MatchReason::OtherStroke:
+        case kMatchReasonOtherStroke:
             return "another stroke";
     }
     return "?";
 }
-
-}  // namespace practice

@@ -7,13 +7,11 @@
 #include <cstddef>
 #include <vector>
 
-namespace practice {
-
-struct Point {
+struct StrokePoint {
     float x = 0;
     float y = 0;
 };
-using Polyline = std::vector<Point>;
+using StrokeLine = std::vector<StrokePoint>;
 
 // Limits in data units (the box is 1024 wide) and ratios.
 struct MatchTolerance {
@@ -27,31 +25,29 @@ struct MatchTolerance {
     float otherStrokeRatio = 0.75f;  // another stroke this much closer takes the trace away
 };
 
-enum class MatchReason {
-    Matched,
-    TooShort,
-    TooLong,
-    Scribble,
-    OffPlace,
-    WrongDirection,
-    WrongShape,
-    OtherStroke
+enum MatchReason : int {
+    kMatchReasonMatched,
+    kMatchReasonTooShort,
+    kMatchReasonTooLong,
+    kMatchReasonScribble,
+    kMatchReasonOffPlace,
+    kMatchReasonWrongDirection,
+    kMatchReasonWrongShape,
+    kMatchReasonOtherStroke,
 };
 
 struct MatchVerdict {
     bool matched = false;
-    MatchReason reason = MatchReason::TooShort;
+    MatchReason reason = kMatchReasonTooShort;
     float meanDistance = 0;  // to the expected stroke
 };
 
 // Matches `trace` against stroke `expected` of `medians` (every stroke of the character, in
 // order). An empty median or an `expected` out of range never matches.
-MatchVerdict matchStroke(const Polyline& trace, const std::vector<Polyline>& medians, std::size_t expected,
-                         const MatchTolerance& tolerance = {});
+MatchVerdict matchStroke(const StrokeLine& trace, const std::vector<StrokeLine>& medians,
+                         std::size_t expected, const MatchTolerance& tolerance = {});
 
-const char* reasonName(MatchReason reason);
-float pathLength(const Polyline& line);
+const char* matchReasonName(MatchReason reason);
+float lineLength(const StrokeLine& line);
 // `count` points (at least 2) evenly spaced along the line; a line of one point repeats it.
-Polyline resample(const Polyline& line, int count);
-
-}  // namespace practice
+StrokeLine resampleLine(const StrokeLine& line, int count);

@@ -25,7 +25,7 @@
 #include "menu/PlantCatalogue.h"
 #include "play/MainPlayLayers.h"
 #include "practice/PracticeBoard.h"
-#include "practice/StrokeData.h"
+#include "practice/StrokeCharacter.h"
 #include "support/game_fixture.h"
 #include "support/play_fixture.h"
 #include "support/play_records.h"
@@ -103,9 +103,9 @@ class PracticeBoardTest : public ::testing::Test {
 
     // Stroke `k` of the board's character as a small hand draws it: through its median, a
     // little wavy, a few units off; backwards when asked.
-    std::vector<engine::Vec2> strokeTrace(const practice::StrokeCharacter& data, std::size_t k,
+    std::vector<engine::Vec2> strokeTrace(const StrokeCharacter& data, std::size_t k,
                                           bool backwards = false) {
-        practice::Polyline median = practice::resample(data.medians[k], 12);
+        StrokeLine median = resampleLine(data.medians[k], 12);
         if (backwards) std::reverse(median.begin(), median.end());
         std::vector<engine::Vec2> out;
         for (std::size_t i = 0; i < median.size(); ++i) {
@@ -115,11 +115,11 @@ class PracticeBoardTest : public ::testing::Test {
         return out;
     }
 
-    practice::StrokeCharacter strokeData(const WordSprite* sprite) {
-        practice::StrokeCharacter data;
+    StrokeCharacter strokeData(const WordSprite* sprite) {
+        StrokeCharacter data;
         std::string error;
-        auto text = engine::FileUtils::shared()->readText(practice::strokeDataPath(sprite->getFramePrefix()));
-        EXPECT_TRUE(text && practice::parseStrokeData(*text, data, error)) << error;
+        auto text = engine::FileUtils::shared()->readText(strokeDataPath(sprite->getFramePrefix()));
+        EXPECT_TRUE(text && parseStrokeData(*text, data, error)) << error;
         return data;
     }
 
@@ -148,20 +148,20 @@ TEST_P(PracticeEveryCharacter, WritesTheWholeNameAndRemembersIt) {
     PracticeBoard* board = openBoard(layer);
     ASSERT_NE(board, nullptr);
     EXPECT_TRUE(world_->logged("practice: board 420 120 440"));
-    EXPECT_EQ(board->characterIndex(), 0);  // nothing touched yet: the first character
+    EXPECT_EQ(board->getCharacterIndex(), 0);  // nothing touched yet: the first character
 
     WordSprite* characters[3] = {layer->wordSprite1, layer->wordSprite2, layer->wordSprite3};
     std::vector<std::string> written;
     for (int c = 0; c < layer->characterCount; ++c) {
         SCOPED_TRACE("character " + std::to_string(c + 1));
-        ASSERT_EQ(board->characterIndex(), c);
-        const practice::StrokeCharacter data = strokeData(characters[c]);
-        ASSERT_GT(data.strokeCount(), 0u);
-        ASSERT_EQ(board->strokeCount(), data.strokeCount());
-        const std::string n = std::to_string(data.strokeCount());
+        ASSERT_EQ(board->getCharacterIndex(), c);
+        const StrokeCharacter data = strokeData(characters[c]);
+        ASSERT_GT(data.getStrokeCount(), 0u);
+        ASSERT_EQ(board->getStrokeCount(), data.getStrokeCount());
+        const std::string n = std::to_string(data.getStrokeCount());
         world_->clearSounds();
         world_->clearLog();
-        for (std::size_t k = 0; k < data.strokeCount(); ++k) {
+        for (std::size_t k = 0; k < data.getStrokeCount(); ++k) {
             trace(strokeTrace(data, k));
             EXPECT_EQ(countLogged("practice: stroke " + std::to_string(k + 1) + " of " + n + " matched"), 1)
                 << "stroke " << k + 1;
@@ -169,7 +169,7 @@ TEST_P(PracticeEveryCharacter, WritesTheWholeNameAndRemembersIt) {
         EXPECT_EQ(countLogged("practice: " + data.character + " written"), 1);
         world_->advance(1.0);
         // Each stroke's chime, then the character reads itself in either language.
-        std::vector<std::string> expected(data.strokeCount(), "stroke_right.mp3");
+        std::vector<std::string> expected(data.getStrokeCount(), "stroke_right.mp3");
         expected.push_back("w_" + std::to_string(p.index + 1) + "_" + std::to_string(c + 1) + ".mp3");
         EXPECT_EQ(effects(), expected);
         written.push_back(data.character);
@@ -184,7 +184,7 @@ TEST_P(PracticeEveryCharacter, WritesTheWholeNameAndRemembersIt) {
 
     // Again: from the first character; done: the board closes and the screen carries on.
     board->restart();
-    EXPECT_EQ(board->characterIndex(), 0);
+    EXPECT_EQ(board->getCharacterIndex(), 0);
     EXPECT_FALSE(board->isFinished());
     board->close();
     world_->frame();
@@ -208,19 +208,19 @@ TEST_F(PracticeBoardTest, MissesWrongAndBackwardStrokesAndHintsAfterThree) {
     world_->advance(0.5);
     PracticeBoard* board = openBoard(layer);
     ASSERT_NE(board, nullptr);
-    ASSERT_EQ(board->characterIndex(), 1);
-    const practice::StrokeCharacter data = strokeData(layer->wordSprite2);
-    const std::string n = std::to_string(data.strokeCount());
+    ASSERT_EQ(board->getCharacterIndex(), 1);
+    const StrokeCharacter data = strokeData(layer->wordSprite2);
+    const std::string n = std::to_string(data.getStrokeCount());
 
     world_->clearSounds();
-    trace(strokeTrace(data, 0, true));                 // backwards
-    trace(strokeTrace(data, data.strokeCount() - 1));  // the last stroke first
+    trace(strokeTrace(data, 0, true));                    // backwards
+    trace(strokeTrace(data, data.getStrokeCount() - 1));  // the last stroke first
     EXPECT_FALSE(board->isHintShown());
     trace({{500, 300}, {520, 310}, {540, 290}, {560, 320}, {540, 280}, {600, 330}});  // a scribble
     EXPECT_EQ(countLogged("practice: stroke 1 of " + n + " missed"), 3);
     EXPECT_EQ(effects(), std::vector<std::string>(3, "stroke_wrong.mp3"));
     EXPECT_TRUE(board->isHintShown());
-    EXPECT_EQ(board->strokeIndex(), 0u);
+    EXPECT_EQ(board->getStrokeIndex(), 0u);
 
     // A tap is no stroke either; the right one then takes the hint away.
     trace({{600, 300}});
@@ -228,7 +228,7 @@ TEST_F(PracticeBoardTest, MissesWrongAndBackwardStrokesAndHintsAfterThree) {
     trace(strokeTrace(data, 0));
     EXPECT_EQ(countLogged("practice: stroke 1 of " + n + " matched"), 1);
     EXPECT_FALSE(board->isHintShown());
-    EXPECT_EQ(board->strokeIndex(), 1u);
+    EXPECT_EQ(board->getStrokeIndex(), 1u);
 }
 
 TEST_F(PracticeBoardTest, CatchesEveryTouchAndClosesFirstOnBackThenTheScreenGoesHome) {
@@ -249,7 +249,7 @@ TEST_F(PracticeBoardTest, CatchesEveryTouchAndClosesFirstOnBackThenTheScreenGoes
     EXPECT_EQ(layer->propSprite1->getState(), kPropStateNormal);
     EXPECT_FALSE(layer->wordSprite1->isWriting());
     EXPECT_EQ(world_->layerAs<PlayLayer>(), layer);
-    EXPECT_EQ(board->strokeIndex(), 0u);
+    EXPECT_EQ(board->getStrokeIndex(), 0u);
 
     // Back closes the board only; the screen then works as before, and Back leads home.
     world_->back();
@@ -292,13 +292,13 @@ TEST(PracticeStrokeData, EveryCharacterOfEveryPlantHasItsStrokes) {
             for (int k = 0; k < 3 && entry->syllableStems[k][0]; ++k) {
                 const std::string stem = entry->syllableStems[k];
                 const std::string path =
-                    practice::strokeDataPath(base + DataCenter::replaceStr(stem, "_", "", -1) + "/" + stem);
+                    strokeDataPath(base + DataCenter::replaceStr(stem, "_", "", -1) + "/" + stem);
                 std::ifstream in(path);
                 const std::string text((std::istreambuf_iterator<char>(in)),
                                        std::istreambuf_iterator<char>());
-                practice::StrokeCharacter data;
+                StrokeCharacter data;
                 std::string error;
-                ASSERT_TRUE(practice::parseStrokeData(text, data, error)) << path << ": " << error;
+                ASSERT_TRUE(parseStrokeData(text, data, error)) << path << ": " << error;
                 // The character the catalogue names, one UTF-8 character of three bytes.
                 EXPECT_EQ(data.character, std::string(entry->chineseName).substr(3 * k, 3)) << path;
                 ++characters;

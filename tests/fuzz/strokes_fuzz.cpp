@@ -6,9 +6,9 @@
 
 #include "fuzz_support.h"
 #include "menu/GardenProgress.h"
-#include "practice/StrokeData.h"
+#include "practice/StrokeCanvas.h"
+#include "practice/StrokeCharacter.h"
 #include "practice/StrokeMatcher.h"
-#include "practice/StrokeRaster.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     florimo_fuzz::quietLogs();
@@ -17,19 +17,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string text = florimo_fuzz::asText(data, size);
-    practice::StrokeCharacter character;
+    StrokeCharacter character;
     std::string error;
-    if (practice::parseStrokeData(text, character, error)) {
-        if (character.strokeCount() == 0 || character.outlines.size() != character.strokeCount())
+    if (parseStrokeData(text, character, error)) {
+        if (character.getStrokeCount() == 0 || character.outlines.size() != character.getStrokeCount())
             std::abort();
-        practice::StrokeCanvas canvas(32);
-        for (std::size_t k = 0; k < character.strokeCount(); ++k) {
+        StrokeCanvas canvas(32);
+        for (std::size_t k = 0; k < character.getStrokeCount(); ++k) {
             canvas.fillPolygon(character.outlines[k], {200, 40, 40, 255});
-            practice::Polyline trace = character.medians[k];
+            StrokeLine trace = character.medians[k];
             std::reverse(trace.begin(), trace.end());
             canvas.strokeLine(trace, 40, {0, 0, 0, 255});
-            practice::matchStroke(character.medians[k], character.medians, k);
-            practice::matchStroke(trace, character.medians, k);
+            matchStroke(character.medians[k], character.medians, k);
+            matchStroke(trace, character.medians, k);
         }
     } else if (error.rfind("line ", 0) != 0) {
         std::abort();  // errors name the line

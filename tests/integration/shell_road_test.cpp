@@ -19,7 +19,7 @@
 #include "menu/HomeLayer.h"
 #include "menu/MenuLayer.h"
 #include "menu/PlantCatalogue.h"
-#include "screens/ContentLayer.h"
+#include "play/ContentLayer.h"
 #include "screens/LoadingLayer.h"
 #include "screens/ZelkinLayer.h"
 #include "support/game_fixture.h"

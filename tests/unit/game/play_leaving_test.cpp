@@ -11,12 +11,14 @@ class PlayLeavingTest : public PlayTest {};
 TEST_F(PlayLeavingTest, ASwitchButtonUnloadsTheVoicesOfThePlantLeft) {
     struct Case {
         PlantOption left;
-        engine::MenuItem* ContentLayer::*button;
+        engine::MenuItem* (*button)(const ContentLayer&);
         const char* folder;
         const char* otherFolder;
     } cases[] = {
-        {kPlantOptionFruit1, &ContentLayer::vegetableSwitchItem, "Sound/fruit1/", "Sound/vegetable1/"},
-        {kPlantOptionQuelite, &ContentLayer::flowerSwitchItem, "Sound/quelite/", "Sound/flower1/"},
+        {kPlantOptionFruit1, [](const ContentLayer& l) { return l.vegetableSwitchItem; }, "Sound/fruit1/",
+         "Sound/vegetable1/"},
+        {kPlantOptionQuelite, [](const ContentLayer& l) { return l.flowerSwitchItem; }, "Sound/quelite/",
+         "Sound/flower1/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(AppPreference::getOptionName(c.left));
@@ -24,7 +26,7 @@ TEST_F(PlayLeavingTest, ASwitchButtonUnloadsTheVoicesOfThePlantLeft) {
             ASSERT_NE(openPlant(c.left, 1), nullptr);
             world().advance(1);
             world().clearSounds();
-            engine::MenuItem* button = play()->*c.button;
+            engine::MenuItem* button = c.button(*play());
             ASSERT_NE(button, nullptr);
             play()->swithcBtClickHandler(button);
             world().frame();

@@ -12,7 +12,7 @@
 #include "engine/sound_engine.h"
 #include "menu/HomeLayer.h"
 #include "menu/MenuLayer.h"
-#include "screens/ContentLayer.h"
+#include "play/ContentLayer.h"
 #include "screens/LoadingLayer.h"
 #include "screens/ZelkinLayer.h"
 #include "support/game_fixture.h"

@@ -7,20 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "practice/StrokeData.h"
+#include "practice/StrokeCanvas.h"
+#include "practice/StrokeCharacter.h"
 #include "practice/StrokeMatcher.h"
-#include "practice/StrokeRaster.h"
 
 namespace {
 
-using practice::MatchReason;
-using practice::Polyline;
-
-const std::vector<Polyline> kShi = {
+const std::vector<StrokeLine> kShi = {
     {{109, 442}, {177, 422}, {373, 456}, {819, 505}, {869, 499}, {932, 476}},
     {{456, 811}, {484, 803}, {522, 767}, {512, 593}, {507, -33}},
 };
-const std::vector<Polyline> kMi = {
+const std::vector<StrokeLine> kMi = {
     {{269, 663}, {356, 604}, {378, 564}},
     {{694, 751}, {715, 729}, {723, 708}, {693, 674}, {590, 584}},
     {{164, 435}, {224, 422}, {485, 455}, {755, 498}, {823, 485}},
@@ -28,7 +25,7 @@ const std::vector<Polyline> kMi = {
     {{471, 425}, {363, 275}, {293, 202}, {223, 142}, {122, 79}},
     {{524, 431}, {540, 391}, {581, 339}, {693, 216}, {751, 166}, {796, 138}, {954, 117}},
 };
-const std::vector<Polyline> kXiao = {
+const std::vector<StrokeLine> kXiao = {
     {{484, 773}, {501, 765}, {533, 730}, {525, 545}, {532, 191}, {528, 90}, {510, 54}, {459, 68}, {358, 112}},
     {{280, 476}, {254, 405}, {170, 274}},
     {{709, 494}, {800, 425}, {848, 380}, {866, 353}, {879, 311}},
@@ -36,9 +33,9 @@ const std::vector<Polyline> kXiao = {
 
 struct TraceCase {
     const char* name;
-    const std::vector<Polyline>* character;
+    const std::vector<StrokeLine>* character;
     std::size_t expected;
-    Polyline trace;
+    StrokeLine trace;
     bool matched;
     MatchReason reason;
 };
@@ -55,10 +52,10 @@ class StrokeMatcherTest : public testing::TestWithParam<TraceCase> {};
 
 TEST_P(StrokeMatcherTest, JudgesTheTrace) {
     const TraceCase& c = GetParam();
-    const practice::MatchVerdict verdict = practice::matchStroke(c.trace, *c.character, c.expected);
+    const MatchVerdict verdict = matchStroke(c.trace, *c.character, c.expected);
     EXPECT_EQ(verdict.matched, c.matched)
-        << practice::reasonName(verdict.reason) << ", mean distance " << verdict.meanDistance;
-    EXPECT_STREQ(practice::reasonName(verdict.reason), practice::reasonName(c.reason));
+        << matchReasonName(verdict.reason) << ", mean distance " << verdict.meanDistance;
+    EXPECT_STREQ(matchReasonName(verdict.reason), matchReasonName(c.reason));
 }
 
 // clang-format off
@@ -66,71 +63,71 @@ INSTANTIATE_TEST_SUITE_P(Traces, StrokeMatcherTest, testing::Values(
     // Right strokes, as a small hand draws them: wavy, short, long, a little off, at any speed.
     TraceCase{"shi_across_wavy", &kShi, 0,
               {{150, 470}, {240, 440}, {330, 480}, {450, 470}, {560, 500}, {700, 480}, {850, 520}, {900, 490}},
-              true, MatchReason::Matched},
+              true, kMatchReasonMatched},
     TraceCase{"shi_down_short_and_low", &kShi, 1,
               {{470, 700}, {490, 680}, {505, 560}, {500, 350}, {495, 120}},
-              true, MatchReason::Matched},
+              true, kMatchReasonMatched},
     TraceCase{"shi_down_slanted_slow_start", &kShi, 1,
               {{430, 790}, {432, 788}, {434, 785}, {436, 782}, {470, 600}, {520, 300}, {560, 20}},
-              true, MatchReason::Matched},
-    TraceCase{"mi_dot_small", &kMi, 0, {{280, 650}, {330, 610}, {360, 580}}, true, MatchReason::Matched},
+              true, kMatchReasonMatched},
+    TraceCase{"mi_dot_small", &kMi, 0, {{280, 650}, {330, 610}, {360, 580}}, true, kMatchReasonMatched},
     TraceCase{"mi_sweep_right_bigger", &kMi, 5,
               {{510, 460}, {560, 380}, {640, 290}, {760, 180}, {880, 120}, {990, 100}},
-              true, MatchReason::Matched},
+              true, kMatchReasonMatched},
     TraceCase{"xiao_hook_down_and_back", &kXiao, 0,
               {{470, 760}, {520, 700}, {515, 400}, {520, 120}, {490, 60}, {400, 90}},
-              true, MatchReason::Matched},
+              true, kMatchReasonMatched},
     // Wrong strokes: the next one of the character, an earlier one, or the other side.
     TraceCase{"shi_down_when_across_is_next", &kShi, 0,
-              {{460, 800}, {500, 760}, {510, 400}, {505, 0}}, false, MatchReason::WrongDirection},
+              {{460, 800}, {500, 760}, {510, 400}, {505, 0}}, false, kMatchReasonWrongDirection},
     TraceCase{"mi_across_when_down_is_next", &kMi, 3,
-              {{170, 440}, {400, 450}, {600, 480}, {820, 490}}, false, MatchReason::WrongDirection},
+              {{170, 440}, {400, 450}, {600, 480}, {820, 490}}, false, kMatchReasonWrongDirection},
     TraceCase{"mi_left_dot_when_right_dot_is_next", &kMi, 1,
-              {{270, 660}, {350, 600}, {380, 560}}, false, MatchReason::WrongDirection},
+              {{270, 660}, {350, 600}, {380, 560}}, false, kMatchReasonWrongDirection},
     TraceCase{"xiao_right_dot_when_left_is_next", &kXiao, 1,
-              {{710, 490}, {800, 420}, {870, 330}}, false, MatchReason::WrongDirection},
+              {{710, 490}, {800, 420}, {870, 330}}, false, kMatchReasonWrongDirection},
     // Reversed strokes.
     TraceCase{"shi_across_backwards", &kShi, 0,
-              {{920, 480}, {700, 500}, {400, 460}, {120, 440}}, false, MatchReason::WrongDirection},
-    TraceCase{"mi_dot_backwards", &kMi, 0, {{378, 564}, {340, 610}, {270, 660}}, false, MatchReason::WrongDirection},
+              {{920, 480}, {700, 500}, {400, 460}, {120, 440}}, false, kMatchReasonWrongDirection},
+    TraceCase{"mi_dot_backwards", &kMi, 0, {{378, 564}, {340, 610}, {270, 660}}, false, kMatchReasonWrongDirection},
     // Scribbles over the right place.
     TraceCase{"shi_scribble_over_across", &kShi, 0,
               {{150, 440}, {300, 520}, {250, 400}, {450, 530}, {400, 410}, {650, 540}, {600, 420}, {900, 510}},
-              false, MatchReason::Scribble},
+              false, kMatchReasonScribble},
     TraceCase{"mi_circles_on_dot", &kMi, 0,
               {{300, 620}, {360, 660}, {380, 600}, {320, 580}, {290, 630}, {350, 670}, {390, 610}, {330, 570}},
-              false, MatchReason::TooLong},
+              false, kMatchReasonTooLong},
     // Dots, taps and single points.
-    TraceCase{"shi_tap", &kShi, 0, {{500, 470}, {503, 472}}, false, MatchReason::TooShort},
-    TraceCase{"mi_one_point", &kMi, 2, {{300, 440}}, false, MatchReason::TooShort},
-    TraceCase{"mi_no_points", &kMi, 2, {}, false, MatchReason::TooShort},
+    TraceCase{"shi_tap", &kShi, 0, {{500, 470}, {503, 472}}, false, kMatchReasonTooShort},
+    TraceCase{"mi_one_point", &kMi, 2, {{300, 440}}, false, kMatchReasonTooShort},
+    TraceCase{"mi_no_points", &kMi, 2, {}, false, kMatchReasonTooShort},
     TraceCase{"shi_a_quarter_of_the_stroke", &kShi, 1, {{480, 800}, {515, 760}, {512, 600}}, false,
-              MatchReason::TooShort},
+              kMatchReasonTooShort},
     // Far from the stroke, in the right direction.
     TraceCase{"shi_across_far_below", &kShi, 0, {{120, 100}, {400, 120}, {700, 140}, {920, 130}}, false,
-              MatchReason::OffPlace}),
+              kMatchReasonOffPlace}),
     caseName);
 // clang-format on
 
 TEST(StrokeMatcher, NeverMatchesWithoutAStroke) {
-    const Polyline trace = {{150, 470}, {500, 480}, {900, 490}};
-    EXPECT_FALSE(practice::matchStroke(trace, kShi, 2).matched);
-    EXPECT_FALSE(practice::matchStroke(trace, {}, 0).matched);
-    EXPECT_FALSE(practice::matchStroke(trace, {{{100, 100}}}, 0).matched);
+    const StrokeLine trace = {{150, 470}, {500, 480}, {900, 490}};
+    EXPECT_FALSE(matchStroke(trace, kShi, 2).matched);
+    EXPECT_FALSE(matchStroke(trace, {}, 0).matched);
+    EXPECT_FALSE(matchStroke(trace, {{{100, 100}}}, 0).matched);
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_FALSE(practice::matchStroke({{nan, 470}, {900, 490}}, kShi, 0).matched);
+    EXPECT_FALSE(matchStroke({{nan, 470}, {900, 490}}, kShi, 0).matched);
 }
 
 TEST(StrokeMatcher, ResamplesEvenlyAlongTheLine) {
-    const Polyline line = {{0, 0}, {0, 0}, {100, 0}, {100, 100}};
-    const Polyline five = practice::resample(line, 5);
+    const StrokeLine line = {{0, 0}, {0, 0}, {100, 0}, {100, 100}};
+    const StrokeLine five = resampleLine(line, 5);
     ASSERT_EQ(five.size(), 5u);
-    const Polyline expected = {{0, 0}, {50, 0}, {100, 0}, {100, 50}, {100, 100}};
+    const StrokeLine expected = {{0, 0}, {50, 0}, {100, 0}, {100, 50}, {100, 100}};
     for (std::size_t i = 0; i < five.size(); ++i) {
         EXPECT_NEAR(five[i].x, expected[i].x, 1e-3) << i;
         EXPECT_NEAR(five[i].y, expected[i].y, 1e-3) << i;
     }
-    EXPECT_EQ(practice::resample({{3, 4}}, 3).size(), 3u);
+    EXPECT_EQ(resampleLine({{3, 4}}, 3).size(), 3u);
 }
 
 }  // namespace
@@ -138,18 +135,18 @@ TEST(StrokeMatcher, ResamplesEvenlyAlongTheLine) {
 namespace {
 
 TEST(StrokeData, ReadsTheKitsLinesAndFlattensTheOutlines) {
-    practice::StrokeCharacter data;
+    StrokeCharacter data;
     std::string error;
     ASSERT_TRUE(
-        practice::parseStrokeData("# 十\ncharacter 十\n"
-                                  "stroke M 100 400 L 900 400 L 900 480 Q 500 500 100 480 Z\n"
-                                  "median 109 442 932 476\n"
-                                  "stroke M 480 800 C 520 800 540 600 540 -30 L 470 -30 Z\r\n"
-                                  "median 456 811 507 -33\n",
-                                  data, error))
+        parseStrokeData("# 十\ncharacter 十\n"
+                        "stroke M 100 400 L 900 400 L 900 480 Q 500 500 100 480 Z\n"
+                        "median 109 442 932 476\n"
+                        "stroke M 480 800 C 520 800 540 600 540 -30 L 470 -30 Z\r\n"
+                        "median 456 811 507 -33\n",
+                        data, error))
         << error;
     EXPECT_EQ(data.character, "十");
-    ASSERT_EQ(data.strokeCount(), 2u);
+    ASSERT_EQ(data.getStrokeCount(), 2u);
     EXPECT_EQ(data.outlines[0].size(), 3u + 8u);        // M, L, L and a quadratic in 8 pieces
     EXPECT_EQ(data.outlines[1].size(), 1u + 10u + 1u);  // M, a cubic in 10 pieces, L
     EXPECT_FLOAT_EQ(data.outlines[1].back().y, -30);
@@ -178,11 +175,11 @@ TEST(StrokeData, BadFilesAreRefusedWithTheirLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        practice::StrokeCharacter data;
+        StrokeCharacter data;
         std::string error;
-        EXPECT_FALSE(practice::parseStrokeData(c.text, data, error));
+        EXPECT_FALSE(parseStrokeData(c.text, data, error));
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
-        EXPECT_EQ(data.strokeCount(), 0u);
+        EXPECT_EQ(data.getStrokeCount(), 0u);
     }
 }
 
@@ -191,25 +188,25 @@ TEST(StrokeData, BadFilesAreRefusedWithTheirLine) {
 namespace {
 
 // The alpha of pixel (x, y) of a canvas, rows from the top.
-int alphaAt(const practice::StrokeCanvas& canvas, int x, int y) {
-    return canvas.pixels()[(std::size_t(y) * std::size_t(canvas.side()) + std::size_t(x)) * 4 + 3];
+int alphaAt(const StrokeCanvas& canvas, int x, int y) {
+    return canvas.getPixels()[(std::size_t(y) * std::size_t(canvas.getSide()) + std::size_t(x)) * 4 + 3];
 }
 
 TEST(StrokeCanvas, LaysTheDataBoxOntoTheSquareWithYUpAndSoftEdges) {
-    practice::StrokeCanvas canvas(128);  // 8 data units a pixel
+    StrokeCanvas canvas(128);  // 8 data units a pixel
     // The lower left quarter of the box: data x 0..512, y -124..388.
     canvas.fillPolygon({{0, -124}, {512, -124}, {512, 388}, {0, 388}}, {200, 40, 40, 255});
     EXPECT_EQ(alphaAt(canvas, 10, 100), 255);  // lower left, inside
     EXPECT_EQ(alphaAt(canvas, 10, 10), 0);     // upper left, outside
     EXPECT_EQ(alphaAt(canvas, 100, 100), 0);   // lower right, outside
     // An edge through the middle of a pixel covers half of it.
-    practice::StrokeCanvas edge(128);
+    StrokeCanvas edge(128);
     edge.fillPolygon({{0, -124}, {516, -124}, {516, 900}, {0, 900}}, {0, 0, 0, 255});
     EXPECT_NEAR(alphaAt(edge, 64, 50), 128, 2);
     EXPECT_EQ(alphaAt(edge, 63, 50), 255);
 
     // A line is as wide as asked, with a round end past its last point.
-    practice::StrokeCanvas line(128);
+    StrokeCanvas line(128);
     line.strokeLine({{100, 388}, {900, 388}}, 80, {0, 0, 0, 255});
     EXPECT_EQ(alphaAt(line, 64, 64), 255);
     EXPECT_EQ(alphaAt(line, 64, 64 - 6), 0);  // 5 pixels is the half width

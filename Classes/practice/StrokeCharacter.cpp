@@ -1,10 +1,9 @@
-#include "practice/StrokeData.h"
+#include "practice/StrokeCharacter.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
 
-namespace practice {
 namespace {
 
 // Far beyond the box: anything larger is damage, not data.
@@ -24,16 +23,17 @@ bool readNumber(std::istringstream& in, float& out) {
     return true;
 }
 
-bool readPoint(std::istringstream& in, Point& out) {
+bool readPoint(std::istringstream& in, StrokePoint& out) {
     return readNumber(in, out.x) && readNumber(in, out.y);
 }
 
-Point quadratic(const Point& a, const Point& c, const Point& b, float u) {
+StrokePoint quadratic(const StrokePoint& a, const StrokePoint& c, const StrokePoint& b, float u) {
     const float v = 1 - u;
     return {v * v * a.x + 2 * v * u * c.x + u * u * b.x, v * v * a.y + 2 * v * u * c.y + u * u * b.y};
 }
 
-Point cubic(const Point& a, const Point& c1, const Point& c2, const Point& b, float u) {
+StrokePoint cubic(const StrokePoint& a, const StrokePoint& c1, const StrokePoint& c2, const StrokePoint& b,
+                  float u) {
     const float v = 1 - u;
     return {v * v * v * a.x + 3 * v * v * u * c1.x + 3 * v * u * u * c2.x + u * u * u * b.x,
             v * v * v * a.y + 3 * v * v * u * c1.y + 3 * v * u * u * c2.y + u * u * u * b.y};
@@ -41,10 +41,10 @@ Point cubic(const Point& a, const Point& c1, const Point& c2, const Point& b, fl
 
 }  // namespace
 
-Polyline flattenOutline(const std::string& path) {
+StrokeLine flattenOutline(const std::string& path) {
     std::istringstream in(path);
-    Polyline out;
-    Point current;
+    StrokeLine out;
+    StrokePoint current;
     std::string command;
     while (in >> command) {
         if (command == "Z") continue;
@@ -52,13 +52,13 @@ Polyline flattenOutline(const std::string& path) {
             if (!readPoint(in, current)) return {};
             out.push_back(current);
         } else if (command == "Q") {
-            Point c, b;
+            StrokePoint c, b;
             if (out.empty() || !readPoint(in, c) || !readPoint(in, b)) return {};
             for (int k = 1; k <= kQuadraticPieces; ++k)
                 out.push_back(quadratic(current, c, b, float(k) / kQuadraticPieces));
             current = b;
         } else if (command == "C") {
-            Point c1, c2, b;
+            StrokePoint c1, c2, b;
             if (out.empty() || !readPoint(in, c1) || !readPoint(in, c2) || !readPoint(in, b)) return {};
             for (int k = 1; k <= kCubicPieces; ++k)
                 out.push_back(cubic(current, c1, c2, b, float(k) / kCubicPieces));
@@ -67,7 +67,7 @@ Polyline flattenOutline(const std::string& path) {
             return {};
         }
     }
-    return out.size() >= 3 ? out : Polyline{};
+    return out.size() >= 3 ? out : StrokeLine{};
 }
 
 bool parseStrokeData(const std::string& text, StrokeCharacter& out, std::string& error) {
@@ -94,7 +94,7 @@ bool parseStrokeData(const std::string& text, StrokeCharacter& out, std::string&
         } else if (word == "stroke") {
             if (out.outlines.size() != out.medians.size()) return fail("a stroke without its median");
             if (out.outlines.size() >= kMaxStrokes) return fail("too many strokes");
-            Polyline outline = flattenOutline(rest);
+            StrokeLine outline = flattenOutline(rest);
             if (outline.empty()) return fail("a bad outline");
             out.outlines.push_back(std::move(outline));
         } else if (word == "median") {
@@ -109,7 +109,7 @@ bool parseStrokeData(const std::string& text, StrokeCharacter& out, std::string&
             }
             if (numbers.size() % 2 != 0) return fail("a median with half a point");
             if (numbers.size() < 4) return fail("a median of fewer than two points");
-            Polyline median;
+            StrokeLine median;
             for (std::size_t i = 0; i < numbers.size(); i += 2)
                 median.push_back({numbers[i], numbers[i + 1]});
             out.medians.push_back(std::move(median));
@@ -125,5 +125,3 @@ bool parseStrokeData(const std::string& text, StrokeCharacter& out, std::string&
 std::string strokeDataPath(const std::string& framePrefix) {
     return framePrefix + "strokes.txt";
 }
-
-}  // namespace practice

@@ -8,9 +8,7 @@
 
 #include "practice/StrokeMatcher.h"
 
-namespace practice {
-
-struct Rgba {
+struct StrokeColour {
     uint8_t r = 0, g = 0, b = 0, a = 255;
 };
 
@@ -19,19 +17,17 @@ struct Rgba {
 class StrokeCanvas {
   public:
     explicit StrokeCanvas(int side);
-    int side() const { return side_; }
-    const std::vector<uint8_t>& pixels() const { return rgba_; }
+    int getSide() const { return side_; }
+    const std::vector<uint8_t>& getPixels() const { return rgba_; }
 
-    void fillPolygon(const Polyline& dataPoints, const Rgba& colour);
+    void fillPolygon(const StrokeLine& dataPoints, const StrokeColour& colour);
     // A line of `width` data units with round ends and joints.
-    void strokeLine(const Polyline& dataPoints, float width, const Rgba& colour);
+    void strokeLine(const StrokeLine& dataPoints, float width, const StrokeColour& colour);
     void clear();
 
   private:
-    void blend(int x, int y, const Rgba& colour, float coverage);
-    Point toPixels(const Point& data) const;
+    void blend(int x, int y, const StrokeColour& colour, float coverage);
+    StrokePoint toPixels(const StrokePoint& data) const;
     int side_;
     std::vector<uint8_t> rgba_;
 };
-
-}  // namespace practice

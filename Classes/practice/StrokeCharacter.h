@@ -13,13 +13,11 @@
 
 #include "practice/StrokeMatcher.h"
 
-namespace practice {
-
 struct StrokeCharacter {
-    std::string character;           // UTF-8
-    std::vector<Polyline> outlines;  // flattened, one closed polygon a stroke
-    std::vector<Polyline> medians;
-    std::size_t strokeCount() const { return medians.size(); }
+    std::string character;             // UTF-8
+    std::vector<StrokeLine> outlines;  // flattened, one closed polygon a stroke
+    std::vector<StrokeLine> medians;
+    std::size_t getStrokeCount() const { return medians.size(); }
 };
 
 // Data units below the baseline in the 1024-unit box.
@@ -29,8 +27,6 @@ inline constexpr float kStrokeBoxSide = 1024;
 // False with the line and what is wrong in `error`; `out` is then empty.
 bool parseStrokeData(const std::string& text, StrokeCharacter& out, std::string& error);
 // An outline path flattened into a polygon (curves cut into short lines); empty when malformed.
-Polyline flattenOutline(const std::string& path);
+StrokeLine flattenOutline(const std::string& path);
 // The path of the stroke data file beside a character's frames ("<prefix>1.png" and on).
 std::string strokeDataPath(const std::string& framePrefix);
-
-}  // namespace practice

@@ -1,11 +1,10 @@
-#include "practice/StrokeRaster.h"
+#include "practice/StrokeCanvas.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "practice/StrokeData.h"
+#include "practice/StrokeCharacter.h"
 
-namespace practice {
 namespace {
 
 // Sub-rows a pixel row is sampled at; horizontal edges are covered exactly.
@@ -22,12 +21,12 @@ void StrokeCanvas::clear() {
     std::fill(rgba_.begin(), rgba_.end(), uint8_t(0));
 }
 
-Point StrokeCanvas::toPixels(const Point& data) const {
+StrokePoint StrokeCanvas::toPixels(const StrokePoint& data) const {
     const float scale = float(side_) / kStrokeBoxSide;
     return {data.x * scale, (kStrokeBoxSide - kStrokeBoxDescent - data.y) * scale};
 }
 
-void StrokeCanvas::blend(int x, int y, const Rgba& colour, float coverage) {
+void StrokeCanvas::blend(int x, int y, const StrokeColour& colour, float coverage) {
     if (x < 0 || y < 0 || x >= side_ || y >= side_ || coverage <= 0) return;
     uint8_t* p = &rgba_[(std::size_t(y) * side_ + x) * 4];
     const float a = std::min(coverage, 1.0f) * float(colour.a) / 255.0f;
@@ -39,13 +38,13 @@ void StrokeCanvas::blend(int x, int y, const Rgba& colour, float coverage) {
     p[3] = uint8_t(std::lround(out * 255));
 }
 
-void StrokeCanvas::fillPolygon(const Polyline& dataPoints, const Rgba& colour) {
+void StrokeCanvas::fillPolygon(const StrokeLine& dataPoints, const StrokeColour& colour) {
     if (dataPoints.size() < 3) return;
-    Polyline poly;
+    StrokeLine poly;
     poly.reserve(dataPoints.size());
     float top = float(side_), bottom = 0;
-    for (const Point& p : dataPoints) {
-        const Point q = toPixels(p);
+    for (const StrokePoint& p : dataPoints) {
+        const StrokePoint q = toPixels(p);
         if (!std::isfinite(q.x) || !std::isfinite(q.y)) return;
         poly.push_back(q);
         top = std::min(top, q.y);
@@ -62,8 +61,8 @@ void StrokeCanvas::fillPolygon(const Polyline& dataPoints, const Rgba& colour) {
             const float y = float(row) + (float(sub) + 0.5f) / kSubRows;
             crossings.clear();
             for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-                const Point& a = poly[j];
-                const Point& b = poly[i];
+                const StrokePoint& a = poly[j];
+                const StrokePoint& b = poly[i];
                 if ((a.y <= y) == (b.y <= y)) continue;
                 crossings.push_back(a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x));
             }
@@ -89,13 +88,13 @@ void StrokeCanvas::fillPolygon(const Polyline& dataPoints, const Rgba& colour) {
     }
 }
 
-void StrokeCanvas::strokeLine(const Polyline& dataPoints, float width, const Rgba& colour) {
+void StrokeCanvas::strokeLine(const StrokeLine& dataPoints, float width, const StrokeColour& colour) {
     if (dataPoints.empty() || !(width > 0)) return;
     // Discs at the points and a band along each piece; where they overlap only the soft edge is
     // blended twice, which an opaque ink does not show.
     const float r = width / 2;
-    auto disc = [&](const Point& c) {
-        Polyline round;
+    auto disc = [&](const StrokePoint& c) {
+        StrokeLine round;
         for (int k = 0; k < kCapSegments; ++k) {
             const float t = 2 * kPi * float(k) / kCapSegments;
             round.push_back({c.x + r * std::cos(t), c.y + r * std::sin(t)});
@@ -104,8 +103,8 @@ void StrokeCanvas::strokeLine(const Polyline& dataPoints, float width, const Rgb
     };
     disc(dataPoints.front());
     for (std::size_t i = 1; i < dataPoints.size(); ++i) {
-        const Point& a = dataPoints[i - 1];
-        const Point& b = dataPoints[i];
+        const StrokePoint& a = dataPoints[i - 1];
+        const StrokePoint& b = dataPoints[i];
         const float dx = b.x - a.x, dy = b.y - a.y;
         const float length = std::hypot(dx, dy);
         if (length <= 0) continue;
@@ -115,5 +114,3 @@ void StrokeCanvas::strokeLine(const Polyline& dataPoints, float width, const Rgb
         disc(b);
     }
 }
-
-}  // namespace practice
