@@ -100,8 +100,7 @@ class Tree:
         best, rank = -1, None
         for r, folders in enumerate(LAYERS):
             for folder in folders:
-                if (path == folder or path.startswith(folder + "/") or path.startswith(folder + ".")) \
-                        and len(folder) > best:
+                if path.startswith(folder + "/") and len(folder) > best:
                     best, rank = len(folder), r
         return rank
 
@@ -112,10 +111,10 @@ class Tree:
                 return self.folder_layer(source)
             if path not in self.inferred:
                 if path in seen:
-                    return self.folder_layer(PUBLIC_SOURCES)
+                    return self.folder_layer(PUBLIC_SOURCES + "/")
                 ranks = [self.layer(target, seen + (path,)) for _, target in self.includes(path)]
                 self.inferred[path] = max([r for r in ranks if r is not None] +
-                                          [self.folder_layer(PUBLIC_SOURCES)])
+                                          [self.folder_layer(PUBLIC_SOURCES + "/")])
             return self.inferred[path]
         return self.folder_layer(path)
 
