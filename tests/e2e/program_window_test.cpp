@@ -325,7 +325,8 @@ TEST(ProgramWindow, AResizedWindowKeepsThePicturesShapeAndTakesClicksWhereTheyAr
     VirtualDisplay display;
     ASSERT_TRUE(display.start("1920x1080x24")) << display.problem();
     XDriver x;
-    ASSERT_TRUE(x.open(display.name())) << "libX11.so.6 or libXtst.so.6 could not be loaded (scripts/install-deps.sh installs libxtst6)";
+    ASSERT_TRUE(x.open(display.name()))
+        << "libX11.so.6 or libXtst.so.6 could not be loaded (scripts/install-deps.sh installs libxtst6)";
     const florimo_test::TempDir folder("florimo-resize");
     const std::string& dir = folder.path();
     const pid_t child = startInWindow(dir, display);
