@@ -292,7 +292,7 @@ std::optional<PlistValue> parseString(const std::string& xml, std::string* error
 
 std::optional<PlistValue> parseFile(const std::string& path, std::string* error) {
     std::string full = FileUtils::shared()->fullPathForFilename(path);
-    std::optional<std::string> text = FileUtils::shared()->readText(full);
+    std::optional<std::string> text = FileUtils::shared()->readText(full, kMaxFileBytes);
     if (!text) {
         log("Plist: cannot read %s", full.c_str());
         if (error) *error = "cannot read " + full;

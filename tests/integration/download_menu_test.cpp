@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "screens/ControlDelegate.h"
 #include "support/content_server.h"
 #include "support/game_fixture.h"
+#include "support/hostile_files.h"
 #include "support/http_test_server.h"
 #include "support/program_process.h"
 
@@ -271,7 +273,9 @@ TEST_F(DownloadMenuTest, AFaultUnderTheOverlayEndsWithItsToastAndTheNextStartFet
         fs::remove_all(pictures + "broccoli");
         fs::remove(pictures + "carrot.zip");
         server.route("/tv/ploven/images/vegetable1/carrot.zip", c.reply);
-        if (c.diskFull) fs::create_symlink("/dev/full", pictures + "carrot.zip.part");
+        // A disk that stops taking bytes while the carrot arrives.
+        std::optional<florimo_test::FileSizeLimit> diskFull;
+        if (c.diskFull) diskFull.emplace(pack.size() / 4);
 
         // The scan queues the broccoli, then the carrot, which is fetched first; OK on the carrot.
         MenuLayer* menu = openMenu(kPlantOptionVegetable1);
@@ -291,6 +295,7 @@ TEST_F(DownloadMenuTest, AFaultUnderTheOverlayEndsWithItsToastAndTheNextStartFet
         world().clearHostCalls();
 
         ASSERT_TRUE(runUntil([&] { return overlay(menu) == nullptr; }, 30)) << "closed by itself";
+        diskFull.reset();
         // A good transfer moves the queue on to the broccoli; a fault stops it.
         const bool fetched = c.toast == done;
         const std::vector<std::string> toasts =
