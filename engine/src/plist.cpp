@@ -104,7 +104,7 @@ struct Parser {
         };
         for (child = nextElement(child); child; child = nextElement(child.next_sibling())) {
             if (std::strcmp(child.name(), "key") != 0)
-                return fail("<" + std::string(child.name()) + "> where a <key> belongs");
+                return fail(std::string("<").append(child.name()).append("> where a <key> belongs"));
             std::string key = child.text().get();
             pugi::xml_node valueNode = nextElement(child.next_sibling());
             if (!valueNode) return fail("key \"" + key + "\" has no value");

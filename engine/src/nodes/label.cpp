@@ -7,7 +7,7 @@
 
 #include "engine/log.h"
 #include "engine/texture.h"
-#include "font_library.h"
+#include "media/font_library.h"
 
 namespace engine {
 namespace {

@@ -9,10 +9,10 @@
 
 #include "engine/action_manager.h"
 #include "engine/actions.h"
-#include "engine/director.h"
 #include "engine/log.h"
 #include "engine/notification_center.h"
 #include "engine/scheduler.h"
+#include "nodes/stage.h"
 
 namespace engine {
 namespace {
@@ -42,9 +42,9 @@ Node* Node::create() {
 }
 
 Node::~Node() {
-    Director* director = Director::shared();
-    director->getActionManager()->removeAllActionsFromTarget(this);
-    director->getScheduler()->unscheduleAllForTarget(this);
+    Stage& stage = Stage::shared();
+    stage.getActionManager()->removeAllActionsFromTarget(this);
+    stage.getScheduler()->unscheduleAllForTarget(this);
     NotificationCenter::shared()->removeAllObservers(this);
     for (Node* child : children_) child->parent_ = nullptr;
     children_.clear();
@@ -178,8 +178,8 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 void Node::onEnter() {
     // Running first, so that children added by the children's onEnter enter exactly once.
     running_ = true;
-    Director::shared()->getActionManager()->resumeTarget(this);
-    Director::shared()->getScheduler()->resumeTarget(this);
+    Stage::shared().getActionManager()->resumeTarget(this);
+    Stage::shared().getScheduler()->resumeTarget(this);
     for (const RefPtr<Node>& child : ChildSnapshot(children_))
         if (child->parent_ == this && !child->running_) child->onEnter();
 }
@@ -195,8 +195,8 @@ void Node::onExitTransitionDidStart() {
 }
 
 void Node::onExit() {
-    Director::shared()->getActionManager()->pauseTarget(this);
-    Director::shared()->getScheduler()->pauseTarget(this);
+    Stage::shared().getActionManager()->pauseTarget(this);
+    Stage::shared().getScheduler()->pauseTarget(this);
     running_ = false;
     for (const RefPtr<Node>& child : ChildSnapshot(children_))
         if (child->parent_ == this && child->running_) child->onExit();
@@ -213,28 +213,28 @@ Action* Node::runAction(Action* action) {
         log("Node: runAction with a null action on %s", describe().c_str());
         return nullptr;
     }
-    Director::shared()->getActionManager()->addAction(action, this, !running_);
+    Stage::shared().getActionManager()->addAction(action, this, !running_);
     return action;
 }
 
 void Node::stopAllActions() {
-    Director::shared()->getActionManager()->removeAllActionsFromTarget(this);
+    Stage::shared().getActionManager()->removeAllActionsFromTarget(this);
 }
 
 void Node::stopAction(Action* action) {
-    if (action && action->getTarget() == this) Director::shared()->getActionManager()->removeAction(action);
+    if (action && action->getTarget() == this) Stage::shared().getActionManager()->removeAction(action);
 }
 
 void Node::stopActionByTag(int tag) {
-    Director::shared()->getActionManager()->removeActionByTag(tag, this);
+    Stage::shared().getActionManager()->removeActionByTag(tag, this);
 }
 
 Action* Node::getActionByTag(int tag) const {
-    return Director::shared()->getActionManager()->getActionByTag(tag, const_cast<Node*>(this));
+    return Stage::shared().getActionManager()->getActionByTag(tag, const_cast<Node*>(this));
 }
 
 std::size_t Node::getNumberOfRunningActions() const {
-    return Director::shared()->getActionManager()->numberOfRunningActionsInTarget(this);
+    return Stage::shared().getActionManager()->numberOfRunningActionsInTarget(this);
 }
 
 void Node::schedule(std::function<void(float)> callback, const std::string& key, float interval,
@@ -243,8 +243,8 @@ void Node::schedule(std::function<void(float)> callback, const std::string& key,
         log("Node: schedule \"%s\" without a callback on %s", key.c_str(), describe().c_str());
         return;
     }
-    Director::shared()->getScheduler()->schedule(std::move(callback), this, key, interval, repeat, delay,
-                                                 !running_);
+    Stage::shared().getScheduler()->schedule(std::move(callback), this, key, interval, repeat, delay,
+                                             !running_);
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, const std::string& key, float delay) {
@@ -252,23 +252,23 @@ void Node::scheduleOnce(std::function<void(float)> callback, const std::string& 
 }
 
 void Node::unschedule(const std::string& key) {
-    Director::shared()->getScheduler()->unschedule(key, this);
+    Stage::shared().getScheduler()->unschedule(key, this);
 }
 
 bool Node::isScheduled(const std::string& key) const {
-    return Director::shared()->getScheduler()->isScheduled(key, this);
+    return Stage::shared().getScheduler()->isScheduled(key, this);
 }
 
 void Node::unscheduleAllCallbacks() {
-    Director::shared()->getScheduler()->unscheduleAllForTarget(this);
+    Stage::shared().getScheduler()->unscheduleAllForTarget(this);
 }
 
 void Node::scheduleUpdate() {
-    Director::shared()->getScheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, !running_);
+    Stage::shared().getScheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, !running_);
 }
 
 void Node::unscheduleUpdate() {
-    Director::shared()->getScheduler()->unscheduleUpdate(this);
+    Stage::shared().getScheduler()->unscheduleUpdate(this);
 }
 
 void Node::update(float) {}

@@ -1,4 +1,4 @@
-#include "commonClasses/Common/GameLauncher.h"
+#include "commonClasses/Common/SceneFlow/GameLauncher.h"
 
 #include <memory>
 

@@ -3,10 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "audio_device.h"
-#include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "media/audio_device.h"
 
 namespace engine {
 
@@ -61,7 +60,7 @@ void SoundEngine::freeSounds() {
 void SoundEngine::record(const char* op, const std::string& path, unsigned handle, bool loop) {
     if (!recorder_) return;
     SoundCall call;
-    call.time = Director::shared()->getTotalTime();
+    call.time = clock_ ? clock_() : 0;
     call.op = op;
     call.path = path;
     call.handle = handle;

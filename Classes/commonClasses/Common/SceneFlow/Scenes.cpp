@@ -1,4 +1,4 @@
-#include "commonClasses/Common/Scenes.h"
+#include "commonClasses/Common/SceneFlow/Scenes.h"
 
 #include <iterator>
 
@@ -11,6 +11,7 @@
 #include "menu/MenuLayer.h"
 #include "play/MainPlayLayers.h"
 #include "screens/LoadingLayer.h"
+#include "screens/ZelkinLayer.h"
 
 namespace {
 
@@ -102,4 +103,20 @@ LoadingScene* LoadingScene::create() {
 
 bool LoadingScene::init() {
     return Scene::init() && holdLayer(this, LoadingLayer::create(), "LoadingScene");
+}
+
+engine::Scene* createSceneOfType(SceneType type) {
+    switch (type) {
+        case kSceneTypeMainMenu:
+            return MainMenuScene::create();
+        case kSceneTypeHome:
+            return HomeLayerScene::create();
+        case kSceneTypeMainPlay:
+            return MainPlayScene::create();
+        case kSceneTypeLoading:
+            return LoadingScene::create();
+        case kSceneTypeWelcome:
+            return ZelkinLayer::scene();
+    }
+    return nullptr;
 }

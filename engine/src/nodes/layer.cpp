@@ -1,14 +1,14 @@
 #include "engine/layer.h"
 
-#include "engine/director.h"
 #include "engine/renderer.h"
+#include "nodes/stage.h"
 
 namespace engine {
 
 Layer::Layer() = default;
 
 Layer::~Layer() {
-    Director::shared()->getKeypadDispatcher()->remove(this);
+    Stage::shared().getKeypadDispatcher()->remove(this);
 }
 
 Layer* Layer::create() {
@@ -19,7 +19,7 @@ bool Layer::init() {
     if (!Node::init()) return false;
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::shared()->getWinSize());
+    setContentSize(Stage::shared().getSize());
     return true;
 }
 
@@ -28,23 +28,23 @@ void Layer::setKeypadEnabled(bool enabled) {
     keypadEnabled_ = enabled;
     if (!isRunning()) return;
     if (enabled)
-        Director::shared()->getKeypadDispatcher()->add(this);
+        Stage::shared().getKeypadDispatcher()->add(this);
     else
-        Director::shared()->getKeypadDispatcher()->remove(this);
+        Stage::shared().getKeypadDispatcher()->remove(this);
 }
 
 void Layer::onEnter() {
     Node::onEnter();
-    if (keypadEnabled_) Director::shared()->getKeypadDispatcher()->add(this);
+    if (keypadEnabled_) Stage::shared().getKeypadDispatcher()->add(this);
 }
 
 void Layer::onExit() {
-    if (keypadEnabled_) Director::shared()->getKeypadDispatcher()->remove(this);
+    if (keypadEnabled_) Stage::shared().getKeypadDispatcher()->remove(this);
     Node::onExit();
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {
-    const Size win = Director::shared()->getWinSize();
+    const Size win = Stage::shared().getSize();
     return create(color, win.width, win.height);
 }
 
@@ -72,7 +72,7 @@ bool Scene::init() {
     if (!Node::init()) return false;
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::shared()->getWinSize());
+    setContentSize(Stage::shared().getSize());
     return true;
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/actions.h"
-#include "engine/director.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
+#include "nodes/stage.h"
 
 namespace engine {
 namespace {
@@ -119,11 +119,11 @@ void ScrollView::relocateContainer(bool animated) {
 
 void ScrollView::onEnter() {
     Layer::onEnter();
-    Director::shared()->getTouchDispatcher()->addTargetedDelegate(this, 0, false);
+    Stage::shared().getTouchDispatcher()->addTargetedDelegate(this, 0, false);
 }
 
 void ScrollView::onExit() {
-    Director::shared()->getTouchDispatcher()->removeDelegate(this);
+    Stage::shared().getTouchDispatcher()->removeDelegate(this);
     dragging_ = false;
     Layer::onExit();
 }

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "font_renderer.h"
+#include "media/font_renderer.h"
 
 struct _FcFontSet;
 typedef struct _FcFontSet FcFontSet;

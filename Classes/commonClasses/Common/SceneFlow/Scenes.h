@@ -1,5 +1,6 @@
 // The four scene classes; each holds exactly one full-screen layer. The welcome scene is a plain
-// scene made by ZelkinLayer::scene().
+// scene made by ZelkinLayer::scene(). They build every screen, so they sit above all of them, with
+// AppManager's createSceneOfType and the launcher.
 #pragma once
 
 #include "engine/layer.h"

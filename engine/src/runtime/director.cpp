@@ -9,6 +9,7 @@
 #include "engine/renderer.h"
 #include "engine/sound_engine.h"
 #include "engine/texture_cache.h"
+#include "nodes/stage.h"
 
 namespace engine {
 namespace {
@@ -38,23 +39,48 @@ Director* Director::shared() {
 }
 
 void Director::scheduleSystemUpdates() {
-    scheduler_.scheduleUpdate(
-        [this](float dt) {
-            actions_.update(dt);
+    ActionManager* actions = getActionManager();
+    getScheduler()->scheduleUpdate(
+        [actions](float dt) {
+            actions->update(dt);
             TextureCache::shared()->deliverCompleted();
             SoundEngine::shared()->deliverDecoded();
         },
-        &actions_);
+        actions);
 }
 
 void Director::setRenderer(Renderer* renderer) {
     renderer_ = renderer;
     damage_.invalidate();
-    if (renderer_) winSize_ = renderer_->pixelSize();
+    if (renderer_) setWinSize(renderer_->pixelSize());
+}
+
+void Director::setWinSize(const Size& size) {
+    Stage::shared().setSize(size);
+}
+
+Size Director::getWinSize() const {
+    return Stage::shared().getSize();
 }
 
 Vec2 Director::convertToGL(const Vec2& viewPoint) const {
-    return {viewPoint.x, winSize_.height - viewPoint.y};
+    return Stage::shared().convertToGL(viewPoint);
+}
+
+Scheduler* Director::getScheduler() {
+    return Stage::shared().getScheduler();
+}
+
+ActionManager* Director::getActionManager() {
+    return Stage::shared().getActionManager();
+}
+
+TouchDispatcher* Director::getTouchDispatcher() {
+    return Stage::shared().getTouchDispatcher();
+}
+
+KeypadDispatcher* Director::getKeypadDispatcher() {
+    return Stage::shared().getKeypadDispatcher();
 }
 
 void Director::runWithScene(Scene* scene) {
@@ -93,7 +119,7 @@ void Director::drawFrame(float dt) {
     clock_ += dt;
     ++frames_;
     runTasks();
-    scheduler_.update(dt);
+    getScheduler()->update(dt);
     if (next_) switchScene();
     draw();
     AutoreleasePool::shared().drain();
@@ -232,11 +258,7 @@ void Director::reset() {
         std::lock_guard<std::mutex> lock(tasksMutex_);
         tasks_.clear();
     }
-    scheduler_.unscheduleAll();
-    actions_.removeAll();
-    touches_.removeAllDelegates();
-    touches_.setEnabled(true);
-    keypad_.removeAll();
+    Stage::shared().clear();
     sceneStarted_ = nullptr;
     fullRedraw_ = false;
     damage_.invalidate();

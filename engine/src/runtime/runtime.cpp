@@ -34,6 +34,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     director->setFullRedraw(options_.fullRedraw);
 
     SoundEngine* sound = SoundEngine::shared();
+    sound->setClock([] { return Director::shared()->getTotalTime(); });
     soundWasDeterministic_ = sound->isDeterministic();
     sound->setDeterministic(options_.deterministic);
     sound->init(options_.headlessSound);
@@ -51,6 +52,7 @@ void Runtime::endScenes() {
     scenesEnded_ = true;
     SoundEngine* sound = SoundEngine::shared();
     sound->setRecorder(nullptr);
+    sound->setClock(nullptr);
     if (options_.soundLeftRunningAtEnd)
         sound->shutdownAtExit();
     else

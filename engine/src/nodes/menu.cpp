@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/director.h"
 #include "engine/label.h"
 #include "engine/log.h"
+#include "nodes/stage.h"
 
 namespace engine {
 
@@ -231,11 +231,11 @@ bool Menu::init() {
 
 void Menu::onEnter() {
     Layer::onEnter();
-    Director::shared()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
+    Stage::shared().getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
 }
 
 void Menu::onExit() {
-    Director::shared()->getTouchDispatcher()->removeDelegate(this);
+    Stage::shared().getTouchDispatcher()->removeDelegate(this);
     if (trackedActive_) touchCancelled(nullptr);
     Layer::onExit();
 }

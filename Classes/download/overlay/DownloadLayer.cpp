@@ -1,4 +1,4 @@
-#include "download/DownloadLayer.h"
+#include "download/overlay/DownloadLayer.h"
 
 #include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/Common/GameTypes.h"

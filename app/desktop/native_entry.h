@@ -1,7 +1,7 @@
 // The native entry points the Java host calls, with the exact exported names it looks for.
 // Callers in the program pass a null environment and object: the key entry reads only the key.
-// The desktop build defines them with these stand-in types (host/desktop/native_entry.cpp); the
-// JNI bridge (host/jni/) defines the same symbols with the JDK's types in libflorimo.so.
+// The desktop program defines them with these stand-in types (native_entry.cpp beside this file);
+// libflorimo.so defines the same symbols with the JDK's types (app/jni/jni_entry.cpp).
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "font_library.h"
+#include "media/font_library.h"
 
 #include <fontconfig/fontconfig.h>
 

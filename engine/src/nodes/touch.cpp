@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/director.h"
 #include "engine/layer.h"
 #include "engine/log.h"
+#include "nodes/stage.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ Touch* Touch::create(int id, const Vec2& locationInView) {
 
 Vec2 Touch::getLocation() const {
     if (id_ == -1) return location_;  // the remote control speaks engine coordinates already
-    return Director::shared()->convertToGL(location_);
+    return Stage::shared().convertToGL(location_);
 }
 
 void Touch::setLocationInView(const Vec2& p) {
@@ -30,7 +30,7 @@ void Touch::setLocationInView(const Vec2& p) {
 // --- TouchDelegate --------------------------------------------------------------------------
 
 TouchDelegate::~TouchDelegate() {
-    Director::shared()->getTouchDispatcher()->removeDelegate(this);
+    Stage::shared().getTouchDispatcher()->removeDelegate(this);
 }
 
 // --- TouchDispatcher ------------------------------------------------------------------------
