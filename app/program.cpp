@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "commonClasses/Common/GameLauncher.h"
+#include "commonClasses/Common/SceneFlow/GameLauncher.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/image.h"

@@ -28,9 +28,6 @@ florimo_web_library(pugixml::pugixml libpugixml.a)
 # Header-only libraries (nlohmann-json, stb) from the same prefix.
 include_directories(SYSTEM ${FLORIMO_WEB_DEPS}/include)
 
-# The PNG unfilter's SSE2 path, mapped onto wasm SIMD.
-add_compile_options(-msimd128 -msse2)
-
 # The page's program: web/main.cpp over the desktop program's parts; out: florimo.js, florimo.wasm.
 function(florimo_web_program)
   add_executable(florimo_web web/main.cpp)

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "commonClasses/Common/DataCenter.h"
-#include "commonClasses/Common/GameLauncher.h"
+#include "commonClasses/Common/SceneFlow/GameLauncher.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/renderer.h"

@@ -169,6 +169,7 @@ void ImgZipGetter::toUnZip() {
     args.recordKey = indexKey(pack.address);
     args.pack = pack;
     args.pack.sha256 = getLastDigest();
+    args.places = packPlaces;
     engine::log("savePath = %s", args.targetFolder.c_str());
     engine::log("toUnZip storagePath = %s", storagePath.c_str());
     // One unpacking at a time: the next waits for the one in progress to report.
@@ -214,5 +215,5 @@ void ImgZipGetter::recordPack(const UnzipArgs& args) {
     // On the worker, not the main thread: the record is written through to the disk. A pack the
     // index does not list has no digest to compare later, so it is not recorded.
     if (!args.pack.sha256.empty() && !args.recordKey.empty())
-        PackRecord::remember(args.storageFolder, args.recordKey, args.pack);
+        PackRecord::remember(args.storageFolder, args.recordKey, args.pack, args.places);
 }

@@ -1,5 +1,8 @@
 #include "engine/sha256.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #if FLORIMO_HAVE_LIBCRYPTO
 #include <openssl/evp.h>
 #endif
@@ -70,8 +73,15 @@ std::string Sha256::ofBytes(const std::string& bytes) {
 }
 
 std::optional<std::string> Sha256::ofFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return std::nullopt;
+    // A regular file only, opened without waiting (a pipe at `path` would hold the thread for good).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0) return std::nullopt;
+    std::FILE* file = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::fdopen(fd, "rb") : nullptr;
+    if (!file) {
+        ::close(fd);
+        return std::nullopt;
+    }
     Sha256 hash;
     std::vector<char> chunk(1 << 16);
     for (std::size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), file)) > 0;)
