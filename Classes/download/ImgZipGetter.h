@@ -153,11 +153,17 @@ class ImgZipGetter final : public engine::Ref {
     void cancel() { stopWorkers(); }
     // Main thread: starts unpacking the finished download (once per download).
     void toUnZip();
+#if defined(__EMSCRIPTEN__)
+    // The browser's storage has written an unpacked pack through (or refused it: full).
+    static void storageKept(int ticket, bool ok);
+#endif
     void sendErrorMessage(ErrorCode code);
 
     // The host's storage folder (refreshed from the host), followed by `tail`.
     std::string getDownloadParentPath(const std::string& tail);
-    Helper* getHelper() const { return helper.get(); }
+    Helper* getHelper() const {
+        return helper.get();
+    }
 
     // Asks the host for its storage folder ("getSdPath"); `previous` when the host lacks the method,
     // gives none or gives a folder longer than 99 bytes (refused, logged in the name of `asker`).
@@ -193,6 +199,16 @@ class ImgZipGetter final : public engine::Ref {
     void cancelSocket();
 
     friend struct TransferContext;
+#if defined(__EMSCRIPTEN__)
+    // The browser's transport (ImgZipGetterFetch.cpp), on the main thread.
+    void indexArrived(const std::string* text, int status);  // null: no index
+    std::optional<Message> keepPack(const std::string& url, const std::string& destination,
+                                    const std::string& body);
+    void transferEnded(std::optional<Message> outcome);
+    void* activeFetch = nullptr;  // the request in flight, not owned
+    bool indexThenPack = false;   // the index is fetched first, then the pack
+    unsigned long unzipGeneration = 0;
+#endif
 
     std::vector<PackPaths> packPlaces;
     PackRequest pack;         // the download in progress

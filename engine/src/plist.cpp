@@ -12,6 +12,7 @@
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/number_format.h"
 
 namespace engine {
 namespace {
@@ -169,11 +170,8 @@ std::string PlistValue::asString(const std::string& fallback) const {
             return string_;
         case Type::Integer:
             return std::to_string((long long)number_);
-        case Type::Real: {
-            char buffer[64];
-            auto result = std::to_chars(buffer, buffer + sizeof buffer, number_);
-            return std::string(buffer, result.ptr);
-        }
+        case Type::Real:
+            return shortestDecimal(number_);
         case Type::Boolean:
             return bool_ ? "true" : "false";
         default:

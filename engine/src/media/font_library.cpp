@@ -1,6 +1,10 @@
 #include "media/font_library.h"
 
+// Where the fonts come with the program (FLORIMO_BUNDLED_FONTS: the web), there is no fontconfig:
+// the table's files are all there is.
+#if !FLORIMO_BUNDLED_FONTS
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +20,12 @@ namespace {
 constexpr const char* kBuiltInTable =
 #include "font_faces.inc"
     ;
-constexpr const char* kSystemFontFolder = "/usr/share/fonts/";
+// Where the table's files lie: Debian's font folder, or where the program keeps its own (the web).
+#ifdef FLORIMO_FONT_FOLDER
+constexpr const char* kFontFolder = FLORIMO_FONT_FOLDER;
+#else
+constexpr const char* kFontFolder = "/usr/share/fonts/";
+#endif
 constexpr const char* kEveryName = "*";
 
 // Sizes are kept in thirds of a pixel: the renderer takes whole points, so a font is opened at three times
@@ -39,6 +48,7 @@ std::string trimmed(const std::string& s) {
     return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
 }
 
+#if !FLORIMO_BUNDLED_FONTS
 // "Helvetica-Bold" -> "Helvetica:weight=bold"; names fontconfig already understands pass through.
 std::string fontconfigName(const std::string& name) {
     std::string family = name, style;
@@ -77,6 +87,7 @@ bool faceOf(FcPattern* font, FontFace& face) {
     face.index = index;
     return true;
 }
+#endif
 
 }  // namespace
 
@@ -135,19 +146,19 @@ void FontLibrary::configure(const std::string& folder, const std::string& table)
 }
 
 void FontLibrary::configureDefault() {
-#ifdef FLORIMO_FONT_FOLDER
-    configure(FLORIMO_FONT_FOLDER, kBuiltInTable);
-#else
-    configure(kSystemFontFolder, kBuiltInTable);
-#endif
+    configure(kFontFolder, kBuiltInTable);
 }
 
 bool FontLibrary::fontconfigReady() {
+#if FLORIMO_BUNDLED_FONTS
+    return false;
+#else
     if (fontconfig_ == 0) {
         fontconfig_ = FcInit() ? 1 : -1;
         if (fontconfig_ < 0) log("Label: fontconfig did not start; no system font can stand in");
     }
     return fontconfig_ > 0;
+#endif
 }
 
 std::vector<FontFace> FontLibrary::tableFaces(const std::string& name) {
@@ -172,6 +183,9 @@ std::vector<FontFace> FontLibrary::tableFaces(const std::string& name) {
 // The system's match for the name and the CJK face fontconfig knows, as a machine without the table's
 // files offers them.
 std::vector<FontFace> FontLibrary::fontconfigFaces(const std::string& fontName) {
+#if FLORIMO_BUNDLED_FONTS
+    return {};
+#else
     std::vector<FontFace> found;
     if (!fontconfigReady()) return found;
     const std::string bold =
@@ -189,6 +203,7 @@ std::vector<FontFace> FontLibrary::fontconfigFaces(const std::string& fontName) 
         }
     }
     return found;
+#endif
 }
 
 const std::vector<FontFace>& FontLibrary::faces(const std::string& fontName) {
@@ -222,6 +237,9 @@ const std::vector<FontFace>& FontLibrary::faces(const std::string& fontName) {
 }
 
 FontFace FontLibrary::systemFaceFor(const std::string& fontName, char32_t c) {
+#if FLORIMO_BUNDLED_FONTS
+    return {};
+#else
     if (!fontconfigReady()) return {};
     const std::string pattern = fontconfigName(fontName);
     FcFontSet*& sorted = sorted_[pattern];
@@ -239,6 +257,7 @@ FontFace FontLibrary::systemFaceFor(const std::string& fontName, char32_t c) {
         if (FcCharSetHasChar(charset, FcChar32(c)) && faceOf(sorted->fonts[i], face)) return face;
     }
     return {};
+#endif
 }
 
 SizedFont* FontLibrary::open(const FontFace& face, float pixelSize) {

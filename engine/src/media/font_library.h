@@ -65,7 +65,7 @@ class FontLibrary final {
 
     std::unique_ptr<FontRenderer> renderer_;
     bool ready_ = false;
-    int fontconfig_ = 0;  // 0 not tried, 1 started, -1 failed
+    [[maybe_unused]] int fontconfig_ = 0;  // 0 not tried, 1 started, -1 failed (none where fonts are bundled)
     std::string folder_;
     std::vector<FontTableRow> table_;
     std::map<std::string, bool> missingLogged_;
