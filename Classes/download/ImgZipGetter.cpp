@@ -1,8 +1,12 @@
 // The getter: its queue served by its workers, each pack through its steps on one of them
-// (ImgZipGetter.h), the record of what arrived, and the host's storage folder.
+// (ImgZipGetter.h), the record of what arrived, and the host's storage folder. In a web page no
+// worker can start: the browser's fetch and the main thread take the steps instead
+// (ImgZipGetterFetch.cpp), and the parts marked so are not built.
 #include "download/ImgZipGetter.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <sys/socket.h>
+#endif
 
 #include <memory>
 #include <mutex>
@@ -47,6 +51,7 @@ ImgZipGetter::~ImgZipGetter() {
     stopWorkers();
 }
 
+#if !defined(__EMSCRIPTEN__)
 void ImgZipGetter::startWorkers() {
     if (!workers.empty()) return;
     {
@@ -90,6 +95,8 @@ void ImgZipGetter::cancelSocket() {
     for (int fd : openSockets) ::shutdown(fd, SHUT_RDWR);
 }
 
+#endif
+
 void ImgZipGetter::download(std::string url, std::string relativePath, bool unzip) {
     download(PackRequest{std::move(url), std::move(relativePath), "", "", ""}, unzip);
 }
@@ -109,10 +116,14 @@ void ImgZipGetter::serve() {
     startWorkers();
     const std::vector<PackQueue::Job> started = packs.open();
     if (!started.empty()) tellStarted(started.back().seq);
+#if defined(__EMSCRIPTEN__)
+    startNextFetch();
+#endif
 }
 
 // ---- The workers ------------------------------------------------------------------------------
 
+#if !defined(__EMSCRIPTEN__)
 void ImgZipGetter::workerLoop() {
     std::unique_ptr<TransferContext, void (*)(TransferContext*)> context(newTransferContext(this),
                                                                          &deleteTransferContext);
@@ -163,6 +174,8 @@ void ImgZipGetter::runJob(const PackQueue::Job& job, TransferContext& context, s
     outcome->seq = job.seq;
     helper->sendMessage(*outcome);
 }
+
+#endif
 
 ImgZipGetter::UnzipArgs ImgZipGetter::unzipArgsOf(const PackQueue::Job& job, const std::string& zip,
                                                   const std::string& digest,
@@ -256,12 +269,19 @@ void ImgZipGetter::recordPack(const UnzipArgs& args) {
         unrecorded[args.recordKey] = args.pack;
         recordFolder = args.storageFolder;
         recordPlaces = args.places;
+#if !defined(__EMSCRIPTEN__)
         // Every few packs, so a kill loses the record of few (they are fetched again); written by
         // the record's own thread, while the workers go on.
         if (unrecorded.size() < kRecordBatch) return;
         recordWanted = true;
+#endif
     }
+#if defined(__EMSCRIPTEN__)
+    // One pack at a time, kept by the browser's storage with the record that names it.
+    writeRecord();
+#else
     recordChanged.notify_all();
+#endif
 }
 
 void ImgZipGetter::recordEnded() {
@@ -276,6 +296,7 @@ void ImgZipGetter::recordEnded() {
     if (write) writeRecord();
 }
 
+#if !defined(__EMSCRIPTEN__)
 void ImgZipGetter::recordLoop() {
     for (;;) {
         {
@@ -287,6 +308,8 @@ void ImgZipGetter::recordLoop() {
         writeRecord();
     }
 }
+
+#endif
 
 void ImgZipGetter::writeRecord() {
     // One writer at a time, each reading what the last one wrote; on a worker, not the main thread:

@@ -61,9 +61,14 @@ class ImgZipGetter final : public engine::Ref {
     // that, so a quit during a slow unpacking leaves few zips, not every pack, to unpack at the next
     // start.
     static constexpr std::size_t kMaxTransfersAhead = 2;
+#if defined(__EMSCRIPTEN__)
+    // In a web page the browser's fetch and the main thread take one pack at a time.
+    static constexpr std::size_t kWorkers = 1;
+#else
     // Packs under way at once, each on a worker of its own from its transfer to its record: one
     // unpacking and the transfers ahead of it.
     static constexpr std::size_t kWorkers = kMaxTransfersAhead + 1;
+#endif
 
     // Limits of one pack. A server that accepts and then stalls, trickles, or announces a length
     // no pack has ends as kErrorCodeNetwork; a zip beyond the unpacking limits as kErrorCodeUncompress.
@@ -143,11 +148,17 @@ class ImgZipGetter final : public engine::Ref {
     static ImgZipGetter* create();
     ~ImgZipGetter() override;  // cancels and joins the workers
 
-    void setDelegate(LoadDelegateProtocol* delegate) { this->delegate = delegate; }
+    void setDelegate(LoadDelegateProtocol* delegate) {
+        this->delegate = delegate;
+    }
     // Main thread, before the first download: where the plant rows put every pack, the only packs
     // the storage's record of packs may name.
-    void setPackPlaces(std::vector<PackPaths> places) { packPlaces = std::move(places); }
-    LoadDelegateProtocol* getDelegate() const { return delegate; }
+    void setPackPlaces(std::vector<PackPaths> places) {
+        packPlaces = std::move(places);
+    }
+    LoadDelegateProtocol* getDelegate() const {
+        return delegate;
+    }
 
     // Main thread. Queues `pack` to be served next and serves the queue: `pack.address` is fetched
     // into the host storage folder + `pack.path` and unpacked when `unzip`, refusing a pack that does
@@ -157,16 +168,24 @@ class ImgZipGetter final : public engine::Ref {
     // The same for `url` saved at `relativePath`, with nothing required of it.
     void download(std::string url, std::string relativePath, bool unzip);
     // The packs waiting and under way; asking for a pack there does not start it (serve does).
-    PackQueue& queue() { return packs; }
-    const PackQueue& queue() const { return packs; }
+    PackQueue& queue() {
+        return packs;
+    }
+    const PackQueue& queue() const {
+        return packs;
+    }
     // Main thread: free workers take the packs waiting, and go on taking them by themselves until a
     // pack fails (the queue halts) or the getter is cancelled. The packs handed out at once are told
     // to the delegate (onStarted) before this returns.
     void serve();
     // Whether anything is under way, or waits to be served.
-    bool isBusy() const { return packs.isBusy(); }
+    bool isBusy() const {
+        return packs.isBusy();
+    }
     // During a delegate call from the pump: the pack it is about (empty otherwise).
-    const PackRequest& getReportedPack() const { return reported; }
+    const PackRequest& getReportedPack() const {
+        return reported;
+    }
     // Main thread. Where the server's index is; the transfer worker reads it once, before its
     // first pack (or on checkIndex), and checks every pack it lists against it before unpacking.
     void setIndexUrl(const std::string& url);
@@ -186,11 +205,17 @@ class ImgZipGetter final : public engine::Ref {
     void cancel();
     // Main thread: the transfer of the job `seq` ended and its worker unpacks it: nothing to start.
     void toUnZip(uint64_t seq = 0);
+#if defined(__EMSCRIPTEN__)
+    // The browser's storage has written an unpacked pack through (or refused it: full).
+    static void storageKept(int ticket, bool ok);
+#endif
     void sendErrorMessage(ErrorCode code);
 
     // The host's storage folder (refreshed from the host), followed by `tail`.
     std::string getDownloadParentPath(const std::string& tail);
-    Helper* getHelper() const { return helper.get(); }
+    Helper* getHelper() const {
+        return helper.get();
+    }
 
     // Asks the host for its storage folder ("getSdPath"); `previous` when the host lacks the method,
     // gives none or gives a folder longer than 99 bytes (refused, logged in the name of `asker`).
@@ -245,6 +270,20 @@ class ImgZipGetter final : public engine::Ref {
     static void deleteTransferContext(TransferContext* context);
 
     friend struct TransferContext;
+#if defined(__EMSCRIPTEN__)
+    // The browser's transport (ImgZipGetterFetch.cpp), on the main thread: the next job taken when
+    // none runs, the index read first when it is unread, the pack checked and unpacked in memory.
+    void startNextFetch();
+    void indexArrived(const std::string* text, int status);  // null: no index
+    std::optional<Message> keepPack(const std::string& body);
+    void jobEnded(std::optional<Message> outcome);  // the job in flight ends (none: cancelled)
+    void unpackJob();
+    void* activeFetch = nullptr;  // the request in flight, not owned
+    bool indexThenPack = false;   // the index is fetched first, then the pack
+    unsigned long unzipGeneration = 0;
+    std::optional<PackQueue::Job> webJob;  // the job in flight
+    std::string webZip, webDigest;         // its zip, as it arrived, and the index's digest of it
+#endif
 
     PackQueue packs{kWorkers};
     std::vector<PackPaths> packPlaces;

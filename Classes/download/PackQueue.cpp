@@ -150,8 +150,21 @@ PackQueue::Job PackQueue::take() {
 
 std::optional<PackQueue::Job> PackQueue::next() {
     std::unique_lock<std::mutex> lock(mutex);
-    changed.wait(
-        lock, [&] { return closed || !handedOut.empty() || indexWanted || (busy < workers && takeable()); });
+    changed.wait(lock, [&] { return closed || hasJobForFreeWorker(); });
+    return nextLocked();
+}
+
+std::optional<PackQueue::Job> PackQueue::tryNext() {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (closed || !hasJobForFreeWorker()) return std::nullopt;
+    return nextLocked();
+}
+
+bool PackQueue::hasJobForFreeWorker() const {
+    return !handedOut.empty() || indexWanted || (busy < workers && takeable());
+}
+
+std::optional<PackQueue::Job> PackQueue::nextLocked() {
     if (closed) return std::nullopt;
     if (!handedOut.empty()) {
         Job job = std::move(handedOut.front());

@@ -65,6 +65,8 @@ class PackQueue {
     // ---- Workers ----
     // The next job for a free worker; waits for one. Nothing once the queue is closed.
     std::optional<Job> next();
+    // The same without waiting: nothing when no job is to be had now (a page's main thread).
+    std::optional<Job> tryNext();
     // The job's transfer ended; `sha256` is the digest the server's index gives what arrived.
     void transferEnded(uint64_t seq, const std::string& sha256);
     void workerDone();  // the worker that held a job is free again
@@ -90,7 +92,9 @@ class PackQueue {
     bool takeable() const;            // under the lock: a free worker would find a job
     std::size_t nextWaiting() const;  // the index of the request to take next; size() when none
     bool pathUnderWay(const std::string& path) const;
-    Job take();  // under the lock, with a takeable job
+    Job take();                        // under the lock, with a takeable job
+    bool hasJobForFreeWorker() const;  // under the lock
+    std::optional<Job> nextLocked();   // under the lock, with a job for a free worker
 
     const std::size_t workers;
     mutable std::mutex mutex;

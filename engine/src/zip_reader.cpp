@@ -333,7 +333,7 @@ namespace {
 char* roomFor(std::unique_ptr<char[]>& buffer, std::size_t& room, std::size_t size) {
     if (size > room || !buffer) {
         room = std::max<std::size_t>(size, 1);
-        buffer = std::make_unique_for_overwrite<char[]>(room);
+        buffer.reset(new char[room]);  // not cleared: every byte is written before it is read
     }
     return buffer.get();
 }

@@ -17,8 +17,8 @@
 #include "commonClasses/Common/AppManager.h"
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
-#include "download/DownloadLayer.h"
 #include "download/ImgZipGetter.h"
+#include "download/overlay/DownloadLayer.h"
 #include "engine/label.h"
 #include "menu/MenuLayer.h"
 #include "play/MainPlayLayers.h"
@@ -51,10 +51,7 @@ class DownloadMenuTest : public florimo_test::GameTest {
         world().launch();
         world().advance(2.5);
     }
-    void SetUp() override {
-        if (!florimo_test::hasRealContent() || !florimo_test::hasGeneratedPacks())
-            GTEST_SKIP() << "the content kit and its packs are not built";
-    }
+    void SetUp() override { ASSERT_TRUE(florimo_test::contentKitBuilt()); }
     // Frames in real time (the transfers run on their threads) until `done` or the limit.
     bool runUntil(const std::function<bool()>& done, double realSeconds = 120) {
         return world().framesInRealTime(done, realSeconds, std::chrono::microseconds(500));

@@ -56,6 +56,14 @@ class Renderer {
         beginFrame(clear);
     }
     virtual bool readPixels(Image& out) = 0;  // the last finished frame
+    // A renderer drawing into memory: that picture as it stands (4 bytes a pixel, blue, green, red,
+    // unused; rows top to bottom, `pitch` bytes apart) and how many frames it has finished, so a
+    // platform that shows it itself (the web page's canvas) copies it only when it changed.
+    virtual const uint8_t* memoryPicture(int& pitch, unsigned long& frames) const {
+        (void)pitch;
+        (void)frames;
+        return nullptr;
+    }
     virtual void releaseTexture(Texture2D* texture) {}
     // Hands a texture to the backend now rather than at its first drawing (a screen that knows it
     // will soon show a large picture does it while idle).

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "font_renderer.h"
+#include "media/font_renderer.h"
 
 namespace engine {
 namespace {

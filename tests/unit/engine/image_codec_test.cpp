@@ -16,6 +16,7 @@
 #include "engine/file_utils.h"
 #include "engine/image.h"
 #include "engine/log.h"
+#include "png_inflate.h"
 #include "support/hostile_files.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
@@ -366,6 +367,13 @@ TEST_F(ImageCodec, PicturesBeyondTheTextureLimitAreRefusedFromTheirHeader) {
 namespace engine {
 namespace {
 
+// The unfilters of this build: the portable one, and SSE2's where the processor has it.
+std::vector<PngUnfilter> unfilterPaths() {
+    std::vector<PngUnfilter> paths{PngUnfilter::Portable};
+    if (pngUnfilterHasSse2()) paths.push_back(PngUnfilter::Sse2);
+    return paths;
+}
+
 // Rows filtered as an encoder filters them: `filters[y % size]` for row y.
 std::string filtered(const std::vector<uint8_t>& pixels, int width, int height, int bpp,
                      const std::vector<uint8_t>& filters) {
@@ -430,9 +438,17 @@ TEST(ImageDecoder, EveryFilterAndColourTypeGivesStbImagesPixels) {
                     stbi_uc* theirs = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
                                                             int(png.size()), &w, &h, &n, 4);
                     ASSERT_TRUE(theirs);
-                    EXPECT_EQ(std::vector<uint8_t>(mine.rgba.begin(), mine.rgba.end()),
-                              std::vector<uint8_t>(theirs, theirs + std::size_t(w) * std::size_t(h) * 4));
+                    const std::vector<uint8_t> expected(theirs, theirs + std::size_t(w) * std::size_t(h) * 4);
                     stbi_image_free(theirs);
+                    EXPECT_EQ(std::vector<uint8_t>(mine.rgba.begin(), mine.rgba.end()), expected);
+                    // ... and so are those of each unfilter this build has, whichever it took.
+                    for (const PngUnfilter path : unfilterPaths()) {
+                        Image rows;
+                        ASSERT_TRUE(inflatePngWith(path, reinterpret_cast<const uint8_t*>(png.data()),
+                                                   png.size(), rows));
+                        EXPECT_EQ(std::vector<uint8_t>(rows.rgba.begin(), rows.rgba.end()), expected)
+                            << (path == PngUnfilter::Sse2 ? "SSE2" : "portable");
+                    }
                 }
             }
         }
