@@ -79,7 +79,7 @@ echo "== main-thread frames while the 8 voice packs download and unpack"
 "$build/pack_fetch" frames "$base"
 "$build/pack_fetch" frames-system-toasts "$base"
 echo "== a fresh install: entering the plant menu until every pack is on the device, window vs headless"
-echo "   (6 of each in turn, the disk synced before each; then 5 of the floor: the same packs over loopback"
+echo "   (10 of each in turn, the disk synced before each; then 5 of the floor: the same packs over loopback"
 echo "   into files with curl --parallel,"
 echo "   plus the CPU seconds of unpacking them with unzip spread on the $(nproc) cores)"
 python3 - "$build/pack_fetch" "$base" "$kit/index.json" "$work/floor" <<'PY2'
@@ -115,7 +115,7 @@ def floor():
 # The two installs in turn, each first in every other pair (a run after a large write is slower);
 # then the floors, which write twice as much.
 paced, headless, transfers, unpacks = [], [], [], []
-for i in range(6):
+for i in range(10):
     for mode in (("install", "install-headless") if i % 2 == 0 else ("install-headless", "install")):
         (paced if mode == "install" else headless).append(install(mode))
 for _ in range(5):

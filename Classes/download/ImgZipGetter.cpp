@@ -84,7 +84,12 @@ void ImgZipGetter::cancel() {
     cancelSocket();
     packs.halt();
     packs.waitForWorkers();
-    writeRecord();
+    {
+        // What arrived whole before the stop is recorded, by the record's thread, not this one.
+        std::lock_guard<std::mutex> lock(recordMutex);
+        if (!unrecorded.empty()) recordWanted = true;
+    }
+    recordChanged.notify_all();
     packs.requeueUnderWay();
     helper->clear();
     cancelled = false;

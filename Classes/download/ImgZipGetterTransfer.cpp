@@ -387,29 +387,6 @@ void hashKept(const std::string& part, curl_off_t bytes, engine::Sha256& digest)
     }
     if (fd >= 0) ::close(fd);
 }
-// The bytes an earlier, cut try kept in the side file, into `out`.
-bool readKept(const std::string& part, curl_off_t bytes, std::string& out) {
-    const int fd = ::open(part.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    out.resize(std::size_t(bytes));
-    std::size_t got = 0;
-    while (got < out.size()) {
-        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += std::size_t(n);
-    }
-    ::close(fd);
-    return got == out.size();
-}
-// What a transfer in memory received before it was cut, as the side file of its zip (made fresh).
-bool keepSideFile(const std::string& part, const std::string& bytes) {
-    bool append = false;
-    std::FILE* file = pack_storage::openSideFile(part, append);
-    if (!file) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return (std::fclose(file) == 0) && written;
-}
 }  // namespace
 
 std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const PackQueue::Job& job,
@@ -491,7 +468,7 @@ std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const 
     zipBytes.clear();
     if (job.unzip) {
         zipBytes.reserve(std::size_t(length));
-        if (resume && !readKept(part, have, zipBytes)) {
+        if (resume && !pack_storage::readSideFile(part, uint64_t(have), zipBytes)) {
             engine::log("ImgZipGetter: %s can not be resumed; starting over", part.c_str());
             zipBytes.clear();
             resumed = false;
@@ -551,7 +528,7 @@ std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const 
         // Only a validator the next try would take back is kept, with the bytes it stands for.
         bool resumable = !local && closed && !refusal && !context.refused && context.written > 0 &&
                          context.written < length && pack_storage::isValidator(context.validator);
-        if (resumable && job.unzip) resumable = keepSideFile(part, zipBytes);
+        if (resumable && job.unzip) resumable = pack_storage::writeSideFile(part, zipBytes);
         resumable = resumable && engine::FileUtils::writeFileAtomically(validatorFile, context.validator);
         if (!resumable) engine::FileUtils::removeWithoutFollowing(part);
         zipBytes.clear();
