@@ -83,7 +83,8 @@ class DownloadMenuTest : public florimo_test::GameTest {
 };
 
 TEST_F(DownloadMenuTest, AFreshInstallFetchesEveryPackThePickedOneNextAndTheBadgesGoInPlace) {
-    florimo_test::ContentServer server;
+    // A few MB a second on each connection: the spinach is still waiting when it is picked.
+    florimo_test::ContentServer server(8'000'000);
     ASSERT_TRUE(server.running()) << server.error();
     start(server.base());
     MenuLayer* menu = openMenu(kPlantOptionVegetable1);
