@@ -134,7 +134,7 @@ bool PracticeBoard::build(const std::vector<std::string>& framePrefixes, int fir
         layer->setScale(kSquareSide / float(side));
         addChild(layer, layer == characterSprite_ ? 1 : 3);
     }
-    upload(inkSprite_, *inkCanvas_);
+    showInk();
 
     title_ = engine::Label::create(chinese_ ? "跟着笔顺写一写" : "Write it stroke by stroke", kFont, 30);
     count_ = engine::Label::create("", kFont, 26);
@@ -248,7 +248,7 @@ void PracticeBoard::clearInk() {
     unschedule("fade");
     inkCanvas_->clear();
     inkSprite_->setOpacity(255);
-    upload(inkSprite_, *inkCanvas_);
+    showInk();
 }
 
 void PracticeBoard::drawInk() {
@@ -258,7 +258,22 @@ void PracticeBoard::drawInk() {
         inkCanvas_->strokeLine({trace_[0]}, kInkWidth, kInk);
     else if (n >= 2)
         inkCanvas_->strokeLine({trace_[n - 2], trace_[n - 1]}, kInkWidth, kInk);
-    upload(inkSprite_, *inkCanvas_);
+    showInk();
+}
+
+// The ink's picture is painted on where the canvas changed, so a finger's move redraws the new
+// piece of ink only, not the whole square and all beneath it.
+void PracticeBoard::showInk() {
+    const engine::PixelRect changed = inkCanvas_->takeChanged();
+    if (!inkTexture_) {
+        engine::Image image;
+        image.width = image.height = inkCanvas_->getSide();
+        image.rgba.assign(inkCanvas_->getPixels().begin(), inkCanvas_->getPixels().end());
+        inkTexture_ = engine::Texture2D::createUpdatable(std::move(image));
+        inkSprite_->setTexture(inkTexture_.get());
+        return;
+    }
+    inkTexture_->updatePixels(inkCanvas_->getPixels().data(), changed);
 }
 
 void PracticeBoard::fadeInk(float dt) {

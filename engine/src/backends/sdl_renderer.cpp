@@ -119,8 +119,9 @@ struct TextureHandle {
 
     SDL_Texture* texture = nullptr;  // null: the upload failed (logged once)
     std::shared_ptr<BackendState> owner;
-    bool opaque = false;  // every pixel has alpha 255
-    OpaqueMask mask;      // software: which frames of a picture that is not are opaque
+    uint64_t version = 0;  // of the pixels uploaded (an updatable texture's change in place)
+    bool opaque = false;   // every pixel has alpha 255
+    OpaqueMask mask;       // software: which frames of a picture that is not are opaque
 };
 
 // Every pixel of a 32-bit surface with alpha has alpha 255.
@@ -577,22 +578,30 @@ class SdlRenderer final : public Renderer {
         std::vector<SDL_Surface*> bands;
         for (int top = 0; top < pixels->h; top += kBandRows) {
             const int rows = std::min(kBandRows, pixels->h - top);
-            SDL_Surface* band = SDL_CreateRGBSurfaceWithFormat(0, pixels->w, rows, 32, kTextureFormat);
+            SDL_Surface* band =
+                encodedBand(static_cast<const uint8_t*>(pixels->pixels) + std::ptrdiff_t(top) * pixels->pitch,
+                            pixels->pitch, pixels->w, rows);
             if (!band) {
                 for (SDL_Surface* made : bands) SDL_FreeSurface(made);
                 return {};
             }
-            for (int y = 0; y < rows; ++y) {
-                std::memcpy(
-                    static_cast<uint8_t*>(band->pixels) + std::ptrdiff_t(y) * band->pitch,
-                    static_cast<const uint8_t*>(pixels->pixels) + std::ptrdiff_t(top + y) * pixels->pitch,
-                    std::size_t(pixels->w) * 4);
-            }
-            SDL_SetSurfaceBlendMode(band, SDL_BLENDMODE_BLEND);
-            SDL_SetSurfaceRLE(band, 1);
             bands.push_back(band);
         }
         return bands;
+    }
+
+    // One band of `rows` rows of kTextureFormat pixels, encoded at its first blit; null when it
+    // cannot be made.
+    static SDL_Surface* encodedBand(const uint8_t* rowsAt, int pitch, int w, int rows) {
+        SDL_Surface* band = SDL_CreateRGBSurfaceWithFormat(0, w, rows, 32, kTextureFormat);
+        if (!band) return nullptr;
+        for (int y = 0; y < rows; ++y) {
+            std::memcpy(static_cast<uint8_t*>(band->pixels) + std::ptrdiff_t(y) * band->pitch,
+                        rowsAt + std::ptrdiff_t(y) * pitch, std::size_t(w) * 4);
+        }
+        SDL_SetSurfaceBlendMode(band, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceRLE(band, 1);
+        return band;
     }
 
     // The pixels SDL's own fill covers: from the truncated corner, the truncated size.
@@ -679,8 +688,70 @@ class SdlRenderer final : public Renderer {
 
     TextureHandle* handleFor(Texture2D* texture) {
         auto* handle = static_cast<TextureHandle*>(texture->backendHandle());
-        if (handle && handle->owner == state_) return handle;
-        return upload(texture);
+        if (!handle || handle->owner != state_) return upload(texture);
+        if (handle->version != texture->version()) refresh(*handle, *texture);
+        return handle;
+    }
+
+    // An updatable texture painted on since it was uploaded: the changed part is uploaded again, and
+    // of its prepared variants the plain copies made again in the bands the change meets; the others
+    // go, to be prepared again when they are drawn.
+    void refresh(TextureHandle& handle, const Texture2D& texture) {
+        const PixelRect changed = texture.changedSince(handle.version);
+        handle.version = texture.version();
+        const Image& pixels = texture.pixels();
+        if (changed.empty() || !handle.texture || pixels.empty()) return;
+        const SDL_Rect area{changed.x, changed.y, changed.w, changed.h};
+        std::vector<uint8_t> converted(std::size_t(area.w) * std::size_t(area.h) * 4);
+        const uint8_t* from =
+            pixels.rgba.data() + (std::size_t(area.y) * std::size_t(pixels.width) + std::size_t(area.x)) * 4;
+        if (SDL_ConvertPixels(area.w, area.h, kImageFormat, from, pixels.width * 4, kTextureFormat,
+                              converted.data(), area.w * 4) != 0 ||
+            SDL_UpdateTexture(handle.texture, &area, converted.data(), area.w * 4) != 0) {
+            log("Renderer: cannot update texture %s: %s", describe(texture).c_str(), SDL_GetError());
+        }
+        if (software_) handle.mask.update(pixels, area);
+        for (auto it = state_->variants.begin(); it != state_->variants.end();) {
+            const BackendState::VariantKey& key = it->first;
+            const SDL_Rect source{key.x, key.y, key.w, key.h};
+            SDL_Rect met{0, 0, 0, 0};
+            if (key.base != handle.texture || !SDL_IntersectRect(&source, &area, &met) ||
+                repaintBands(it->second, key, pixels, met)) {
+                ++it;
+                continue;
+            }
+            state_->destroy(it->second);
+            it = state_->variants.erase(it);
+        }
+    }
+
+    // A variant that is the source's pixels as they are, in run-length encoded bands: the bands
+    // holding rows of `met` (picture pixels) made again from `pixels`. False for any other variant.
+    static bool repaintBands(BackendState::Variant& variant, const BackendState::VariantKey& key,
+                             const Image& pixels, const SDL_Rect& met) {
+        const bool asIs = key.flip == SDL_FLIP_NONE && key.width == key.w && key.height == key.h &&
+                          key.r == 255 && key.g == 255 && key.b == 255 && key.a == 255;
+        if (!asIs || variant.texture || variant.runs.empty()) return false;
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        // A single opaque copy may no longer be opaque: prepared again.
+        if (SDL_GetSurfaceBlendMode(variant.runs.front(), &mode) != 0 || mode == SDL_BLENDMODE_NONE)
+            return false;
+        const int first = (met.y - key.y) / kBandRows, last = (met.y + met.h - 1 - key.y) / kBandRows;
+        for (int b = first; b <= last && b < int(variant.runs.size()); ++b) {
+            const int top = b * kBandRows, rows = std::min(kBandRows, key.h - top);
+            std::vector<uint8_t> converted(std::size_t(key.w) * std::size_t(rows) * 4);
+            const uint8_t* from =
+                pixels.rgba.data() +
+                (std::size_t(key.y + top) * std::size_t(pixels.width) + std::size_t(key.x)) * 4;
+            if (SDL_ConvertPixels(key.w, rows, kImageFormat, from, pixels.width * 4, kTextureFormat,
+                                  converted.data(), key.w * 4) != 0)
+                return false;
+            SDL_Surface* band = encodedBand(converted.data(), key.w * 4, key.w, rows);
+            if (!band) return false;
+            SDL_FreeSurface(variant.runs[std::size_t(b)]);
+            variant.runs[std::size_t(b)] = band;
+        }
+        return true;
     }
 
     TextureHandle* upload(Texture2D* texture) {
@@ -714,6 +785,7 @@ class SdlRenderer final : public Renderer {
             }
         }
         auto* handle = new TextureHandle(sdl, state_);
+        handle->version = texture->version();
         if (sdl) {
             handle->opaque = texture->isOpaque();
             if (software_ && !handle->opaque) handle->mask = OpaqueMask(*pixels);
