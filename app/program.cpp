@@ -117,7 +117,7 @@ int Program::start() {
         if (recorder_.isOpen()) recorder_.sceneStarted(engine::Director::shared()->getTotalTime(), name);
     });
 
-    launchFlorimoGame(options_.server);
+    launchFlorimoGame();
     setFlorimoLanguage(options_.language);
     if (!options_.openSeries.empty()) {
         // The plant menu would fetch them first; straight onto the play screen they would be blanks.
@@ -213,6 +213,7 @@ void Program::setUpWorld(const std::string& resources, std::unique_ptr<engine::R
     // Headless, the run ends as soon as its script says so: nothing is heard, nothing drains.
     world.engine.soundLeftRunningAtEnd = options_.headless;
     world.storage = options_.storage;
+    world.server = options_.server;
     world.onExit = [this] { exitRequested_ = true; };
     world_ = std::make_unique<World>(std::move(world));
 }

@@ -17,6 +17,7 @@ World::World(WorldOptions options) : runtime_(std::move(options.engine)) {
     host_->install(bridge);
     bridge.setClock([] { return engine::Director::shared()->getTotalTime(); });
     engine::Director::shared()->setOverlayNode(host_->overlay());
+    setUpFlorimoGame(options.server);
 }
 
 World::~World() {

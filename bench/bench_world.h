@@ -73,8 +73,9 @@ class BenchWorld final {
         world.engine.settingsFile = storage_ + "settings.xml";
         world.engine.deterministic = deterministic;
         world.storage = storage_;
+        world.server = server;
         world_ = std::make_unique<app::World>(std::move(world));
-        launchFlorimoGame(server);
+        launchFlorimoGame();
         engine::Director::shared()->drawFrame(1.0f / 60);
     }
 

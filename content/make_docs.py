@@ -30,11 +30,18 @@ def from_pack(content, pack, entry):
         return Image.open(BytesIO(z.read(entry))).convert("RGBA")
 
 
+def picture_pack_key(series, stem):
+    """The server key of the picture pack of the plant of `series` with the picture stem `stem`."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    from florimo_content import catalogue as C
+    return next(C.picture_pack(p).key for p in C.PLANTS if p.series == series and p.picture == stem)
+
+
 def stage_pictures(content, series, stem):
     folder = stem.replace("_", "")
     if series == "vegetable1" and stem in ("cucumber_", "wax_gourd_", "tomato_"):
         return [load(content, "Images/%s/%s/%s%d.png" % (series, folder, stem, k)) for k in range(1, 16)]
-    pack = "images/%s/%s.zip" % (series, stem.replace("_", ""))
+    pack = picture_pack_key(series, stem)
     return [from_pack(content, pack, "%s/%s%d.png" % (folder, stem, k)) for k in range(1, 16)]
 
 
@@ -150,7 +157,7 @@ def play_screen(content, series, stem, k, chars):
     s.top_left(pics[k - 1], 594, 648)
     folder = "Images/%s/" % series
     pos = {1: [271], 2: [182.33, 358.33], 3: [131.33, 271, 408.67]}[len(chars)]
-    pack = "images/%s/%s.zip" % (series, stem.replace("_", ""))
+    pack = picture_pack_key(series, stem)
     for x, cs in zip(pos, chars):
         s.top_left(from_pack(content, pack, "%s/%s1.png" % (cs.replace("_", ""), cs)), x, 628.33)
     s.top_left(a["bg_prop.png"], 1155.33, 627.67)
@@ -183,8 +190,9 @@ def main():
         y += r.height
     save_small(sheet, os.path.join(a.out, "stages.png"))
     save_small(contact(stage_pictures(a.content, "crops1", "corn_"), 5, 300, 270), os.path.join(a.out, "stages_corn.png"))
-    frames = [from_pack(a.content, "images/crops1/corn.zip", "yu/yu_%d.png" % k) for k in range(1, 7)] + \
-             [from_pack(a.content, "images/crops1/corn.zip", "mi2/mi2_%d.png" % k) for k in range(1, 8)]
+    corn = picture_pack_key("crops1", "corn_")
+    frames = [from_pack(a.content, corn, "yu/yu_%d.png" % k) for k in range(1, 7)] + \
+             [from_pack(a.content, corn, "mi2/mi2_%d.png" % k) for k in range(1, 8)]
     save_small(contact(frames, 7, 130, 130, bg=(120, 80, 46, 255)), os.path.join(a.out, "characters_yumi.png"))
     menu = Image.open(os.path.join(a.content, "packaged", "Images/common/MainMenu/menu.png")).convert("RGBA")
     bg = Image.new("RGBA", menu.size, (96, 202, 235, 255))

@@ -3,7 +3,8 @@
 where it must be: in packaged/ (the app's resources folder) or inside a pack on the server.
 
 Built from the app's naming rules and the plant catalogue alone (not from the generator's job
-list), so it checks the generator rather than restating it.
+list), so it checks the generator rather than restating it. The packs' places are the catalogue's
+picture_pack and voice_pack, which the game's plant rows carry too.
 
     python3 content/manifest.py --content DIR --unpack DEVICE --list FILE
 
@@ -19,7 +20,7 @@ import zipfile
 from collections import namedtuple
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from florimo_content.catalogue import PLANTS  # noqa: E402  (the catalogue rows only)
+from florimo_content.catalogue import PLANTS, picture_pack, voice_pack  # noqa: E402  (rows and pack places)
 
 # where: "packaged" (path under packaged/) or "pack" (zip under server/, entry in it)
 Resource = namedtuple("Resource", "kind where path entry")
@@ -56,9 +57,9 @@ def frame_counts(p):
     return [p.frames[i] for i, s in enumerate(p.stems) if s]
 
 
-def zip_name(p):
-    probe = "%s1.png" % p.picture
-    return probe.replace("_1.png", "").replace("_", "") + ".zip"
+def on_server(pack):
+    """A pack's path below the content folder, as the resources name it."""
+    return "tv/ploven/" + pack.key
 
 
 def song(p):
@@ -183,14 +184,14 @@ def build():
             if series == "vegetable1":
                 res.append(packaged("mp3", "Sound/%s/%s%s" % (series, sub, name)))
             else:
-                res.append(in_pack("mp3", "tv/ploven/sound/%s.zip" % series, sub + name))
+                res.append(in_pack("mp3", on_server(voice_pack(series)), sub + name))
     for p in PLANTS:
         if (p.series, p.index) in PACKAGED_PLANTS:
             for kind, rel in plant_picture_names(p):
                 res.append(packaged(kind, "Images/%s/%s" % (p.series, rel)))
             res.append(packaged("text", "Images/%s/%s" % (p.series, LICENCE)))
         else:
-            pack = "tv/ploven/images/%s/%s" % (p.series, zip_name(p))
+            pack = on_server(picture_pack(p))
             for kind, rel in plant_picture_names(p):
                 res.append(in_pack(kind, pack, rel))
             res.append(in_pack("text", pack, LICENCE))
@@ -206,21 +207,22 @@ def build():
 def probes():
     """Pack on the server -> the entry whose presence the app takes for the whole pack."""
     out = {}
-    for p in PLANTS:
-        if (p.series, p.index) not in PACKAGED_PLANTS:
-            out["tv/ploven/images/%s/%s" % (p.series, zip_name(p))] = "%s/%s1.png" % (nounder(p.picture), p.picture)
-    for series in SERIES:
-        if series != "vegetable1":
-            out["tv/ploven/sound/%s.zip" % series] = "guo.mp3"
+    for pack in server_packs():
+        folder = os.path.dirname(pack.zip) + "/"
+        out[on_server(pack)] = pack.probe[len(folder):]
     return out
 
 
+def server_packs():
+    """Every pack the server holds: the plants' picture packs and the series' voice packs."""
+    packs = [picture_pack(p) for p in PLANTS if (p.series, p.index) not in PACKAGED_PLANTS]
+    return packs + [voice_pack(series) for series in SERIES if series != "vegetable1"]
+
+
 def device_folder(pack):
-    """Where the app unpacks a pack (relative to its storage folder)."""
-    parts = pack.split("/")
-    if parts[2] == "images":
-        return "Images/%s/" % parts[3]
-    return "Sound/%s/" % os.path.splitext(parts[3])[0]
+    """Where the app unpacks a pack (relative to its storage folder), by its path below the content folder."""
+    zips = {on_server(p): p.zip for p in server_packs()}
+    return os.path.dirname(zips[pack]) + "/"
 
 
 def unpack_like_device(zip_path, target):

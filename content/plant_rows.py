@@ -1,7 +1,8 @@
 """Writes the game's plant table (one C++ initializer row a plant) from the kit's catalogue.
 
 The catalogue is the only list of the plants: the build turns it into the rows that
-Classes/commonClasses/Common/Plants.h includes, so the game and the kit cannot drift apart.
+Classes/commonClasses/Common/Plants.h includes, so the game and the kit cannot drift apart. Each
+row ends with where its picture pack and its series' voice pack are, by the kit's own rule.
 Usage: plant_rows.py --out FILE (the file is left alone when its text would not change).
 """
 import argparse
@@ -10,7 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from florimo_content.catalogue import PEST_POINTS, PLANTS  # noqa: E402
+from florimo_content.catalogue import PEST_POINTS, PLANTS, picture_pack, voice_pack  # noqa: E402
 
 
 def literal(value):
@@ -24,7 +25,8 @@ def literal(value):
 def row(plant):
     # Field order of struct PlantEntry.
     fields = ["kPlantOption" + plant.series.capitalize(), plant.index, plant.en, plant.zh, plant.stems,
-              plant.picture, plant.frames, plant.pinyin, plant.variant, PEST_POINTS[plant.series][plant.index]]
+              plant.picture, plant.frames, plant.pinyin, plant.variant, PEST_POINTS[plant.series][plant.index],
+              picture_pack(plant), voice_pack(plant.series)]
     return "{" + ", ".join(f if i == 0 else literal(f) for i, f in enumerate(fields)) + "},"
 
 

@@ -11,7 +11,7 @@ import sys
 
 LAYERS = [
     # fetching and unpacking packs: no screen, no game state
-    ["download/LoadDelegateProtocol.h", "download/ImgZipGetter", "download/PackRecord"],
+    ["download/LoadDelegateProtocol.h", "download/ImgZipGetter", "download/PackRecord", "download/PackRequest"],
     # game state, the shared types, sprites and sound
     ["commonClasses"],
     # the pieces every screen is made of, and the practice board laid over the play screen

@@ -62,11 +62,13 @@ def unpack(zip_path, folder):
 
 def fill_storage(content, plant, storage):
     server = os.path.join(content, "server", "tv", "ploven")
+    packs = []
     if (plant.series, plant.index) not in catalogue.PACKAGED_PLANTS:
-        unpack(os.path.join(server, "images", plant.series, catalogue.pack_name(plant)),
-               os.path.join(storage, "Images", plant.series))
+        packs.append(catalogue.picture_pack(plant))
     if plant.series != catalogue.PACKAGED_VOICE_SERIES:
-        unpack(os.path.join(server, "sound", plant.series + ".zip"), os.path.join(storage, "Sound", plant.series))
+        packs.append(catalogue.voice_pack(plant.series))
+    for pack in packs:
+        unpack(os.path.join(server, pack.key), os.path.join(storage, os.path.dirname(pack.zip)))
 
 
 def run(program, extra, content, plant, work, keep, shots, size):

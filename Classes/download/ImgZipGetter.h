@@ -1,11 +1,13 @@
 // Fetches one zip pack over HTTP into the host's storage folder and unpacks it next to itself.
 //
-// The transfer runs on a worker thread (libcurl easy interface, one handle: a size probe, then
-// the transfer into "<zip>.part", renamed to the zip once it is complete, resumed with a range
-// after a cut when the server gave a validator), the unpacking on a second one (into
-// a staging folder moved into place, so a pack appears whole or not at all). Both report through
-// the message pump `Helper`, which hands every queued message to the delegate on the main thread
-// each frame.
+// A pack (a PackRequest) goes through three steps: the transfer (ImgZipGetterTransfer.cpp), the
+// unpacking (ImgZipGetterUnzip.cpp) and the record of what arrived (PackRecord), each a function
+// of its own. The transfer runs on a worker thread (libcurl easy interface, one handle: a size
+// probe, then the transfer into "<zip>.part", renamed to the zip once it is complete, resumed with
+// a range after a cut when the server gave a validator), the unpacking on a second one (into a
+// staging folder moved into place, so a pack appears whole or not at all). Both report through
+// the message pump `Helper` (ImgZipGetterPump.cpp), which hands every queued message to the
+// delegate on the main thread each frame. The server's index of packs is ImgZipGetterIndex.cpp.
 // The getter joins its workers before it ends: quitting during a transfer or an unpacking is clean.
 #pragma once
 
@@ -20,7 +22,7 @@
 #include <vector>
 
 #include "download/LoadDelegateProtocol.h"
-#include "download/PackRecord.h"
+#include "download/PackRequest.h"
 #include "engine/ref.h"
 
 struct TransferContext;
@@ -38,7 +40,7 @@ class ImgZipGetter final : public engine::Ref {
         kMessageUnpacked = 5,      // unpacking finished
         kMessageUnpackFailed = 6,  // unpacking failed (value: ErrorCode)
     };
-    struct _Message {
+    struct Message {
         int kind = kMessageSucceed;
         int value = 0;
     };
@@ -68,22 +70,22 @@ class ImgZipGetter final : public engine::Ref {
         explicit Helper(ImgZipGetter* getter);  // `getter` owns the pump
         ~Helper() override;
         // Any thread. A progress value behind another one not yet delivered raises it instead.
-        void sendMessage(_Message message);
+        void sendMessage(Message message);
         // Whether a progress value is worth queuing: above the last one queued for this transfer.
         bool comparePercent(int percent);
         void resetPercent();  // a new transfer begins
         void clear();         // drops whatever is queued
         void update(float dt);
-        void deliver(const _Message& message);
-        void handleUpdateSucceed(const _Message& message);
-        void callUnZip(const _Message& message);
+        void deliver(const Message& message);
+        void handleUpdateSucceed(const Message& message);
+        void callUnZip(const Message& message);
         std::size_t pendingCount() const;
 
       private:
         static constexpr std::size_t kMaxMessagesAFrame = 64;
         ImgZipGetter* getter;  // the owner, not owned
         mutable std::mutex mutex;
-        std::deque<_Message> messages;
+        std::deque<Message> messages;
         int lastQueuedPercent = 0;
     };
 
@@ -102,10 +104,10 @@ class ImgZipGetter final : public engine::Ref {
         std::string targetFolder;  // the zip's folder, ending with "/"
         std::string requiredFile;  // relative to the folder: the pack must bring it (empty: any)
         Limits limits;
-        // Once unpacked, recorded in the storage folder's PackRecord under `recordKey` (when the
-        // index gave the pack a digest).
+        // Once unpacked, `pack` is recorded in the storage folder's PackRecord under `recordKey`
+        // (when the index gave it a digest).
         std::string storageFolder, recordKey;
-        PackRecordEntry record;
+        PackRequest pack;
         const std::atomic<bool>* cancelled = nullptr;
     };
 
@@ -115,13 +117,14 @@ class ImgZipGetter final : public engine::Ref {
     void setDelegate(LoadDelegateProtocol* delegate) { this->delegate = delegate; }
     LoadDelegateProtocol* getDelegate() const { return delegate; }
 
-    // Main thread. Fetches `url` into the host storage folder + `relativePath`; unpacks it when
-    // `unzip`, refusing a pack that does not bring `requiredFile` (from the storage folder, beside
-    // the zip; empty: any). A transfer still running is cancelled first (its messages are dropped);
-    // the unpacking of the last pack goes on beside the new transfer, and unpackings stay in order.
-    // `name`: what the storage's record of packs calls it.
-    void download(std::string url, std::string relativePath, bool unzip, std::string requiredFile = "",
-                  std::string name = "");
+    // Main thread. Fetches `pack.address` into the host storage folder + `pack.path`; unpacks it
+    // when `unzip`, refusing a pack that does not bring `pack.probe` (from the storage folder,
+    // beside the zip; empty: any). A transfer still running is cancelled first (its messages are
+    // dropped); the unpacking of the last pack goes on beside the new transfer, and unpackings stay
+    // in order. What arrived is recorded as `pack`, with the digest the server's index gives it.
+    void download(PackRequest pack, bool unzip = true);
+    // The same for `url` saved at `relativePath`, with nothing required of it.
+    void download(std::string url, std::string relativePath, bool unzip);
     // Main thread. Where the server's index is; the transfer worker reads it once, before its
     // first pack (or on checkIndex), and checks every pack it lists against it before unpacking.
     void setIndexUrl(const std::string& url);
@@ -159,12 +162,15 @@ class ImgZipGetter final : public engine::Ref {
 
   private:
     ImgZipGetter();
+    static void initTransfers();  // once per process, before the first getter
+    // The record step: the unpacked pack in the storage folder's record (on the unpacking worker).
+    static void recordPack(const UnzipArgs& args);
     void getSdPath();
     void stopWorkers();
     // The workers: their last message, or none when the getter cancelled them.
-    std::optional<_Message> DownloadThreadRunnable(const std::string& url, const std::string& destination);
-    std::optional<_Message> thr_fn(const UnzipArgs& args);
-    void finishWorker(std::optional<_Message> outcome);
+    std::optional<Message> DownloadThreadRunnable(const std::string& url, const std::string& destination);
+    std::optional<Message> thr_fn(const UnzipArgs& args);
+    void finishWorker(std::optional<Message> outcome);
     void startUnzip(const UnzipArgs& args);
     void unzipReported();  // main thread: the unpacking in progress has reported; the next may start
     // On the transfer worker: the index, once (true when the worker was not cancelled meanwhile).
@@ -175,11 +181,10 @@ class ImgZipGetter final : public engine::Ref {
 
     friend struct TransferContext;
 
-    std::string storagePath;
+    PackRequest pack;         // the download in progress
+    std::string storagePath;  // its zip: the storage folder + its path
     bool unzipAfterDownload = false;
-    std::string requiredFile;  // relative to the zip's folder
-    std::string url;
-    PackRecordEntry record;  // of the download in progress, its digest once transferred
+    std::string requiredFile;  // its probe, relative to the zip's folder
     bool unzipStarted = false;
     std::string sdPath;
     LoadDelegateProtocol* delegate = nullptr;  // not owned

@@ -1,5 +1,5 @@
-// Unpacking a downloaded pack: every entry into a staging folder beside the target, then the
-// staged top-level items moved into place, so a pack appears whole or not at all.
+// The unpacking step: every entry of a downloaded pack into a staging folder beside the target,
+// then the staged top-level items moved into place, so a pack appears whole or not at all.
 #include <fcntl.h>
 #include <unistd.h>
 

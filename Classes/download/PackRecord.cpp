@@ -5,8 +5,8 @@
 #include "engine/file_utils.h"
 #include "engine/log.h"
 
-std::map<std::string, PackRecordEntry> PackRecord::load(const std::string& storageFolder) {
-    std::map<std::string, PackRecordEntry> packs;
+std::map<std::string, PackRequest> PackRecord::load(const std::string& storageFolder) {
+    std::map<std::string, PackRequest> packs;
     const std::string path = storageFolder + kFileName;
     const std::optional<std::string> text = engine::FileUtils::shared()->readText(path);  // checks the file
     if (!text) return packs;
@@ -21,17 +21,16 @@ std::map<std::string, PackRecordEntry> PackRecord::load(const std::string& stora
     };
     for (const auto& [key, entry] : doc["packs"].items()) {
         if (!entry.is_object()) continue;
-        PackRecordEntry e{field(entry, "sha256"), field(entry, "path"), field(entry, "text"),
-                          field(entry, "probe")};
+        PackRequest e{"", field(entry, "path"), field(entry, "text"), field(entry, "probe"),
+                      field(entry, "sha256")};
         if (!e.sha256.empty() && !e.path.empty()) packs[key] = e;
     }
     return packs;
 }
 
-bool PackRecord::remember(const std::string& storageFolder, const std::string& key,
-                          const PackRecordEntry& entry) {
-    std::map<std::string, PackRecordEntry> packs = load(storageFolder);
-    packs[key] = entry;
+bool PackRecord::remember(const std::string& storageFolder, const std::string& key, const PackRequest& pack) {
+    std::map<std::string, PackRequest> packs = load(storageFolder);
+    packs[key] = pack;
     nlohmann::json doc = {{"packs", nlohmann::json::object()}};
     for (const auto& [k, e] : packs)
         doc["packs"][k] = {{"sha256", e.sha256}, {"path", e.path}, {"text", e.text}, {"probe", e.probe}};

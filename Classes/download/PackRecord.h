@@ -6,20 +6,16 @@
 #include <map>
 #include <string>
 
-struct PackRecordEntry {
-    std::string sha256;
-    std::string path;   // from the storage folder, as the queue names it
-    std::string text;   // the name its toast shows
-    std::string probe;  // the file that tells it is in
-};
+#include "download/PackRequest.h"
 
 class PackRecord {
   public:
     static constexpr const char* kFileName = "packs.json";
 
-    // What `storageFolder` (ending in "/") records; empty when nothing or something unreadable is there.
-    static std::map<std::string, PackRecordEntry> load(const std::string& storageFolder);
-    // Records `entry` under `key`, replacing the file whole; false (logged) when it cannot be written.
-    static bool remember(const std::string& storageFolder, const std::string& key,
-                         const PackRecordEntry& entry);
+    // What `storageFolder` (ending in "/") records; empty when nothing or something unreadable is
+    // there. The requests come without an address: the server is the one of the day.
+    static std::map<std::string, PackRequest> load(const std::string& storageFolder);
+    // Records `pack` (all but its address) under `key`, replacing the file whole; false (logged)
+    // when it cannot be written.
+    static bool remember(const std::string& storageFolder, const std::string& key, const PackRequest& pack);
 };

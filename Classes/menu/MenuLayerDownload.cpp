@@ -1,10 +1,10 @@
 // The plant menu's download side: which packs to queue, and the overlay a screen shows while the
 // pack it needs is fetched. The queue and the transfers belong to DataCenter, the overlay to
 // DownloadLayer.
-#include <string>
+#include <optional>
+#include <utility>
 #include <vector>
 
-#include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
 #include "download/DownloadLayer.h"
 #include "engine/log.h"
@@ -12,25 +12,13 @@
 #include "menu/PlantCatalogue.h"
 
 namespace {
-
-struct PackRequest {
-    std::string address;
-    std::string path;
-    std::string text;
-    std::string probe;  // from the storage folder
-};
-
-// A plant's picture pack, named after the file part of its probe path ("carrot_1.png" -> carrot.zip),
-// which is given from the storage folder.
-PackRequest picturePack(const std::string& probePath, PlantOption series, const char* text) {
-    const std::string file = probePath.substr(probePath.rfind('/') + 1);
-    const std::string zip =
-        DataCenter::replaceStr(DataCenter::replaceStr(file, "_1.png", "", -1), "_", "", -1) + ".zip";
-    const std::string folder = std::string(AppPreference::getOptionName(series)) + "/";
-    return {DataCenter::getDownloadBaseAddress() + "images/" + folder + zip, "Images/" + folder + zip,
-            text ? text : "", probePath};
+// The request for the picture pack of plant `index` of category `tag`, named as the menu names it;
+// nothing for a plant the category does not have.
+std::optional<PackRequest> picturePack(int tag, int index) {
+    const PlantEntry* plant = findPlantEntry(tag, index);
+    if (!plant) return std::nullopt;
+    return DataCenter::shareInstance()->packRequest(plant->picturePack, MenuLayer::getPlantName(tag, index));
 }
-
 }  // namespace
 
 void MenuLayer::toDownLoadImageAndSound() {
@@ -54,21 +42,16 @@ void MenuLayer::toDownLoad(int tag, PlantOption firstSeries) {
     std::vector<PackRequest> missing;
     for (int k = 0; k < category->count; ++k) {
         if (checkIsExitPlantImage(tag, k, firstSeries)) continue;
-        const PlantOption series = getTypeOfPlant(tag, k);
-        missing.push_back(picturePack(getLoadImageName(tag, k, firstSeries), series, getPlantName(tag, k)));
+        if (std::optional<PackRequest> pack = picturePack(tag, k)) missing.push_back(std::move(*pack));
     }
     // From the last plant to the first, so the first is served first.
     for (auto pack = missing.rbegin(); pack != missing.rend(); ++pack)
-        DataCenter::shareInstance()->download(pack->address, pack->path, true, pack->text.c_str(),
-                                              pack->probe);
+        DataCenter::shareInstance()->download(*pack);
 }
 
 void MenuLayer::toOneDownLoad(int index, int) {
     DataCenter* data = DataCenter::shareInstance();
-    const PlantOption series = AppPreference::shareInstance()->currentOption;
-    const PackRequest pack = picturePack(getLoadImageName(shownCategory, index, series), series,
-                                         getPlantName(shownCategory, index));
-    data->download(pack.address, pack.path, true, pack.text.c_str(), pack.probe);
+    if (std::optional<PackRequest> pack = picturePack(shownCategory, index)) data->download(std::move(*pack));
     data->startDownLoad();
     DownloadLayer::openOver(this, this, focusItem);
 }

@@ -4,6 +4,7 @@
 
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
+#include "commonClasses/Common/Plants.h"
 #include "engine/file_utils.h"
 #include "engine/layer.h"
 #include "engine/log.h"
@@ -114,20 +115,17 @@ bool ContentLayer::checkExitImage(const char* stem, const char* displayName, int
     std::string series = AppPreference::getOptionName(AppPreference::shareInstance()->currentOption);
     if (folderSelector == 1) series = withEvery(series, "1", "2");
     if (folderSelector == 2) series = withEvery(series, "2", "1");
-    const std::string stemText = stem ? stem : "";
-    const std::string savePath = DataCenter::shareInstance()->getSavePath();
-
-    const std::string folder = savePath + "Images/" + series + "/" + withEvery(stemText, "_", "");
-    const std::string picture = folder + "/" + stemText + "1.png";
-    const std::string packName =
-        withEvery(withEvery(picture.substr(picture.rfind('/') + 1), "_1.png", ""), "_", "") + ".zip";
-    const std::string address = DataCenter::getDownloadBaseAddress() + "images/" + series + "/" + packName;
-
-    if (engine::FileUtils::isContentFile(picture)) return true;
-    engine::log("ContentLayer fp = null");
+    const int option = AppPreference::optionNamed(series);
+    const PlantEntry* plant =
+        option < 0 ? nullptr : findPlantByPictureStem(PlantOption(option), stem ? stem : "");
+    if (!plant) {
+        engine::log("ContentLayer: no plant of %s has the pictures %s", series.c_str(), stem ? stem : "");
+        return false;
+    }
     DataCenter* data = DataCenter::shareInstance();
-    data->download(address, "Images/" + series + "/" + packName, true, displayName ? displayName : "",
-                   picture.substr(savePath.size()));
+    if (engine::FileUtils::isContentFile(data->getSavePath() + plant->picturePack.probe)) return true;
+    engine::log("ContentLayer fp = null");
+    data->download(data->packRequest(plant->picturePack, displayName ? displayName : ""));
     data->startDownLoad();
     // The overlay takes the remote until it closes.
     DownloadLayer::openOver(this, this, focusItem);

@@ -142,6 +142,26 @@ def pack_name(plant):
     return probe.replace("_1.png", "").replace("_", "") + ".zip"
 
 
+# Where a pack is: `key` below the server's tv/ploven/ (also its name in the server's index),
+# `zip` where the device saves it and `probe` the file whose presence there stands for the whole
+# pack, both relative to the device's storage folder. The game's plant rows carry these, so the
+# kit and the game name every pack by this one rule.
+PackPaths = namedtuple("PackPaths", "key zip probe")
+
+
+def picture_pack(plant):
+    """The plant's picture pack, unpacked into Images/{series}/."""
+    folder = "Images/%s/" % plant.series
+    return PackPaths("images/%s/%s" % (plant.series, pack_name(plant)), folder + pack_name(plant),
+                     "%s%s/%s" % (folder, picture_folder(plant), picture_name(plant, 1)))
+
+
+def voice_pack(series):
+    """The voice pack of a series, unpacked into Sound/{series}/."""
+    folder = "Sound/%s/" % series
+    return PackPaths("sound/%s.zip" % series, folder + "temp.zip", folder + "guo.mp3")
+
+
 def button_frame(plant):
     return "c_%s_anniu.png" % "".join(folder_of_stem(s) for s in plant.stems)
 

@@ -47,6 +47,11 @@ def sound_root(out, series):
     return os.path.join(out, "work", "stage", "Sound", series)
 
 
+def server_path(out, key):
+    """The file of a pack (by its key below tv/ploven/) in the content server's folder."""
+    return os.path.join(out, "server", "tv", "ploven", *key.split("/"))
+
+
 def char_uses(series):
     """stem -> (hanzi, frame count, needed packaged, needed in a pack)."""
     uses = {}
@@ -100,13 +105,14 @@ def build_jobs():
         if C.is_packaged(p):
             continue
         deps = ["plant:%s:%s" % (p.series, p.picture)] + ["chars:%s:%s" % (p.series, s) for s, _, _, _ in C.characters(p)]
-        jobs.append(Job("pack:images/%s/%s" % (p.series, C.pack_name(p)[:-4]), "image_pack",
+        jobs.append(Job("pack:" + C.picture_pack(p).key[:-len(".zip")], "image_pack",
                         {"series": p.series, "index": p.index}, ["packs.py"], deps=deps, extra=["licence"], cost=1))
     for series in C.SERIES:
         if series == C.PACKAGED_VOICE_SERIES:
             continue
         deps = [j.key for j in jobs if j.key.startswith("voice:%s:" % series)]
-        jobs.append(Job("pack:sound/" + series, "sound_pack", {"series": series}, ["packs.py"], deps=deps, cost=1))
+        jobs.append(Job("pack:" + C.voice_pack(series).key[:-len(".zip")], "sound_pack", {"series": series},
+                        ["packs.py"], deps=deps, cost=1))
     packs = [j.key for j in jobs if j.key.startswith("pack:")]
     jobs.append(Job("pack_index", "pack_index", {}, ["packs.py"], deps=packs, cost=0.5))
     return jobs
@@ -311,7 +317,7 @@ def execute(kind, params, out, dep_outputs=()):
                     files["%s/%s%d.png" % (cf_, stem, k)] = os.path.join(root, cf_, "%s%d.png" % (stem, k))
                 files["%s/%s" % (cf_, strokes_name(stem))] = os.path.join(root, cf_, strokes_name(stem))
             files[LICENCE] = licence_path(CONTENT_DIR)
-            made.append(write_zip(os.path.join(out, "server", "tv", "ploven", "images", p.series, C.pack_name(p)), files))
+            made.append(write_zip(server_path(out, C.picture_pack(p).key), files))
         elif kind == "sound_pack":
             from .packs import write_zip
             root = sound_root(out, params["series"])
@@ -319,7 +325,7 @@ def execute(kind, params, out, dep_outputs=()):
             for rel in dep_outputs:
                 full = os.path.join(out, rel)
                 files[os.path.relpath(full, root).replace(os.sep, "/")] = full
-            made.append(write_zip(os.path.join(out, "server", "tv", "ploven", "sound", params["series"] + ".zip"), files))
+            made.append(write_zip(server_path(out, C.voice_pack(params["series"]).key), files))
         elif kind == "pack_index":
             from .packs import write_index
             made.append(write_index(os.path.join(out, "server", "tv", "ploven"),

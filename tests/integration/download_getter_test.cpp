@@ -90,7 +90,7 @@ class DownloadGetterTest : public florimo_test::GameTest {
         for (int i = 0; i < 10; ++i) world().frame();
     }
     void fetch(const std::string& base, bool unzip = true) {
-        getter->download(base + kPackPath, kPackRelative, unzip, kPackProbe);
+        getter->download({base + kPackPath, kPackRelative, "", kPackProbe, ""}, unzip);
         runUntilEnded();
     }
     std::string packFolder() const { return world_->storage() + "Images/crops1/"; }
@@ -418,7 +418,7 @@ TEST_F(DownloadGetterTest, EndingTheGetterStopsInsideALargeEntry) {
     HttpReply reply;
     reply.body = makeZip({{"corn/", ""}, {"corn/corn_1.png", "", false, uint64_t(3) << 30}});
     server.route(kPackPath, reply);
-    getter->download(server.base() + kPackPath, kPackRelative, true, kPackProbe);
+    getter->download({server.base() + kPackPath, kPackRelative, "", kPackProbe, ""});
     // Ended once the entry's copy has begun.
     const std::string copying = packFolder() + ".unpack-corn.zip/corn/corn_1.png";
     world().framesInRealTime(

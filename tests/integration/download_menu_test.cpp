@@ -90,7 +90,7 @@ TEST_F(DownloadMenuTest, AFreshInstallFetchesEveryPackThePickedOneNextAndTheBadg
     MenuLayer* menu = openMenu(kPlantOptionVegetable1);
     ASSERT_NE(menu, nullptr);
     DataCenter* data = DataCenter::shareInstance();
-    const std::string base = DataCenter::getDownloadBaseAddress();
+    const std::string base = DataCenter::shareInstance()->getDownloadBaseAddress();
     EXPECT_EQ(data->getCurrentAddress(), base + "sound/fruit1.zip");
     EXPECT_EQ(data->getQueuedAddresses().size(), 70u);
 
@@ -268,19 +268,18 @@ TEST_F(DownloadMenuTest, AFaultUnderTheOverlayEndsWithItsToastAndTheNextStartFet
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        world().restartProgram();
+        world().restartProgram(c.refused ? refusing.base() : server.base());
         world().launch();
         fs::remove_all(pictures + "carrot");
         fs::remove_all(pictures + "broccoli");
         fs::remove(pictures + "carrot.zip");
         server.route("/tv/ploven/images/vegetable1/carrot.zip", c.reply);
-        if (c.refused) DataCenter::setServerBase(refusing.base());
         if (c.diskFull) fs::create_symlink("/dev/full", pictures + "carrot.zip.part");
 
         // The scan queues the broccoli, then the carrot, which is fetched first; OK on the carrot.
         MenuLayer* menu = openMenu(kPlantOptionVegetable1);
         DataCenter* data = DataCenter::shareInstance();
-        const std::string base = DataCenter::getDownloadBaseAddress();
+        const std::string base = DataCenter::shareInstance()->getDownloadBaseAddress();
         // A refused connection may already have failed within the frame that built the menu.
         if (!c.refused) {
             ASSERT_EQ(data->getCurrentAddress(), base + "images/vegetable1/carrot.zip");
@@ -320,8 +319,12 @@ TEST_F(DownloadMenuTest, AFaultUnderTheOverlayEndsWithItsToastAndTheNextStartFet
 
         // The next start, the server and the disk well again: the carrot arrives, then the broccoli.
         fs::remove(pictures + "carrot.zip.part");
-        DataCenter::setServerBase(server.base());
         server.route("/tv/ploven/images/vegetable1/carrot.zip", reply([](auto&) {}));
+        if (c.refused) {
+            world().restartProgram(server.base());
+            world().launch();
+            data = DataCenter::shareInstance();
+        }
         menu = openMenu(kPlantOptionVegetable1);
         ASSERT_TRUE(runUntil([&] { return !data->getIsLoading(); }, 30));
         EXPECT_TRUE(fs::exists(pictures + "carrot/carrot_15.png"));

@@ -31,7 +31,7 @@ class DownloadServerTest : public florimo_test::GameTest {
         GameTest::SetUp();
         world().launch();
         data = DataCenter::shareInstance();
-        base = DataCenter::getDownloadBaseAddress();
+        base = DataCenter::shareInstance()->getDownloadBaseAddress();
         engine::NotificationCenter::shared()->addObserver(this, "downloadComplement",
                                                           [this](engine::Ref*) { ++complements; });
     }
@@ -90,8 +90,8 @@ TEST_F(DownloadServerTest, QueuedPacksArriveNewestFirstAndAMissingOneFailsAtUnpa
 // the index later gives another one (the server's pack changed), the next start fetches that pack
 // again with nothing missing, and the new copy replaces the old one whole.
 TEST_F(DownloadServerTest, APackWhoseDigestChangedOnTheServerIsFetchedAgainAndReplaced) {
-    data->download(base + "images/crops1/corn.zip", "Images/crops1/corn.zip", true, "玉米",
-                   "Images/crops1/corn/corn_1.png");
+    data->download({base + "images/crops1/corn.zip", "Images/crops1/corn.zip", "玉米",
+                    "Images/crops1/corn/corn_1.png", ""});
     data->startDownLoad();
     runUntilIdle();
     ASSERT_TRUE(present("Images/crops1/corn/corn_1.png"));

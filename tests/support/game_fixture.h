@@ -232,14 +232,15 @@ class GameWorld {
 
     // The app as the program starts it, then one frame so the welcome scene is running.
     void launch() {
-        launchFlorimoGame(options_.server);
+        launchFlorimoGame();
         frame();
     }
 
     // A new run of the program on the same storage: the game forgets everything it held, the
-    // settings are read again from their file.
-    void restartProgram() {
+    // settings are read again from their file. `server`: another content server for this run.
+    void restartProgram(const std::string& server = "") {
         world_.reset();
+        if (!server.empty()) options_.server = server;
         startProgram();
     }
 
@@ -335,13 +336,13 @@ class GameWorld {
   private:
     // The world as the program sets it up, headless and deterministic, recording its calls.
     void startProgram() {
-        resetFlorimoGameForTesting(options_.server);
         app::WorldOptions world;
         world.engine.renderer = engine::createHeadlessRenderer(options_.width, options_.height);
         world.engine.winSize = engine::Size(float(options_.width), float(options_.height));
         world.engine.resourceRoot = resources_;
         world.engine.settingsFile = storage_ + "settings.xml";
         world.storage = storage_;
+        world.server = options_.server;
         exited_ = false;
         world.onExit = [this] { exited_ = true; };
         world_ = std::make_unique<app::World>(std::move(world));

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "commonClasses/Common/GameServices.h"
+#include "commonClasses/Common/Plants.h"
 #include "download/ImgZipGetter.h"
 #include "download/PackRecord.h"
 #include "engine/file_utils.h"
@@ -13,37 +14,22 @@
 #include "host/bridge.h"
 
 namespace {
-std::string serverBase = "http://127.0.0.1:8765";
-
 constexpr std::size_t kMaxNameOfLoadBytes = 45;
 
-// Category folders and display names, categories 0 to 4.
-constexpr const char* kCategoryFolders[] = {"vegetable", "fruit", "flower", "crops", "quelite"};
+// Display names of the categories 0 to 4.
 constexpr const char* kCategoryNames[] = {"蔬菜", "水果", "鲜花", "庄稼", "调味品"};
 
-struct SoundPack {
-    std::string address, path, probe, text;
-};
-
-// The voice pack of category `c`, season `season` (the seasonings have a single, unnumbered pack).
-SoundPack soundPack(int c, int season) {
-    const std::string folder =
-        c == 4 ? std::string("quelite") : std::string(kCategoryFolders[c]) + std::to_string(season);
-    SoundPack pack;
-    pack.address = DataCenter::getDownloadBaseAddress() + "sound/" + folder + ".zip";
-    pack.path = "Sound/" + folder + "/temp.zip";
-    pack.probe = "Sound/" + folder + "/guo.mp3";
-    char text[50];
-    if (c == 4)
-        std::snprintf(text, sizeof text, "%s配音", kCategoryNames[c]);
-    else
-        std::snprintf(text, sizeof text, "%s第%d季配音", kCategoryNames[c], season);
-    pack.text = text;
-    return pack;
+// The series of category `c` (0 to 4) and season 1 or 2; the seasonings have one series.
+PlantOption seriesOf(int c, int season) {
+    return c == 4 ? kPlantOptionQuelite : PlantOption(c * 2 + (season == 2 ? 1 : 0));
 }
 
 bool fileReadable(const std::string& path) {
     return engine::FileUtils::isContentFile(path);
+}
+
+bool sameAddress(const PackRequest& pack, const std::string& address) {
+    return pack.address == address;
 }
 }  // namespace
 
@@ -55,13 +41,12 @@ bool DataCenter::init() {
     callJni("getCid", "tosetCid");
     callJni("getSid", "tosetSid");
     language = 1;
+    serverBase = GameServices::shared().setup().serverBase;
+    while (!serverBase.empty() && serverBase.back() == '/') serverBase.pop_back();
     savePath = getDownloadParentPath("");
     isLoading = false;
-    downloadAddresses.clear();
-    downloadPaths.clear();
-    downloadTexts.clear();
-    downloadProbes.clear();
-    currentAddress.clear();
+    queue.clear();
+    current = {};
     downloader = ImgZipGetter::create();
     downloader->setDelegate(this);
     return true;
@@ -108,17 +93,28 @@ std::string DataCenter::replaceStr(const std::string& text, const std::string& f
     return out;
 }
 
-void DataCenter::setServerBase(const std::string& base) {
-    serverBase = base;
-    while (!serverBase.empty() && serverBase.back() == '/') serverBase.pop_back();
-}
-
-const std::string& DataCenter::getServerBase() {
-    return serverBase;
-}
-
-std::string DataCenter::getDownloadBaseAddress() {
+std::string DataCenter::getDownloadBaseAddress() const {
     return serverBase + "/tv/ploven/";
+}
+
+PackRequest DataCenter::packRequest(const PackPaths& paths, const std::string& text) const {
+    return PackRequest::of(paths, getDownloadBaseAddress(), text);
+}
+
+PackRequest DataCenter::voicePackRequest(int category, int season) const {
+    const PlantEntry* plant = category >= 0 && category <= 4
+                                  ? findPlantOfSeries(seriesOf(category, season), PlantType(0))
+                                  : nullptr;
+    if (!plant) {
+        engine::log("DataCenter: no voice pack for category %d", category);
+        return {};
+    }
+    char text[50];
+    if (category == 4)
+        std::snprintf(text, sizeof text, "%s配音", kCategoryNames[category]);
+    else
+        std::snprintf(text, sizeof text, "%s第%d季配音", kCategoryNames[category], season);
+    return packRequest(plant->voicePack, text);
 }
 
 void DataCenter::setNameOfLoad(const std::string& name) {
@@ -136,35 +132,25 @@ int DataCenter::isContain(const std::vector<std::string>& list, const char* text
     return -1;
 }
 
-void DataCenter::appendRequest(const std::string& address, const std::string& path, const std::string& text,
-                               const std::string& probe) {
-    downloadAddresses.push_back(address);
-    downloadPaths.push_back(path);
-    downloadTexts.push_back(text);
-    downloadProbes.push_back(probe);
+std::vector<std::string> DataCenter::queuedField(std::string PackRequest::*field) const {
+    std::vector<std::string> values;
+    values.reserve(queue.size());
+    for (const PackRequest& pack : queue) values.push_back(pack.*field);
+    return values;
 }
 
-void DataCenter::prependRequest(const std::string& address, const std::string& path, const std::string& text,
-                                const std::string& probe) {
-    downloadAddresses.insert(downloadAddresses.begin(), address);
-    downloadPaths.insert(downloadPaths.begin(), path);
-    downloadTexts.insert(downloadTexts.begin(), text);
-    downloadProbes.insert(downloadProbes.begin(), probe);
+void DataCenter::download(PackRequest pack) {
+    // Only the first: a background scan may have queued a voice pack twice.
+    auto queued = std::find_if(queue.begin(), queue.end(),
+                               [&](const PackRequest& p) { return sameAddress(p, pack.address); });
+    if (queued != queue.end()) queue.erase(queued);
+    if (isInFlight(pack.address)) return;
+    pack.sha256.clear();  // what the transfer finds, not what was asked
+    queue.push_back(std::move(pack));
 }
 
-void DataCenter::removeRequest(std::size_t index) {
-    downloadAddresses.erase(downloadAddresses.begin() + long(index));
-    downloadPaths.erase(downloadPaths.begin() + long(index));
-    downloadTexts.erase(downloadTexts.begin() + long(index));
-    downloadProbes.erase(downloadProbes.begin() + long(index));
-}
-
-void DataCenter::download(std::string address, std::string path, bool, const char* text,
-                          const std::string& probe) {
-    const int queued = isContain(downloadAddresses, address.c_str());
-    if (queued >= 0) removeRequest(std::size_t(queued));
-    if (isInFlight(address)) return;
-    appendRequest(address, path, text ? text : "", probe);
+void DataCenter::download(std::string address, std::string path, bool, const char* text) {
+    download(PackRequest{std::move(address), std::move(path), text ? text : "", "", ""});
 }
 
 void DataCenter::startDownLoad() {
@@ -175,32 +161,41 @@ void DataCenter::startDownLoad() {
 void DataCenter::startNext() {
     if (!callJni("canUseSdCard", "测试是否能够下载")) return;
     if (halted || transferring) return;
+    if (serverBase.empty()) {
+        engine::log("DataCenter: no content server was given; nothing is fetched");
+        return;
+    }
     downloader->setIndexUrl(getDownloadBaseAddress() + "index.json");
-    if (downloadAddresses.empty()) {
+    if (queue.empty()) {
         // Nothing missing: the index may still name packs that changed.
         if (unpacking.empty()) downloader->checkIndex();
         return;
     }
     transferring = true;
     isLoading = true;
-    setNameOfLoad(downloadTexts.back());
+    current = std::move(queue.back());
+    queue.pop_back();
+    setNameOfLoad(current.text);
     percent = 0;
-    downloader->download(downloadAddresses.back(), downloadPaths.back(), true, downloadProbes.back(),
-                         downloadTexts.back());
-    currentAddress = downloadAddresses.back();
-    currentPath = downloadPaths.back();
-    currentProbe = downloadProbes.back();
-    removeRequest(downloadAddresses.size() - 1);
+    downloader->download(current);
+}
+
+PackRequest DataCenter::currentAsShown() const {
+    PackRequest shown = current;
+    shown.text = nameOfLoad;
+    return shown;
 }
 
 bool DataCenter::isKnown(const std::string& address) const {
-    return isContain(downloadAddresses, address.c_str()) >= 0 || isInFlight(address);
+    return std::any_of(queue.begin(), queue.end(),
+                       [&](const PackRequest& p) { return sameAddress(p, address); }) ||
+           isInFlight(address);
 }
 
 bool DataCenter::isInFlight(const std::string& address) const {
-    if (address == currentAddress) return true;
+    if (current.address == address) return true;
     return std::any_of(unpacking.begin(), unpacking.end(),
-                       [&](const InFlight& p) { return p.address == address; });
+                       [&](const PackRequest& p) { return sameAddress(p, address); });
 }
 
 void DataCenter::updateLoading() {
@@ -214,9 +209,8 @@ void DataCenter::downLoadSound(int category, int season) {
         const int order1[] = {4, 3, 2, 1};
         const int* order = season == 2 ? order2 : order1;
         for (int i = 0; i < 4; ++i) {
-            const SoundPack pack = soundPack(order[i], season == 2 ? 2 : 1);
-            if (!fileReadable(savePath + pack.probe))
-                appendRequest(pack.address, pack.path, pack.text, pack.probe);
+            PackRequest pack = voicePackRequest(order[i], season == 2 ? 2 : 1);
+            if (!fileReadable(savePath + pack.probe)) queue.push_back(std::move(pack));
         }
         return;
     }
@@ -227,13 +221,13 @@ void DataCenter::downLoadSound(int category, int season) {
     for (int s = 1; s <= 2; ++s) {
         if (s == 1 && category == 0) continue;  // the vegetable1 voices ship with the app
         if (s == 2 && category == 4) continue;  // the seasonings have one pack
-        const SoundPack pack = soundPack(category, s);
+        PackRequest pack = voicePackRequest(category, s);
         if (isKnown(pack.address)) continue;
         if (fileReadable(savePath + pack.probe)) continue;
         char toast[50];
         std::snprintf(toast, sizeof toast, "%s第%d季配音不存在，即将下载", kCategoryNames[category], s);
         showToast(toast);
-        appendRequest(pack.address, pack.path, pack.text, pack.probe);
+        queue.push_back(std::move(pack));
     }
 }
 
@@ -243,8 +237,8 @@ void DataCenter::showToast(const std::string& text) {
 
 void DataCenter::onTransferred() {
     if (!transferring) return;
-    unpacking.push_back({currentAddress, currentPath, currentProbe, nameOfLoad});
-    currentAddress.clear();
+    unpacking.push_back(currentAsShown());
+    current = {};
     transferring = false;
     // The next pack's transfer runs while this one unpacks.
     startNext();
@@ -256,10 +250,10 @@ void DataCenter::onUnpacked() {
         engine::log("DataCenter: an unpacking reported that was not asked for");
         return;
     }
-    const InFlight pack = unpacking.front();
+    const PackRequest pack = unpacking.front();
     unpacking.pop_front();
     updateLoading();
-    showToast(pack.name.empty() ? std::string("下载完成!") : pack.name + "下载完成!");
+    showToast(pack.text.empty() ? std::string("下载完成!") : pack.text + "下载完成!");
     // The plant menu hides the badges of what arrived.
     engine::NotificationCenter::shared()->postNotification("downloadComplement");
 }
@@ -277,11 +271,10 @@ void DataCenter::onUnpackError(LoadErrorCode code) {
     // are stopped and asked for again first (a transfer cut here resumes then).
     if (transferring || !unpacking.empty()) {
         downloader->cancel();
-        if (transferring) appendRequest(currentAddress, currentPath, nameOfLoad, currentProbe);
-        for (auto pack = unpacking.rbegin(); pack != unpacking.rend(); ++pack)
-            appendRequest(pack->address, pack->path, pack->name, pack->probe);
+        if (transferring) queue.push_back(currentAsShown());
+        for (auto pack = unpacking.rbegin(); pack != unpacking.rend(); ++pack) queue.push_back(*pack);
         unpacking.clear();
-        currentAddress.clear();
+        current = {};
         transferring = false;
     }
     halted = true;
@@ -289,16 +282,18 @@ void DataCenter::onUnpackError(LoadErrorCode code) {
 }
 
 void DataCenter::onIndex() {
-    const std::map<std::string, PackRecordEntry> record = PackRecord::load(savePath);
+    const std::map<std::string, PackRequest> record = PackRecord::load(savePath);
     const std::string base = getDownloadBaseAddress();
     bool changed = false;
     for (const auto& [key, pack] : downloader->getIndex()) {
         auto kept = record.find(key);
         if (kept == record.end() || kept->second.sha256 == pack.sha256) continue;
-        const std::string address = base + key;
-        if (isKnown(address)) continue;
+        PackRequest again = kept->second;
+        again.address = base + key;
+        again.sha256.clear();
+        if (isKnown(again.address)) continue;
         engine::log("DataCenter: %s changed on the server; fetched again", key.c_str());
-        prependRequest(address, kept->second.path, kept->second.text, kept->second.probe);
+        queue.insert(queue.begin(), std::move(again));
         changed = true;
     }
     if (changed) startNext();
@@ -306,7 +301,7 @@ void DataCenter::onIndex() {
 
 void DataCenter::onError(LoadErrorCode code) {
     showFailure(code);
-    currentAddress.clear();
+    current = {};
     transferring = false;
     // The rest of the queue waits for the next start; an unpacking in progress still ends.
     halted = true;

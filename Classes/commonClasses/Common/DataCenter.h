@@ -1,4 +1,5 @@
-// What the host gave (language, storage folder), the calls into the host, and the download queue.
+// What the host gave (language, storage folder), the calls into the host, and the download queue
+// of the packs asked from the content server the program gave the game (GameSetup).
 #pragma once
 
 #include <deque>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "download/LoadDelegateProtocol.h"
+#include "download/PackRequest.h"
 #include "engine/ref.h"
 
 class ImgZipGetter;
@@ -35,29 +37,38 @@ class DataCenter : public LoadDelegateProtocol {
     static std::string replaceStr(const std::string& text, const std::string& from, const std::string& to,
                                   int limit);
 
-    // The content server: scheme, host and port (default "http://127.0.0.1:8765"); the program
-    // passes its --server option here before launch.
-    static void setServerBase(const std::string& base);
-    static const std::string& getServerBase();
+    // The content server the program gave at start (GameSetup): scheme, host and port, without a
+    // final "/"; empty when none was given.
+    const std::string& getServerBase() const { return serverBase; }
     // Server base + "/tv/ploven/": the folder the picture and voice packs are asked from.
-    static std::string getDownloadBaseAddress();
+    std::string getDownloadBaseAddress() const;
+    // The request for the pack at `paths` (a plant row's picture or voice pack) on this server.
+    PackRequest packRequest(const PackPaths& paths, const std::string& text) const;
+    // The voice pack of category `category` (0 to 4), season 1 or 2 (the seasonings have one
+    // pack); an empty request for another category.
+    PackRequest voicePackRequest(int category, int season) const;
 
     // The host's storage folder followed by `tail`.
     std::string getDownloadParentPath(const std::string& tail);
 
     // Download queue: the newest request is at the end, and the end is served first.
     static int isContain(const std::vector<std::string>& list, const char* text);
-    // `probe`: the file (from the storage folder) the game looks for to tell the pack is in; a pack
-    // that does not bring it fails.
-    void download(std::string address, std::string path, bool unzip, const char* text,
-                  const std::string& probe = "");
+    // Queues a request: one already queued with the same address is moved to the end (served
+    // next), one being fetched or unpacked is left alone. Its `probe` is the file the game looks
+    // for to tell the pack is in; a pack that does not bring it fails.
+    void download(PackRequest pack);
+    // The same for a request of `address`, `path` and `text`, without a probe (the flag is not read).
+    void download(std::string address, std::string path, bool unzip, const char* text);
     void startDownLoad();
     void downLoadSound(int category, int season);
-    const std::vector<std::string>& getQueuedAddresses() const { return downloadAddresses; }
-    const std::vector<std::string>& getQueuedPaths() const { return downloadPaths; }
-    const std::vector<std::string>& getQueuedTexts() const { return downloadTexts; }
-    const std::vector<std::string>& getQueuedProbes() const { return downloadProbes; }
-    const std::string& getCurrentAddress() const { return currentAddress; }
+    const std::vector<PackRequest>& getQueue() const { return queue; }
+    // Views of the queue, one field of every request, oldest first.
+    std::vector<std::string> getQueuedAddresses() const { return queuedField(&PackRequest::address); }
+    std::vector<std::string> getQueuedPaths() const { return queuedField(&PackRequest::path); }
+    std::vector<std::string> getQueuedTexts() const { return queuedField(&PackRequest::text); }
+    std::vector<std::string> getQueuedProbes() const { return queuedField(&PackRequest::probe); }
+    // The address being fetched; empty when idle.
+    const std::string& getCurrentAddress() const { return current.address; }
 
     // The downloader's results: the toasts, "downloadComplement", and the queue moving on. The next
     // pack's transfer starts as soon as the last one's ends, while that one unpacks.
@@ -92,25 +103,17 @@ class DataCenter : public LoadDelegateProtocol {
     bool isInFlight(const std::string& address) const;  // being fetched or unpacked
     bool isKnown(const std::string& address) const;     // queued or in flight
     void updateLoading();
-    void appendRequest(const std::string& address, const std::string& path, const std::string& text,
-                       const std::string& probe);
-    void removeRequest(std::size_t index);
-    void prependRequest(const std::string& address, const std::string& path, const std::string& text,
-                        const std::string& probe);
+    std::vector<std::string> queuedField(std::string PackRequest::*field) const;
+    // The transfer in progress, as the overlay names it (nameOfLoad).
+    PackRequest currentAsShown() const;
 
+    std::string serverBase;
     std::string savePath;
-    std::vector<std::string> downloadAddresses;
-    std::vector<std::string> downloadPaths;
-    std::vector<std::string> downloadTexts;
-    std::vector<std::string> downloadProbes;
-    // The pack in transfer, and those transferred and unpacking (or waiting to), oldest first.
-    std::string currentAddress;
-    std::string currentPath;
-    std::string currentProbe;
-    struct InFlight {
-        std::string address, path, probe, name;
-    };
-    std::deque<InFlight> unpacking;
+    std::vector<PackRequest> queue;
+    // The pack in transfer (empty when none), and those transferred and unpacking (or waiting
+    // to), oldest first.
+    PackRequest current;
+    std::deque<PackRequest> unpacking;
     bool transferring = false;
     bool halted = false;  // a failure: the queue waits for the next startDownLoad
     std::string nameOfLoad;

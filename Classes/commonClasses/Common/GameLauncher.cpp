@@ -17,8 +17,12 @@ namespace {
 std::unique_ptr<AppDelegate> application;
 }  // namespace
 
-void launchFlorimoGame(const std::string& serverBase) {
-    DataCenter::setServerBase(serverBase);
+void setUpFlorimoGame(const std::string& serverBase) {
+    application.reset();
+    GameServices::shared().start({serverBase});
+}
+
+void launchFlorimoGame() {
     application.reset();
     application = std::make_unique<AppDelegate>();
     application->applicationDidFinishLaunching();
@@ -30,12 +34,7 @@ AppDelegate* launchedFlorimoGame() {
 
 void endFlorimoGame() {
     application.reset();
-    GameServices::shared().reset();
-}
-
-void resetFlorimoGameForTesting(const std::string& serverBase) {
-    endFlorimoGame();
-    DataCenter::setServerBase(serverBase);
+    GameServices::shared().start({});
 }
 
 bool florimoDownloading() {
@@ -89,13 +88,11 @@ std::vector<std::string> florimoMissingPacks(const std::string& seriesName, int 
         if (category.secondSeries == option && category.secondSeries != category.firstSeries)
             k = category.firstSeriesCount + plantIndex;
         if (k < 0) continue;
+        const PlantEntry& plant = category.plants[k];
         std::vector<std::string> missing;
-        if (!MenuLayer::checkIsExitPlantImage(category.tag, k, category.firstSeries)) {
-            std::string stem = category.plants[k].pictureStem;
-            std::erase(stem, '_');
-            missing.push_back("images/" + seriesName + "/" + stem + ".zip");
-        }
-        if (!MenuLayer::checkIsExitSound(category.tag, k)) missing.push_back("sound/" + seriesName + ".zip");
+        if (!MenuLayer::checkIsExitPlantImage(category.tag, k, category.firstSeries))
+            missing.push_back(plant.picturePack.key);
+        if (!MenuLayer::checkIsExitSound(category.tag, k)) missing.push_back(plant.voicePack.key);
         return missing;
     }
     return {};

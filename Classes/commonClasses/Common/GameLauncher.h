@@ -4,21 +4,22 @@
 #include <string>
 #include <vector>
 
-// Sets DataCenter's server base, makes the application object (kept for the process) and
-// reports the launch to it, which runs the welcome scene.
-void launchFlorimoGame(const std::string& serverBase);
+// What the program gives the game, when its world starts: every game singleton is ended, and
+// those made from now on fetch the content packs from `serverBase` (scheme, host and port; a
+// final "/" is allowed; empty: no server, nothing is fetched).
+void setUpFlorimoGame(const std::string& serverBase);
+
+// Makes the application object (kept for the process) and reports the launch to it, which runs
+// the welcome scene.
+void launchFlorimoGame();
 
 // The application object made by launchFlorimoGame, or null.
 class AppDelegate;
 AppDelegate* launchedFlorimoGame();
 
-// The program ends: drops the application object and every game singleton; a download still
-// running is cancelled and its workers joined first.
+// The program ends: drops the application object and every game singleton (a download still
+// running is cancelled and its workers joined first), and forgets the setup.
 void endFlorimoGame();
-
-// Tests: endFlorimoGame, and the server base set to the test's own, so the next test starts clean
-// and never reaches a server it did not name, launched or not.
-void resetFlorimoGameForTesting(const std::string& serverBase);
 
 // A content pack is being fetched or unpacked (the download queue is not idle).
 bool florimoDownloading();

@@ -1,5 +1,7 @@
 #include "commonClasses/Common/GameServices.h"
 
+#include <utility>
+
 GameServices& GameServices::shared() {
     static GameServices* services = new GameServices();
     return *services;
@@ -10,4 +12,9 @@ void GameServices::reset() {
     forget<AppPreference>();
     forget<AudioManager>();
     forget<DataCenter>();
+}
+
+void GameServices::start(GameSetup setup) {
+    reset();
+    setup_ = std::move(setup);
 }

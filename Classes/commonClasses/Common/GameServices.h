@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <tuple>
 
 #include "commonClasses/Common/AppManager.h"
@@ -10,10 +11,19 @@
 #include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/lumoBaseLib/AudioManager.h"
 
+// What the program gives the game when it starts.
+struct GameSetup {
+    std::string serverBase;  // the content server: scheme, host and port; empty: none, nothing is fetched
+};
+
 class GameServices final {
   public:
     // Never destroyed by itself: nodes and threads may still reach a singleton while the process ends.
     static GameServices& shared();
+
+    // A new game: every service ended (as reset()), and those made from now on read `setup`.
+    void start(GameSetup setup);
+    const GameSetup& setup() const { return setup_; }
 
     // The service of type T, made on first use and then init()ed when it has an init(); it is
     // already reachable while init() runs.
@@ -26,7 +36,7 @@ class GameServices final {
     }
 
     // The scene manager first, then the preferences and the sound manager, the host data last:
-    // the others read it while they go.
+    // the others read it while they go. The setup stays.
     void reset();
 
   private:
@@ -38,6 +48,7 @@ class GameServices final {
     std::tuple<std::unique_ptr<AppManager>, std::unique_ptr<AppPreference>, std::unique_ptr<AudioManager>,
                std::unique_ptr<DataCenter>>
         slots_;
+    GameSetup setup_;
 };
 
 template <class T>

@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <span>
+#include <string_view>
 
 #include "commonClasses/Common/GameTypes.h"
+#include "download/PackRequest.h"
 #include "engine/geometry.h"
 
 struct PlantEntry {
@@ -20,6 +22,10 @@ struct PlantEntry {
     const char* pinyinSyllables[3];
     int promptVariant;       // second number of the growing prompts "p_%d_%d_%s.mp3"
     engine::Vec2 pestPoint;  // where the pest sits, from the top-left corner of the plant box (y down)
+    // Where the plant's pictures and its series' voices come from and land, as the kit makes the
+    // packs (also for what ships with the app, which is never asked for).
+    PackPaths picturePack;
+    PackPaths voicePack;
 };
 
 inline constexpr PlantEntry kPlants[] = {
@@ -53,6 +59,13 @@ constexpr const PlantEntry* findPlantOfSeries(PlantOption option, PlantType plan
     const int index = int(plant);
     if (index < 0 || index >= int(plants.size())) return nullptr;
     return &plants[std::size_t(index)];
+}
+
+// The plant of a series whose pictures are named by `pictureStem`, or null.
+constexpr const PlantEntry* findPlantByPictureStem(PlantOption option, std::string_view pictureStem) {
+    for (const PlantEntry& plant : plantsOfSeries(option))
+        if (pictureStem == plant.pictureStem) return &plant;
+    return nullptr;
 }
 
 // Every series has plants, the rows grouped by series in PlantOption order and numbered 0, 1, 2 ...

@@ -120,8 +120,19 @@ TEST_F(CatalogueLookupTest, EveryPlantHasItsSeriesIndexNamesAndFileNames) {
         EXPECT_STREQ(MenuLayer::getPlantImageName(p.tag, p.index, firstSeriesOf(p.tag)), p.buttonImage);
         const std::string stem = p.pictureStem;
         const std::string folder = DataCenter::replaceStr(stem, "_", "", -1);
-        EXPECT_EQ(std::string(MenuLayer::getLoadImageName(p.tag, p.index, firstSeriesOf(p.tag))),
-                  std::string("Images/") + p.series + "/" + folder + "/" + stem + "1.png");
+        const std::string probe = MenuLayer::getLoadImageName(p.tag, p.index, firstSeriesOf(p.tag));
+        EXPECT_EQ(probe, std::string("Images/") + p.series + "/" + folder + "/" + stem + "1.png");
+
+        // Its packs, where the server and the device have them; the menu's probe is the pack's.
+        const PlantEntry* row = findPlantEntry(p.tag, p.index);
+        ASSERT_NE(row, nullptr);
+        const std::string seriesName = p.series;
+        EXPECT_EQ(std::string(row->picturePack.key), "images/" + seriesName + "/" + folder + ".zip");
+        EXPECT_EQ(std::string(row->picturePack.zip), "Images/" + seriesName + "/" + folder + ".zip");
+        EXPECT_EQ(std::string(row->picturePack.probe), probe);
+        EXPECT_EQ(std::string(row->voicePack.key), "sound/" + seriesName + ".zip");
+        EXPECT_EQ(std::string(row->voicePack.zip), "Sound/" + seriesName + "/temp.zip");
+        EXPECT_EQ(std::string(row->voicePack.probe), "Sound/" + seriesName + "/guo.mp3");
 
         // The series view of the table finds the same plant.
         EXPECT_EQ(findPlantOfSeries(series, PlantType(p.indexInSeries)), findPlantEntry(p.tag, p.index));

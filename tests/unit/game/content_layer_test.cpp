@@ -127,7 +127,8 @@ TEST_F(ContentLayerTest, ThePictureCheckLooksInTheFolderOfTheChosenSeriesAndFetc
     };
     const std::vector<Row> rows = {
         {kPlantOptionCrops1, "corn_", 0, "Images/crops1/corn/corn_1.png", "crops1/corn.zip"},
-        {kPlantOptionCrops1, "corn_", 1, "Images/crops2/corn/corn_1.png", "crops2/corn.zip"},
+        {kPlantOptionCrops1, "sweet_potato_", 1, "Images/crops2/sweetpotato/sweet_potato_1.png",
+         "crops2/sweetpotato.zip"},
         {kPlantOptionFlower2, "Lotus_flower_", 2, "Images/flower1/Lotusflower/Lotus_flower_1.png",
          "flower1/Lotusflower.zip"},
     };
@@ -139,7 +140,8 @@ TEST_F(ContentLayerTest, ThePictureCheckLooksInTheFolderOfTheChosenSeriesAndFetc
         EXPECT_TRUE(world().logged("ContentLayer fp = null"));
         // The pack is being fetched (or next, behind the one of an earlier row), with the overlay up.
         DataCenter* data = DataCenter::shareInstance();
-        const std::string address = DataCenter::getDownloadBaseAddress() + "images/" + row.pack;
+        const std::string address =
+            DataCenter::shareInstance()->getDownloadBaseAddress() + "images/" + row.pack;
         const bool asked =
             data->getCurrentAddress() == address ||
             (!data->getQueuedAddresses().empty() && data->getQueuedAddresses().back() == address &&
@@ -152,6 +154,21 @@ TEST_F(ContentLayerTest, ThePictureCheckLooksInTheFolderOfTheChosenSeriesAndFetc
         EXPECT_TRUE(play()->checkExitImage(row.stem, "玉米", row.selector));
         EXPECT_EQ(play()->getChildByTag(ContentLayer::kDownloadLayerTag), nullptr);
     }
+}
+
+// Pictures no plant of the chosen series has: no pack is named after them, nothing is fetched.
+TEST_F(ContentLayerTest, ThePictureCheckOfAPlantTheSeriesLacksAsksForNothing) {
+    openPlant(kPlantOptionCrops1, 0, false);
+    DataCenter* data = DataCenter::shareInstance();
+    const std::vector<std::string> queued = data->getQueuedAddresses();
+    const std::string current = data->getCurrentAddress();
+    world().clearLog();
+    EXPECT_FALSE(play()->checkExitImage("corn_", "玉米", 1)) << "corn is a crops1 plant, not crops2";
+    EXPECT_FALSE(play()->checkExitImage(nullptr, "", 0));
+    EXPECT_TRUE(world().logged("no plant of crops2 has the pictures corn_"));
+    EXPECT_EQ(data->getQueuedAddresses(), queued);
+    EXPECT_EQ(data->getCurrentAddress(), current);
+    EXPECT_EQ(play()->getChildByTag(ContentLayer::kDownloadLayerTag), nullptr);
 }
 
 TEST_F(ContentLayerTest, TheStringsOfThePlaySeriesAreLoadedWithTheFrame) {

@@ -19,7 +19,7 @@ class DownloadQueueTest : public florimo_test::GameTest {
         GameTest::SetUp();
         world().launch();
         data = DataCenter::shareInstance();
-        base = DataCenter::getDownloadBaseAddress();
+        base = DataCenter::shareInstance()->getDownloadBaseAddress();
     }
     std::vector<std::string> toasts() const { return world_->hostCallsNamed("showTost"); }
     void givePack(const std::string& probe) { florimo_test::writeTextFile(world().storage() + probe, "x"); }

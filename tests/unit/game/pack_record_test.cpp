@@ -33,13 +33,15 @@ TEST(PackRecord, ADamagedRecordReadsAsEmptyAndIsReplacedByTheNextPack) {
         florimo_test::writeTextFile(dir.path() + PackRecord::kFileName, c.text);
         EXPECT_EQ(PackRecord::load(dir.path()).size(), c.entries);
 
-        ASSERT_TRUE(PackRecord::remember(
-            dir.path(), "images/crops1/corn.zip",
-            {std::string(64, 'c'), "Images/crops1/corn.zip", "玉米", "Images/crops1/corn/corn_1.png"}));
+        ASSERT_TRUE(PackRecord::remember(dir.path(), "images/crops1/corn.zip",
+                                         {"http://packs/corn.zip", "Images/crops1/corn.zip", "玉米",
+                                          "Images/crops1/corn/corn_1.png", std::string(64, 'c')}));
         const auto packs = PackRecord::load(dir.path());
         EXPECT_EQ(packs.size(), c.entries + 1);
-        const PackRecordEntry& corn = packs.at("images/crops1/corn.zip");
+        const PackRequest& corn = packs.at("images/crops1/corn.zip");
         EXPECT_EQ(corn.sha256, std::string(64, 'c'));
+        EXPECT_EQ(corn.address, "") << "the server is the one of the day";
+        EXPECT_EQ(corn.path, "Images/crops1/corn.zip");
         EXPECT_EQ(corn.text, "玉米");
         EXPECT_EQ(corn.probe, "Images/crops1/corn/corn_1.png");
     }

@@ -290,9 +290,9 @@ TEST_F(PlantMenuTest, AMissingPackPutsTheOverlayUpWhichTakesTheRemoteAndGivesItB
             ASSERT_NE(overlay(), nullptr);
             EXPECT_EQ(overlay()->getZOrder(), 10);
             DataCenter* data = DataCenter::shareInstance();
-            const bool asked =
-                data->getCurrentAddress() == DataCenter::getDownloadBaseAddress() + row.address ||
-                (!data->getQueuedPaths().empty() && data->getQueuedPaths().back() == row.path);
+            const bool asked = data->getCurrentAddress() ==
+                                   DataCenter::shareInstance()->getDownloadBaseAddress() + row.address ||
+                               (!data->getQueuedPaths().empty() && data->getQueuedPaths().back() == row.path);
             EXPECT_TRUE(asked) << "fetched now or next";
             EXPECT_TRUE(visibleHands().empty());
             EXPECT_FALSE(isListeningToRemote(menu()));

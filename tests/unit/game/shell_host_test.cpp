@@ -126,11 +126,36 @@ TEST(DataCenterText, ReplaceStrReplacesNonOverlappingOccurrencesLeftToRight) {
     }
 }
 
-TEST(DataCenterServer, PacksAreAskedFromTheTvPlovenFolderOfTheServer) {
-    EXPECT_EQ(DataCenter::getDownloadBaseAddress(), "http://127.0.0.1:8765/tv/ploven/");
-    DataCenter::setServerBase("http://packs.example:9000/");
-    EXPECT_EQ(DataCenter::getDownloadBaseAddress(), "http://packs.example:9000/tv/ploven/");
-    DataCenter::setServerBase("http://127.0.0.1:8765");
+// The server comes with the world the program sets up, one world after another in one process,
+// each with its own; a world given none fetches nothing.
+TEST(DataCenterServer, PacksAreAskedFromTheTvPlovenFolderOfTheServerTheWorldWasGiven) {
+    const struct {
+        const char* given;
+        const char* base;
+        const char* packs;
+    } cases[] = {
+        {"http://packs.example:9000/", "http://packs.example:9000", "http://packs.example:9000/tv/ploven/"},
+        {"https://127.0.0.1:8765", "https://127.0.0.1:8765", "https://127.0.0.1:8765/tv/ploven/"},
+        {"", "", "/tv/ploven/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        florimo_test::WorldOptions options;
+        options.server = c.given;
+        florimo_test::GameWorld world(options);
+        DataCenter* data = DataCenter::shareInstance();
+        EXPECT_EQ(data->getServerBase(), c.base);
+        EXPECT_EQ(data->getDownloadBaseAddress(), c.packs);
+        const PackRequest corn = data->packRequest(
+            {"images/crops1/corn.zip", "Images/crops1/corn.zip", "Images/crops1/corn/corn_1.png"}, "玉米");
+        EXPECT_EQ(corn.address, std::string(c.packs) + "images/crops1/corn.zip");
+        if (*c.given) continue;
+        data->download(corn);
+        data->startDownLoad();
+        EXPECT_FALSE(data->getIsLoading());
+        EXPECT_EQ(data->getQueuedAddresses().size(), 1u) << "kept for a server";
+        EXPECT_TRUE(world.logged("no content server was given; nothing is fetched"));
+    }
 }
 
 TEST_F(ShellHostTest, AskingAgainForAQueuedPackMovesItToTheEnd) {

@@ -1,0 +1,74 @@
+// The server's index of packs ("index.json" beside them): read once by the transfer worker, and
+// every pack it lists checked against it before it is unpacked.
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+#include "download/ImgZipGetter.h"
+
+std::optional<ImgZipGetter::PackIndex> ImgZipGetter::parseIndex(const std::string& text) {
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("packs") || !doc["packs"].is_object())
+        return std::nullopt;
+    PackIndex packs;
+    for (const auto& [key, entry] : doc["packs"].items()) {
+        if (!entry.is_object() || !entry.contains("size") || !entry["size"].is_number_unsigned() ||
+            !entry.contains("sha256") || !entry["sha256"].is_string())
+            continue;
+        const std::string digest = entry["sha256"].get<std::string>();
+        const bool hex = digest.size() == 64 && std::all_of(digest.begin(), digest.end(), [](char c) {
+                             return std::isdigit((unsigned char)c) || (c >= 'a' && c <= 'f');
+                         });
+        if (hex) packs[key] = {entry["size"].get<uint64_t>(), digest};
+    }
+    return packs;
+}
+
+void ImgZipGetter::setIndexUrl(const std::string& url) {
+    std::lock_guard<std::mutex> lock(indexMutex);
+    if (url == indexUrl) return;
+    indexUrl = url;
+    indexState = IndexState::Unread;
+    index.clear();
+}
+
+bool ImgZipGetter::hasIndex() const {
+    std::lock_guard<std::mutex> lock(indexMutex);
+    return indexState == IndexState::Read;
+}
+
+ImgZipGetter::PackIndex ImgZipGetter::getIndex() const {
+    std::lock_guard<std::mutex> lock(indexMutex);
+    return index;
+}
+
+std::string ImgZipGetter::indexKey(const std::string& url) const {
+    std::lock_guard<std::mutex> lock(indexMutex);
+    const std::string folder = indexUrl.substr(0, indexUrl.rfind('/') + 1);
+    if (folder.empty() || !url.starts_with(folder)) return "";
+    return url.substr(folder.size());
+}
+
+std::string ImgZipGetter::getLastDigest() const {
+    std::lock_guard<std::mutex> lock(indexMutex);
+    return lastDigest;
+}
+
+const char* ImgZipGetter::indexRefusal(const std::string& url, const std::string& digest, long long length) {
+    const std::string key = indexKey(url);
+    std::optional<IndexedPack> listed;
+    {
+        std::lock_guard<std::mutex> lock(indexMutex);
+        lastDigest.clear();
+        auto it = index.find(key);
+        if (indexState == IndexState::Read && it != index.end()) listed = it->second;
+    }
+    if (!listed) return nullptr;
+    if (uint64_t(length) != listed->size) return "its size differs from the server's index";
+    if (digest != listed->sha256) return "its SHA-256 differs from the server's index";
+    std::lock_guard<std::mutex> lock(indexMutex);
+    lastDigest = digest;
+    return nullptr;
+}
