@@ -11,8 +11,10 @@
 namespace engine {
 namespace {
 
-// Inflated pictures up to this size keep their buffer for the next (a full-screen stage picture).
-constexpr std::size_t kKeptInflated = std::size_t(4) << 20;
+// Inflated pictures up to this size keep their buffer for the next: a stage picture (600 x 540,
+// 0.97 MB inflated) with room to spare. A screen's picture is decoded once; kept, it would hold its
+// megabytes on the main thread for good.
+constexpr std::size_t kKeptInflated = std::size_t(2) << 20;
 
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
@@ -294,7 +296,11 @@ bool inflatePng(const uint8_t* data, std::size_t size, Image& out) {
     thread_local std::vector<uint8_t> kept;
     std::vector<uint8_t> once;
     std::vector<uint8_t>& raw = rawSize <= kKeptInflated ? kept : once;
-    if (raw.size() < rawSize) raw.resize(rawSize);
+    if (raw.size() < rawSize) {
+        // Grown to the size asked for, not doubled, and the smaller block let go first.
+        std::vector<uint8_t>().swap(raw);
+        raw.resize(rawSize);
+    }
     std::size_t got = 0;
     if (libdeflate_zlib_decompress(inflater, compressed, compressedSize, raw.data(), rawSize, &got) !=
             LIBDEFLATE_SUCCESS ||
