@@ -20,6 +20,8 @@ int remoteCode(engine::InputEvent::Key key) {
             return kKeyRight;
         case Key::Enter:
             return kKeyEnter;
+        case Key::Menu:
+            return kKeyMenu;
         default:
             return 0;
     }
@@ -72,11 +74,12 @@ void Input::handle(const engine::InputEvent& event) {
     }
 }
 
-// Arrows and A as the remote's keys (held arrows repeat), B and Back as Back, on their press.
+// Arrows, A and Y as the remote's keys (held arrows repeat), B and Back as Back, on their press.
 void Input::controllerKey(const engine::InputEvent& event) {
     using Key = engine::InputEvent::Key;
     const int code = remoteCode(event.key);
-    const bool arrow = code != 0 && event.key != Key::Enter;
+    const bool arrow =
+        event.key == Key::Up || event.key == Key::Down || event.key == Key::Left || event.key == Key::Right;
     if (!event.pressed) {
         if (arrow) repeat_.release(code);
         return;

@@ -10,7 +10,14 @@
 namespace app {
 
 // The remote's key codes sent through the native key entry point.
-enum RemoteKey : int { kKeyUp = 19, kKeyDown = 20, kKeyLeft = 21, kKeyRight = 22, kKeyEnter = 23 };
+enum RemoteKey : int {
+    kKeyUp = 19,
+    kKeyDown = 20,
+    kKeyLeft = 21,
+    kKeyRight = 22,
+    kKeyEnter = 23,
+    kKeyMenu = 82
+};
 
 class Input final {
   public:

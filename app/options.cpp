@@ -115,8 +115,8 @@ std::string helpText() {
            "  --seed N          seed of the random generator (default 1 headless, the time otherwise)\n"
            "  --open SERIES INDEX  start on a plant's play screen, through the loading screen: SERIES as\n"
            "                    vegetable1 ... quelite, INDEX the plant's 0-based index in it\n"
-           "  --lang zh|en      the language at start, as the home screen's language button leaves it\n"
-           "                    (default zh)\n"
+           "  --lang zh|en      the language of this run, as the home screen's language button sets it\n"
+           "                    (default: the one the home screen was left in last, at first zh)\n"
            "  --verbose         the game's whole log on the terminal (otherwise only warnings and\n"
            "                    errors; --record DIR keeps the whole log in log.txt)\n"
            "  --help            print this help\n"
@@ -129,7 +129,8 @@ std::string helpText() {
            "  trace SECONDS X1 Y1 X2 Y2 ...\n"
            "                            touch down at the first point, move through the points in\n"
            "                            order, evenly over SECONDS, up at the last (two points or more)\n"
-           "  key CODE                  a remote key: 19 up, 20 down, 21 left, 22 right, 23 OK\n"
+           "  key CODE                  a remote key: 19 up, 20 down, 21 left, 22 right, 23 OK,\n"
+           "                            82 Menu (the garden book on the home screen)\n"
            "  back                      the Back key\n"
            "  shot FILE.png             save a screenshot (relative to --record DIR, else the current "
            "folder)\n"
@@ -137,9 +138,10 @@ std::string helpText() {
            "                            of real time (the transfers do not run on the virtual clock)\n"
            "  quit                      end the program\n"
            "\n"
-           "In a window: the mouse is touch, arrow keys and Enter are the remote's keys, Escape and\n"
-           "Backspace are Back, F11 switches full screen. A game controller is the remote: D-pad or\n"
-           "left stick are the arrows (held, they repeat), A is OK, B and Back are Back.\n";
+           "In a window: the mouse is touch, arrow keys and Enter are the remote's keys, G its Menu\n"
+           "key, Escape and Backspace are Back, F11 switches full screen. A game controller is the\n"
+           "remote: D-pad or left stick are the arrows (held, they repeat), A is OK, Y is Menu, B and\n"
+           "Back are Back.\n";
 }
 
 ParseResult parseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
@@ -237,14 +239,20 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& options, st
     return ParseResult::Run;
 }
 
+std::string missingResourceMark(const std::string& folder) {
+    // The first screen's picture: every resources folder has it, and nothing else does.
+    constexpr const char* kMark = "Images/common/welcome/welcome.png";
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::path(folder) / kMark, ec) ? "" : kMark;
+}
+
 std::string installedResourcesDir(const std::string& executable) {
 #ifdef FLORIMO_INSTALLED_RESOURCES
     namespace fs = std::filesystem;
-    std::error_code ec;
     const fs::path folder =
         (fs::path(executable).parent_path() / FLORIMO_INSTALLED_RESOURCES).lexically_normal();
-    // The welcome picture marks a resources folder; a stray share/florimo without it is not one.
-    if (fs::is_regular_file(folder / "Images/common/welcome/welcome.png", ec)) return folder.string();
+    // A stray share/florimo without the mark is not a resources folder.
+    if (missingResourceMark(folder.string()).empty()) return folder.string();
 #endif
     return "";
 }

@@ -21,8 +21,9 @@ struct Options {
     std::optional<uint32_t> seed;
     std::string openSeries;  // --open SERIES INDEX: start on that plant's play screen
     int openIndex = 0;
-    std::string language = "zh";  // --lang zh|en: the language at start
-    bool verbose = false;         // --verbose: the game's whole log on the terminal too
+    // --lang zh|en: the language of this run; empty: the one the home screen was left in last
+    std::string language;
+    bool verbose = false;  // --verbose: the game's whole log on the terminal too
 };
 
 enum class ParseResult { Run, Help, Error };
@@ -37,5 +38,8 @@ std::string defaultResourcesDir();
 // PREFIX/share/florimo), or "" when there is none there.
 std::string installedResourcesDir(const std::string& executable);
 std::string defaultStorageDir();
+// What a folder lacks to be a resources folder (the files that mark one, from the folder); empty
+// when it is one.
+std::string missingResourceMark(const std::string& folder);
 
 }  // namespace app

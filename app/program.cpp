@@ -118,7 +118,8 @@ int Program::start() {
     });
 
     launchFlorimoGame();
-    setFlorimoLanguage(options_.language);
+    // For this run only: the settings file keeps what the home screen's button chose.
+    if (!options_.language.empty()) setFlorimoLanguage(options_.language);
     if (!options_.openSeries.empty()) {
         // The plant menu would fetch them first; straight onto the play screen they would be blanks.
         if (const std::string missing = missingPacksMessage(options_); !missing.empty()) {
@@ -174,6 +175,11 @@ bool Program::setUpFolders(std::string& resources, std::string& error) {
     if (!std::filesystem::is_directory(resources, ec)) {
         error = "florimo: the resources folder " + resources +
                 " does not exist (give the packaged content with --resources DIR)";
+        return false;
+    }
+    if (const std::string missing = missingResourceMark(resources); !missing.empty()) {
+        error = "florimo: " + resources + " is not a resources folder: it has no " + missing +
+                " (give the packaged content with --resources DIR)";
         return false;
     }
     options_.storage = absoluteFolder(options_.storage.empty() ? defaultStorageDir() : options_.storage);

@@ -2,8 +2,12 @@
 //   acceptance table  (printed first) from the stroke data of every character the 66 plants use,
 //                     labelled traces: the right stroke with a child's wobble (jitter, scale
 //                     +-15 %, offset, slight rotation, uneven speed), every other stroke of the
-//                     same character, the right stroke reversed, and scribbles; the share each
-//                     class is accepted (goal: right >= 99 %, the others <= 2 % each)
+//                     same character, the right stroke reversed, and scribbles; and a careful
+//                     hand's smooth +-30-unit waver lifted at 85 % of the stroke, for strokes
+//                     under 150 units and for the longer ones apart, with the other strokes and
+//                     the reversed ones on the short strokes alone; the share each class is
+//                     accepted (goal: right >= 99 %, wavering >= 95 % short and long alike, the
+//                     others <= 2 % each)
 //   BM_Match          one match of a right trace against a 16-stroke character
 //   BM_TraceFrames    the lavender's board, a stroke traced at 60 frames a second: the worst and
 //                     mean frame from the touch to the judged release
@@ -111,6 +115,26 @@ StrokeLine wobble(const StrokeLine& line, std::mt19937& rng) {
     return out;
 }
 
+// A careful hand that wavers: the stroke with a smooth wave of up to 30 units in each direction
+// (half a wave to a wave and a half along it, across and along the stroke alike, so a short stroke
+// may run back a little), lifted when 85 % of it is drawn.
+StrokeLine smoothWaverShort(const StrokeLine& line, std::mt19937& rng) {
+    std::uniform_real_distribution<float> unit(0, 1);
+    const float wavesX = 0.5f + unit(rng), wavesY = 0.5f + unit(rng);
+    const float phaseX = 6.2832f * unit(rng), phaseY = 6.2832f * unit(rng);
+    const float length = lineLength(line);
+    const int samples = std::max(12, int(length / 8));
+    const StrokeLine even = resampleLine(line, samples);
+    const int drawn = std::max(2, int(std::lround(0.85f * float(samples - 1))) + 1);
+    StrokeLine out;
+    for (int i = 0; i < drawn; ++i) {
+        const float t = float(i) / float(samples - 1);
+        out.push_back({even[std::size_t(i)].x + 30 * std::sin(6.2832f * wavesX * t + phaseX),
+                       even[std::size_t(i)].y + 30 * std::sin(6.2832f * wavesY * t + phaseY)});
+    }
+    return out;
+}
+
 StrokeLine scribble(const StrokeLine& near, std::mt19937& rng) {
     std::uniform_real_distribution<float> unit(-1, 1);
     const StrokePoint c = centreOf(near);
@@ -135,7 +159,10 @@ void acceptanceTable() {
     }
     std::mt19937 rng(2026);
     Tally right, other, reversed, scribbles;
-    std::map<std::string, int> rightMisses;
+    // Strokes under this length (data units) are the short ones: dots, short dashes, hooks.
+    constexpr float kShortStroke = 150;
+    Tally waverShort, waverLong, otherShort, reversedShort;
+    std::map<std::string, int> rightMisses, waverMisses;
     std::size_t strokes = 0;
     for (const StrokeCharacter& c : characters) {
         strokes += c.getStrokeCount();
@@ -146,16 +173,34 @@ void acceptanceTable() {
                 right.accepted += verdict.matched;
                 if (!verdict.matched) ++rightMisses[matchReasonName(verdict.reason)];
             }
+            const bool isShort = lineLength(c.medians[k]) < kShortStroke;
+            for (int t = 0; t < kRightTriesPerStroke; ++t) {
+                Tally& waver = isShort ? waverShort : waverLong;
+                const auto verdict = matchStroke(smoothWaverShort(c.medians[k], rng), c.medians, k);
+                ++waver.tries;
+                waver.accepted += verdict.matched;
+                if (!verdict.matched) ++waverMisses[matchReasonName(verdict.reason)];
+            }
             for (std::size_t j = 0; j < c.getStrokeCount(); ++j) {
                 if (j == k) continue;
+                const bool matched = matchStroke(wobble(c.medians[j], rng), c.medians, k).matched;
                 ++other.tries;
-                other.accepted += matchStroke(wobble(c.medians[j], rng), c.medians, k).matched;
+                other.accepted += matched;
+                if (isShort) {
+                    ++otherShort.tries;
+                    otherShort.accepted += matched;
+                }
             }
             StrokeLine back = c.medians[k];
             std::reverse(back.begin(), back.end());
             for (int t = 0; t < 4; ++t) {
+                const bool matched = matchStroke(wobble(back, rng), c.medians, k).matched;
                 ++reversed.tries;
-                reversed.accepted += matchStroke(wobble(back, rng), c.medians, k).matched;
+                reversed.accepted += matched;
+                if (isShort) {
+                    ++reversedShort.tries;
+                    reversedShort.accepted += matched;
+                }
             }
             for (int t = 0; t < kScribblesPerStroke; ++t) {
                 ++scribbles.tries;
@@ -164,16 +209,22 @@ void acceptanceTable() {
         }
     }
     std::printf("practice: %zu characters, %zu strokes\n", characters.size(), strokes);
-    std::printf("%-34s %8s %9s %8s\n", "trace", "tries", "accepted", "goal");
+    std::printf("%-40s %8s %9s %8s\n", "trace", "tries", "accepted", "goal");
     auto row = [](const char* name, const Tally& t, const char* goal) {
-        std::printf("%-34s %8d %8.2f%% %8s\n", name, t.tries, t.percent(), goal);
+        std::printf("%-40s %8d %8.2f%% %8s\n", name, t.tries, t.percent(), goal);
     };
     row("right stroke, a child's wobble", right, ">= 99%");
     row("another stroke of the character", other, "<= 2%");
     row("the right stroke reversed", reversed, "<= 2%");
     row("scribble", scribbles, "<= 2%");
+    row("short stroke, smooth +-30 waver, 85 %", waverShort, ">= 95%");
+    row("long stroke, smooth +-30 waver, 85 %", waverLong, ">= 95%");
+    row("another stroke, on a short one", otherShort, "<= 2%");
+    row("a short stroke reversed", reversedShort, "<= 2%");
     std::printf("right strokes missed by reason:");
     for (const auto& [reason, n] : rightMisses) std::printf(" %s %d;", reason.c_str(), n);
+    std::printf("\nwavering strokes missed by reason:");
+    for (const auto& [reason, n] : waverMisses) std::printf(" %s %d;", reason.c_str(), n);
     std::printf("\n\n");
 }
 

@@ -38,6 +38,7 @@ PLAY = "Images/common/MainPlay/"
 SHEET_A = PLAY + "mainplay.plist"
 SHEET_B = PLAY + "mainplay2.plist"
 MENU_SHEETS = (MENU + "menu.plist", MENU + "menu2.plist")
+GARDEN = "Images/common/garden/"
 VARIANT_RANGE = range(1, 8)
 
 
@@ -78,17 +79,20 @@ def screen_files():
     out = [HOME + "shouye_0%d.png" % i for i in range(1, 5)]
     out += [HOME + n + ".png" for n in ("shucai", "shuiguo", "tiaoliao", "xianhua", "zhuangjia")]
     out += [HOME + "%s_%s.png" % (n, l) for n in ("logo", "biaoti") for l in ("ch", "en")]
-    out += [HOME + "ch.png", HOME + "en.png", HOME + "shouye_kuang.png", HOME + "shou.png"]
+    out += [HOME + "ch.png", HOME + "en.png", HOME + "shouye_kuang.png", HOME + "shouye_kuang_en.png",
+            HOME + "shou.png"]
     out += ["Images/common/welcome/welcome.png"]
     out += [MENU + n for n in ("c_caodi.png", "c_kuang_zuo.png", "c_kuang_zhong.png", "c_kuang_you.png",
-                               "tishikuang.png", "backdownLoad_1.png")]
+                               "tishikuang.png", "backdownLoad_1.png", "backdownLoad_1_en.png")]
     for lang in ("zh", "en"):
         for base in ("c_shucaiyuan_anniu", "c_shuiguoyuan_anniu", "c_huayuan_anniu", "c_zhuangjiadi_anniu",
                      "c_tiaoweipin_anniu"):
             out += [MENU + "%s/%s_%d.png" % (lang, base, i) for i in (1, 2)]
     out += [PLAY + n for n in ("muwen_shang.png", "wenzikuang.png", "zuobiankuang.png")]
-    out += ["Images/common/practice/" + n for n in ("board.png", "close.png", "again.png", "done.png", "star.png")]
+    out += ["Images/common/practice/" + n for n in ("board.png", "close.png", "again.png", "done.png", "again_en.png",
+                                                           "done_en.png", "star.png")]
     out += [MENU + "c_grown.png", HOME + "jindu.png"]
+    out += [GARDEN + n for n in ("book.png", "listen_board.png", "again.png")]
     return out
 
 
@@ -96,6 +100,8 @@ def sheets():
     names = ("shucai", "shuiguo", "tiaoliao", "xianhua", "zhuangjia")
     play = ["pen1.png", "pen2.png", "muwen_xia.png", "home1.png", "home2.png", "bg_prop.png", "shou.png",
             "shucai_anniu.png", "shuiguo_anniu.png", "xianhua_anniu.png", "zhaungjia_anniu.png", "tiaoweipin_anniu.png",
+            "shucai_anniu_en.png", "shuiguo_anniu_en.png", "xianhua_anniu_en.png", "zhaungjia_anniu_en.png",
+            "tiaoweipin_anniu_en.png",
             "shuihu.png", "shuihu_doing1.png", "shuihu_doing2.png", "shachongji.png", "shachongji_doing1.png",
             "shachongji_doing2.png", "hand.png", "caiguo.png", "caiguo_doing1.png", "caiguo_doing2.png",
             "chongzi1.png", "chongzi2.png", "chongwan.png", "title_wiki1.png", "title_wiki2.png", "erge_1.png",
@@ -117,6 +123,11 @@ def sheets():
         Sheet((SHEET_B,), ["muwen_xia.png"]),
         Sheet(("Images/crops2/mainPlay/make_oil.plist",), ["zhayouji1.png", "zhayouji2.png"]),
         Sheet(("Images/quelite/mainPlay/caiguo.plist",), ["boji.png", "boji_doing1.png", "boji_doing2.png"]),
+        # the garden book: each plant's harvest picture and grey outline, stickers, buttons, the game's
+        Sheet((GARDEN + "garden.plist",),
+              ["g_%s%s.png" % ("".join(nounder(s) for s in p.stems), grey) for p in PLANTS for grey in ("", "_grey")]
+              + ["sticker.png", "sticker_space.png", "tab_1.png", "tab_2.png", "listen_1.png", "listen_2.png",
+                 "speaker.png", "card.png", "glow.png", "dot.png"]),
         Sheet(("Images/quelite/mainPlay/plant_icon.plist",),
               ["%s%s%s_anniu.png" % tuple(nounder(s) for s in p.stems) for p in plants("quelite")]),
     ]

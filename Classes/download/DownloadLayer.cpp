@@ -2,6 +2,9 @@
 
 #include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/Common/GameTypes.h"
+#include "commonClasses/Common/UserTexts.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -14,6 +17,8 @@
 namespace {
 constexpr const char* kPromptBox = "Images/common/MainMenu/tishikuang.png";
 constexpr const char* kBackButton = "Images/common/MainMenu/backdownLoad_1.png";
+// English only; the button above names both languages and stands in when this one is missing.
+constexpr const char* kEnglishBackButton = "Images/common/MainMenu/backdownLoad_1_en.png";
 constexpr const char* kHandFrame = "Images/common/home/m_shou.png";
 constexpr const char* kHandFile = "Images/common/home/shou.png";
 constexpr const char* kFont = "Thonburi";
@@ -21,6 +26,11 @@ constexpr float kFontSize = 48;
 constexpr engine::Color3B kTextColor{157, 72, 21};
 constexpr const char* kPollKey = "onProgress";
 constexpr float kPollSeconds = 1.0f;
+const char* backButtonPicture() {
+    const bool english = DataCenter::shareInstance()->language == 0 &&
+                         engine::FileUtils::shared()->isFileReadable(kEnglishBackButton);
+    return english ? kEnglishBackButton : kBackButton;
+}
 }  // namespace
 
 DownloadLayer* DownloadLayer::create() {
@@ -49,8 +59,8 @@ bool DownloadLayer::init() {
     textLabel->setPosition(640, 360);
     addChild(textLabel, 10);
 
-    engine::MenuItem* back =
-        ButtonItem::itemFromNormalImage(kBackButton, kResourceTypeFile, this, &DownloadLayer::itemBtHandler);
+    engine::MenuItem* back = ButtonItem::itemFromNormalImage(backButtonPicture(), kResourceTypeFile, this,
+                                                             &DownloadLayer::itemBtHandler);
     back->setTag(kBackButtonTag);
     back->setAnchorPoint({0, 1});
     back->setPosition(546, 279);
@@ -60,6 +70,9 @@ bool DownloadLayer::init() {
     addChild(menu, 0);
 
     addHand();
+    // The host's toasts stay off the box and its button, which a child must see and reach.
+    engine::Director::shared()->keepOverlayClearOf(box);
+    engine::Director::shared()->keepOverlayClearOf(back);
     schedule([this](float) { onProgress(0); }, kPollKey, kPollSeconds);
     engine::NotificationCenter::shared()->addObserver(this, kControlNotification,
                                                       [this](engine::Ref* key) { controlBtResponse(key); });
@@ -87,8 +100,7 @@ std::string DownloadLayer::statusText() {
     DataCenter* data = DataCenter::shareInstance();
     const std::string name = data->getNameOfLoad();
     const int percent = data->getPercent();
-    if (percent <= 0) return name + "\n准备下载";
-    return name + "\n已经下载：" + std::to_string(percent) + "%";
+    return userText::downloadStatus(name, percent);
 }
 
 void DownloadLayer::onProgress(int) {

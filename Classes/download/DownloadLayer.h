@@ -37,7 +37,8 @@ class DownloadLayer final : public engine::Layer, public LoadDelegateProtocol {
     // The remote: OK closes the overlay, every other key does nothing.
     void controlBtResponse(engine::Ref* keyObject);
 
-    // "<name>\n准备下载" or "<name>\n已经下载：42%" from DataCenter's nameOfLoad and percent.
+    // "<name>\n准备下载" or "<name>\n已经下载：42%" from DataCenter's nameOfLoad and percent (in
+    // English "<name>\nGetting ready" or "<name>\nDownloaded: 42%").
     static std::string statusText();
     engine::Label* getTextLabel() const { return textLabel; }
     engine::Node* getBackButton() const { return backButton; }

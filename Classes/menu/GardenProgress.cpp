@@ -3,17 +3,24 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "commonClasses/Common/AppPreference.h"
+#include "commonClasses/Common/Calendar.h"
+#include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/Common/Plants.h"
 #include "engine/log.h"
 
 namespace {
 
-constexpr const char* kHeader = "florimo-progress 1";
+constexpr const char* kHeader = "florimo-progress 2";
+// The first format: plants and characters only.
+constexpr const char* kFirstHeader = "florimo-progress 1";
+// More than a child does in a day, by far: a bigger count is not ours.
+constexpr int kMaxThingsADay = 1000000;
 // A character is one UTF-8 code point: at most 4 bytes.
 constexpr std::size_t kMaxCharacterBytes = 4;
 // Far more than 66 plants and their characters: a bigger file is not ours.
@@ -71,7 +78,8 @@ bool GardenProgress::parse(const std::string& text) {
     };
     std::istringstream lines(text);
     std::string line;
-    if (!std::getline(lines, line) || line != kHeader) return fail();
+    if (!std::getline(lines, line) || (line != kHeader && line != kFirstHeader)) return fail();
+    const bool first = line == kFirstHeader;
     while (std::getline(lines, line)) {
         if (line.empty()) continue;
         std::istringstream in(line);
@@ -86,10 +94,22 @@ bool GardenProgress::parse(const std::string& text) {
         } else if (word == "written") {
             if ((in >> more) || !validCharacter(value)) return fail();
             written_.insert(value);
+        } else if (word == "review" && !first) {
+            ReviewState state;
+            std::string date;
+            if (!(in >> state.box >> date) || (in >> more) || !validCharacter(value)) return fail();
+            if (state.box < 0 || state.box > kLastBox || !dayOfDate(date, state.due)) return fail();
+            if (!reviews_.emplace(value, state).second) return fail();
+        } else if (word == "day" && !first) {
+            int day = 0, things = 0;
+            if (!dayOfDate(value, day) || !(in >> things) || (in >> more)) return fail();
+            if (things < 1 || things > kMaxThingsADay || !days_.emplace(day, things).second) return fail();
         } else {
             return fail();
         }
     }
+    for (const auto& [character, state] : reviews_)
+        if (!written_.count(character)) return fail();
     return true;
 }
 
@@ -99,6 +119,10 @@ std::string GardenProgress::text() const {
         out += std::string("grown ") + AppPreference::getOptionName(PlantOption(series)) + " " +
                std::to_string(index) + "\n";
     for (const std::string& character : written_) out += "written " + character + "\n";
+    for (const auto& [character, state] : reviews_)
+        out += "review " + character + " " + std::to_string(state.box) + " " + dateOfDay(state.due) + "\n";
+    for (const auto& [day, things] : lastDays(kDaysKept))
+        out += "day " + dateOfDay(day) + " " + std::to_string(things) + "\n";
     return out;
 }
 
@@ -128,12 +152,50 @@ bool GardenProgress::isGrown(PlantOption series, int index) const {
     return grown_.count({int(series), index}) > 0;
 }
 
+ReviewState GardenProgress::review(const std::string& character) const {
+    const auto found = reviews_.find(character);
+    return found == reviews_.end() ? ReviewState{} : found->second;
+}
+
+bool GardenProgress::setReview(const std::string& character, ReviewState state) {
+    if (!isWritten(character)) return false;
+    state.box = std::clamp(state.box, 0, kLastBox);
+    state.due = std::clamp(state.due, 0, lastDayNumber());
+    reviews_[character] = state;
+    return true;
+}
+
+void GardenProgress::countDay(int day, int things) {
+    if (day < 0 || things < 1) return;
+    int& count = days_[day];
+    count = std::min(kMaxThingsADay, count + things);
+}
+
+std::vector<std::pair<int, int>> GardenProgress::lastDays(std::size_t count) const {
+    std::vector<std::pair<int, int>> out;
+    for (auto day = days_.rbegin(); day != days_.rend() && out.size() < count; ++day) out.push_back(*day);
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
 void GardenProgress::recordGrown(const std::string& folder, PlantOption series, int index) {
     GardenProgress progress = load(folder);
-    if (progress.markGrown(series, index)) progress.save(folder);
+    progress.markGrown(series, index);
+    progress.countDay(DataCenter::shareInstance()->getToday());
+    progress.save(folder);
 }
 
 void GardenProgress::recordWritten(const std::string& folder, const std::string& character) {
     GardenProgress progress = load(folder);
-    if (progress.markWritten(character)) progress.save(folder);
+    if (!progress.markWritten(character) && !progress.isWritten(character)) return;
+    progress.countDay(DataCenter::shareInstance()->getToday());
+    progress.save(folder);
+}
+
+void GardenProgress::recordAnswer(const std::string& folder, const std::string& character,
+                                  ReviewState state) {
+    GardenProgress progress = load(folder);
+    if (!progress.setReview(character, state)) return;
+    progress.countDay(DataCenter::shareInstance()->getToday());
+    progress.save(folder);
 }

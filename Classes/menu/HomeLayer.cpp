@@ -1,11 +1,13 @@
 #include "menu/HomeLayer.h"
 
 #include <cstdio>
+#include <string>
 
 #include "commonClasses/Common/AppManager.h"
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/Common/DesignSpace.h"
+#include "commonClasses/Common/UserTexts.h"
 #include "commonClasses/lumoBaseLib/AudioManager.h"
 #include "engine/actions.h"
 #include "engine/director.h"
@@ -14,6 +16,7 @@
 #include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/random.h"
+#include "engine/renderer.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
@@ -25,6 +28,7 @@
 namespace {
 constexpr const char* kFont = "Thonburi";
 constexpr float kExitWindowSeconds = 2.0f;
+constexpr float kPreloadStep = 0.1f;  // between the garden book's preparations
 constexpr const char* kHomeSheet = "Images/common/home/home.plist";
 constexpr const char* kHandFrame = "Images/common/home/m_shou.png";
 constexpr const char* kHandPicture = "Images/common/home/shou.png";
@@ -95,6 +99,7 @@ constexpr LanguagePictures kEnglishPictures = {
 constexpr int kLogoTag = 10;
 constexpr int kTitleTag = 11;
 constexpr int kFirstNameTag = 12;
+constexpr int kNameMenuTag = 24;  // the names' touch areas
 constexpr int kProgressTag = 30;
 constexpr engine::Vec2 kProgressCentre{640, 562};
 constexpr const char* kProgressPlate = "Images/common/home/jindu.png";
@@ -111,6 +116,33 @@ const LanguagePictures& picturesOf(int language) {
     return language == 1 ? kChinesePictures : kEnglishPictures;
 }
 
+// The name under a crate is the crate too: a child taps the big word. Pressed, the crate shows it.
+class CategoryNameItem final : public engine::MenuItem {
+  public:
+    static CategoryNameItem* create(engine::MenuItem* crate, const engine::Rect& area) {
+        auto* item = new CategoryNameItem();
+        item->initWithCallback(nullptr);
+        item->crate_ = crate;
+        item->setAnchorPoint({0, 0});
+        item->setPosition(area.origin);
+        item->setContentSize(area.size);
+        return engine::autoreleased(item);
+    }
+    void selected() override {
+        MenuItem::selected();
+        crate_->selected();
+    }
+    void unselected() override {
+        MenuItem::unselected();
+        crate_->unselected();
+    }
+    void activate() override { crate_->activate(); }
+
+  private:
+    CategoryNameItem() = default;
+    engine::MenuItem* crate_ = nullptr;  // in the screen's menu, which outlives this one
+};
+
 }  // namespace
 
 HomeLayer* HomeLayer::create() {
@@ -121,6 +153,7 @@ HomeLayer::~HomeLayer() {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::shared();
     frames->removeSpriteFramesFromFile(picturesOf(DataCenter::shareInstance()->language).sheet);
     frames->removeSpriteFramesFromFile(kHomeSheet);
+    frames->removeSpriteFramesFromFile(GardenBook::kSheet);
     engine::TextureCache::shared()->removeUnusedTextures();
     frames->removeUnusedSpriteFrames();
 }
@@ -141,6 +174,7 @@ bool HomeLayer::init() {
     engine::log("progress: %d plants grown, %d characters written", progress.grownCount(),
                 progress.writtenCount());
     startAnim();
+    preloadGardenBook();
     AudioManager::shareInstance()->playBackgroundMusic(AppPreference::shareInstance()->currentOption,
                                                        "bg.mp3", true);
 
@@ -213,29 +247,89 @@ void HomeLayer::refreshBg() {
 
     addTopLeft(this, engine::Sprite::create(pictures.logo), kLogoTopLeft, 0, kLogoTag);
     addTopLeft(this, engine::Sprite::create(pictures.title), kTitleTopLeft, 0, kTitleTag);
-    for (int i = 0; i < kCategoryCount; ++i)
-        addTopLeft(this, engine::Sprite::createWithSpriteFrameName(pictures.names[i]), kNameTopLeft[i], 0,
-                   kFirstNameTag + i);
+    removeChildByTag(kNameMenuTag);
+    engine::Node* crates = getChildByTag(kMenuTag);
+    engine::Menu* names = engine::Menu::create();
+    names->setPosition(0, 0);
+    for (int i = 0; i < kCategoryCount; ++i) {
+        engine::Sprite* name = engine::Sprite::createWithSpriteFrameName(pictures.names[i]);
+        addTopLeft(this, name, kNameTopLeft[i], 0, kFirstNameTag + i);
+        auto* crate =
+            crates ? dynamic_cast<engine::MenuItem*>(crates->getChildByTag(kFirstCategoryTag + i)) : nullptr;
+        if (crate) names->addChild(CategoryNameItem::create(crate, name->boundingBox()));
+    }
+    addChild(names, 0, kNameMenuTag);
     showProgress();
 }
 
 void HomeLayer::showProgress() {
     removeChildByTag(kProgressTag);
     removeChildByTag(kProgressTag + 1);
-    const GardenProgress progress = GardenProgress::load(DataCenter::shareInstance()->getSavePath());
     const bool chinese = DataCenter::shareInstance()->language == 1;
     char text[80];
     if (chinese)
         std::snprintf(text, sizeof text, "已经种成 %d / %d 种植物", grownPlants, kPlantCount);
     else
         std::snprintf(text, sizeof text, "Plants grown: %d of %d", grownPlants, kPlantCount);
-    engine::Sprite* plate = engine::Sprite::create(kProgressPlate);
+    engine::MenuItem* plate = ButtonItem::itemFromNormalImage(kProgressPlate, kResourceTypeFile,
+                                                              [this](engine::Node*) { openGardenBook(); });
     plate->setPosition(kProgressCentre);
-    addChild(plate, 0, kProgressTag + 1);
+    engine::Menu* menu = engine::Menu::create({plate});
+    menu->setPosition(0, 0);
+    addChild(menu, 0, kProgressTag + 1);
     engine::Label* label = engine::Label::create(text, kFont, 28);
     label->setColor(kProgressColour);
     label->setPosition(kProgressCentre);
     addChild(label, 0, kProgressTag);
+}
+
+// The book's pictures are decoded while the screen is up, and handed to the renderer with the
+// fonts it writes in opened, one step a frame, so the book opens within a frame.
+void HomeLayer::preloadGardenBook() {
+    engine::TextureCache* textures = engine::TextureCache::shared();
+    engine::WeakRef<HomeLayer> self(this);
+    auto prepare = [](engine::Texture2D* texture) {
+        if (engine::Renderer* renderer = engine::Director::shared()->getRenderer())
+            renderer->prepareTexture(texture);
+    };
+    textures->addImageAsync(GardenBook::kSheetPicture, [self, prepare](engine::Texture2D* texture) {
+        HomeLayer* home = self.get();
+        if (!home || !texture) return;
+        engine::SpriteFrameCache::shared()->addSpriteFramesWithFile(GardenBook::kSheet);
+        for (int step = 0; step < GardenBook::kWarmUpSteps; ++step)
+            home->scheduleOnce([step](float) { GardenBook::warmUp(step); },
+                               "gardenFonts" + std::to_string(step), kPreloadStep * float(step + 1));
+        engine::RefPtr<engine::Texture2D> sheet(texture);
+        home->scheduleOnce([sheet, prepare](float) { prepare(sheet.get()); }, "gardenSheet",
+                           kPreloadStep * float(GardenBook::kWarmUpSteps + 1));
+    });
+    textures->addImageAsync(GardenBook::kPagePicture, [self, prepare](engine::Texture2D* texture) {
+        HomeLayer* home = self.get();
+        if (!home || !texture) return;
+        engine::RefPtr<engine::Texture2D> page(texture);
+        home->scheduleOnce([page, prepare](float) { prepare(page.get()); }, "gardenPage",
+                           kPreloadStep * float(GardenBook::kWarmUpSteps + 2));
+    });
+}
+
+void HomeLayer::openGardenBook() {
+    if (gardenBook || getChildByTag(kMessageBoxTag)) return;
+    gardenBook = GardenBook::create(DataCenter::shareInstance()->getSavePath(), this);
+    if (!gardenBook) return;
+    // The book takes the remote; the home's hand waits under it.
+    stopListeningToRemote(this);
+    if (focusItem) focusItem->setVisible(false);
+    addChild(gardenBook, GardenBook::kZOrder, GardenBook::kTag);
+}
+
+void HomeLayer::gardenBookClosed() {
+    gardenBook = nullptr;
+    listenToRemote(this, *this);
+    if (focusItem) focusItem->setVisible(true);
+}
+
+void HomeLayer::toMenu() {
+    openGardenBook();
 }
 
 void HomeLayer::startAnim() {
@@ -264,6 +358,7 @@ void HomeLayer::onButtonClick(engine::Node* item) {
 void HomeLayer::lanuageBtClick(engine::Node*) {
     DataCenter* data = DataCenter::shareInstance();
     data->language = data->language == 1 ? 0 : 1;
+    AppPreference::setRememberedLanguage(data->language);
     refreshBg();
 }
 
@@ -282,6 +377,10 @@ void HomeLayer::setExitValue() {
 }
 
 void HomeLayer::keyBackClicked() {
+    if (gardenBook) {
+        gardenBook->keyBackClicked();
+        return;
+    }
     if (exitArmed) {
         Layer::keyBackClicked();
         engine::Director::shared()->end();
@@ -290,7 +389,7 @@ void HomeLayer::keyBackClicked() {
         return;
     }
     exitArmed = true;
-    DataCenter::shareInstance()->callJni("showTost", "再按一次退出!");
+    DataCenter::shareInstance()->callJni("showTost", userText::pressBackAgainToExit());
     scheduleOnce([this](float) { setExitValue(); }, "setExitValue", kExitWindowSeconds);
 }
 

@@ -4,6 +4,7 @@
 // that ends the app.
 #pragma once
 
+#include "menu/GardenBook.h"
 #include "screens/ControlDelegate.h"
 #include "screens/MessageBoxLayer.h"
 #include "screens/PlantInfo.h"
@@ -13,7 +14,11 @@ namespace engine {
 class MenuItemToggle;
 }
 
-class HomeLayer final : public SceneScaleLayer, public FocusControlDelegate, public MessageBoxProtocol {
+class HomeLayer final : public SceneScaleLayer,
+                        public FocusControlDelegate,
+                        public MessageBoxProtocol,
+                        public MenuKeyDelegate,
+                        public GardenBookDelegate {
   public:
     static constexpr int kMenuTag = 22;
     static constexpr int kMessageBoxTag = 23;
@@ -22,23 +27,29 @@ class HomeLayer final : public SceneScaleLayer, public FocusControlDelegate, pub
     static HomeLayer* create();
     ~HomeLayer() override;  // drops its sheets and what nothing uses any more
     bool init() override;
-    void onExit() override;  // lets go of the remote
-    void keyBackClicked() override;
+    void onExit() override;          // lets go of the remote
+    void keyBackClicked() override;  // closes the garden book first when it is open
 
     // The category buttons, by tag: 17 vegetables, 18 fruits, 19 seasonings, 20 flowers, 21 crops.
     void onButtonClick(engine::Node* item);
     void lanuageBtClick(engine::Node* toggle);
     // The logo, title and category names of the current language; the toggle follows it.
     void refreshBg();
-    // How many of the 66 plants have been grown, in the current language.
+    // How many of the 66 plants have been grown, in the current language, on a plate that opens the
+    // garden book.
     void showProgress();
+    // The garden book over the screen; it takes the touches and the remote until it closes.
+    void openGardenBook();
+    GardenBook* getGardenBook() const { return gardenBook; }
     // One swell of a button picked at random; it starts the next one itself.
     void startAnim();
     void setExitValue();
     bool isExitArmed() const { return exitArmed; }
 
     void toConfirm() override;
-    void onClick() override;  // the first-start box confirmed: as the vegetables button
+    void toMenu() override;            // the Menu key opens the garden book
+    void onClick() override;           // the first-start box confirmed: as the vegetables button
+    void gardenBookClosed() override;  // the remote comes back
 
     PlantInfo* getFocusItem() const { return focusItem; }
     engine::MenuItemToggle* getLanguageToggle() const { return languageToggle; }
@@ -49,10 +60,12 @@ class HomeLayer final : public SceneScaleLayer, public FocusControlDelegate, pub
     void addBackground();
     void addMenu();
     void addFocusPoints();
+    void preloadGardenBook();
     void moveFocus(FocusDirection direction) override;
 
     bool exitArmed = false;
     int grownPlants = 0;             // read from the storage folder once, when the screen opens
     PlantInfo* focusItem = nullptr;  // a child
     engine::MenuItemToggle* languageToggle = nullptr;  // in the menu
+    GardenBook* gardenBook = nullptr;                  // a child while open
 };

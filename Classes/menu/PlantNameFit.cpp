@@ -118,9 +118,10 @@ std::vector<PlantNameFit> fitPlantNames(const std::vector<std::string>& names, c
 engine::Label* createPlantNameLabel(const PlantNameFit& fit, const char* font, const engine::Rect& plate) {
     engine::Label* label =
         engine::Label::create(fit.text, font, fit.fontSize, {}, engine::TextHAlignment::Center);
-    label->setAnchorPoint({0.5f, 0.5f});
-    // The ink, not the line box, centred: the leading above it is left over the plate's middle.
-    const float leading = leadingOf(fit.text, fit.fontSize, label->getContentSize().height);
-    label->setPosition(plate.midX(), plate.midY() + leading / 2);
+    label->setAnchorPoint({0, 0});
+    // The ink, not the line box, centred: a font's line holds leading above its letters, and a
+    // Chinese font's characters sit low in their line.
+    const engine::Rect ink = label->inkRect();
+    label->setPosition(plate.midX() - ink.midX(), plate.midY() - ink.midY());
     return label;
 }

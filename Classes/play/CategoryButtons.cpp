@@ -1,10 +1,12 @@
 #include "play/CategoryButtons.h"
 
+#include <string>
 #include <vector>
 
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
 #include "engine/menu.h"
+#include "engine/sprite_frame_cache.h"
 #include "play/ContentLayer.h"
 #include "screens/ButtonItem.h"
 
@@ -30,13 +32,22 @@ constexpr SwitchButton kSwitchButtons[] = {
 };
 // clang-format on
 
+// The English button is its frame with "_en" before ".png"; a sheet without it leaves the Chinese one.
+std::string frameInLanguage(const char* frame) {
+    if (DataCenter::shareInstance()->language != 0) return frame;
+    std::string english = frame;
+    english.insert(english.size() - 4, "_en");
+    return engine::SpriteFrameCache::shared()->hasSpriteFrame(english) ? english : std::string(frame);
+}
+
 }  // namespace
 
 void CategoryButtons::create() {
     std::vector<engine::MenuItem*> items;
     for (const SwitchButton& button : kSwitchButtons) {
-        engine::MenuItem* item = ButtonItem::itemFromNormalImage(
-            button.frame, button.frame, kResourceTypeFrame, &screen_, &ContentLayer::swithcBtClickHandler);
+        const std::string frame = frameInLanguage(button.frame);
+        engine::MenuItem* item = ButtonItem::itemFromNormalImage(frame, frame, kResourceTypeFrame, &screen_,
+                                                                 &ContentLayer::swithcBtClickHandler);
         item->setAnchorPoint({0, 1});
         item->setPosition(button.position);
         item->setTag(button.tag);

@@ -50,8 +50,11 @@ void PlayLayer::stepToPlant(engine::Node* button, bool next) {
                     AppPreference::getOptionName(target.series));
         return;
     }
+    // The overlay and the toasts name the pack in the screen's language.
+    const char* shownName =
+        DataCenter::shareInstance()->language == 0 ? entry->englishName : entry->chineseName;
     if (!isPackaged(target.series, target.index) &&
-        !checkExitImage(entry->pictureStem, entry->chineseName, target.folderSelector)) {
+        !checkExitImage(entry->pictureStem, shownName, target.folderSelector)) {
         engine::log("%s: %s not on the device yet; staying", series().layerClass, entry->chineseName);
         return;
     }

@@ -9,7 +9,8 @@
 
 namespace {
 constexpr float kPenFrameSeconds = 0.4f;
-constexpr engine::Vec2 kPenTopLeft{494, 685.67f};
+// Clear of the longest last pinyin syllables ("zhǎng", "xiāng") and of the picture box.
+constexpr engine::Vec2 kPenTopLeft{505, 715.67f};
 constexpr int kPenZ = 1;
 }  // namespace
 

@@ -61,6 +61,14 @@ void upload(engine::Sprite* sprite, const StrokeCanvas& canvas) {
     sprite->setTexture(engine::Texture2D::create(std::move(image)));
 }
 
+// Only a touch that starts on the writing square is a stroke; one on the dimmed screen, a text or
+// the board's rim is not.
+bool insideSquare(const engine::Vec2& point) {
+    constexpr float left = PracticeBoard::kSquareLeft, bottom = PracticeBoard::kSquareBottom;
+    constexpr float side = PracticeBoard::kSquareSide;
+    return point.x >= left && point.x <= left + side && point.y >= bottom && point.y <= bottom + side;
+}
+
 std::string formatCount(bool chinese, std::size_t k, std::size_t n) {
     char text[64];
     if (chinese)
@@ -147,8 +155,8 @@ bool PracticeBoard::build(const std::vector<std::string>& framePrefixes, int fir
     count_->setPosition(kCountCentre);
 
     closeButton_ = addPicture("close.png", kCloseCentre, 5);
-    againButton_ = addPicture("again.png", kAgainCentre, 5);
-    doneButton_ = addPicture("done.png", kDoneCentre, 5);
+    againButton_ = addPicture(chinese_ ? "again.png" : "again_en.png", kAgainCentre, 5);
+    doneButton_ = addPicture(chinese_ ? "done.png" : "done_en.png", kDoneCentre, 5);
     star_ = addPicture("star.png", kStarCentre, 4);
     againButton_->setVisible(false);
     doneButton_->setVisible(false);
@@ -160,7 +168,12 @@ bool PracticeBoard::build(const std::vector<std::string>& framePrefixes, int fir
 }
 
 engine::Sprite* PracticeBoard::addPicture(const char* file, engine::Vec2 centre, int z) {
-    engine::Sprite* sprite = engine::Sprite::create(std::string(kFolder) + file);
+    std::string path = std::string(kFolder) + file;
+    // An English button missing from the kit: the Chinese one (which names both) stands in.
+    if (const auto at = path.find("_en.png");
+        at != std::string::npos && !engine::FileUtils::shared()->isFileReadable(path))
+        path.replace(at, 3, "");
+    engine::Sprite* sprite = engine::Sprite::create(path);
     sprite->setPosition(centre);
     addChild(sprite, z);
     return sprite;
@@ -299,7 +312,8 @@ bool PracticeBoard::touchBegan(engine::Touch* touch) {
     const engine::Vec2 point = designPointOf(*touch);
     pressed_ = buttonAt(point);
     tracing_ = false;
-    if (pressed_ || finished_ || betweenCharacters_) return true;
+    // Claimed all the same, so the screen under the board never sees it.
+    if (pressed_ || finished_ || betweenCharacters_ || !insideSquare(point)) return true;
     if (fading_) clearInk();
     tracing_ = true;
     trace_.assign(1, dataPoint(point));

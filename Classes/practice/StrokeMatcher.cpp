@@ -9,7 +9,7 @@ namespace {
 constexpr int kSamples = 24;
 // Direction is compared piece by piece over a few long pieces, so that jitter does not count.
 constexpr int kDirectionPieces = 4;
-// A short piece of trace this far from the median's way goes back over it.
+// A piece of trace this far from the median's way goes back over it.
 constexpr float kBacktrackCosine = -0.2f;
 
 float distance(const StrokePoint& a, const StrokePoint& b) {
@@ -24,29 +24,33 @@ float meanGap(const StrokeLine& a, const StrokeLine& b) {
 }
 
 // The average cosine between corresponding pieces; a piece of no length counts as a miss.
-float directionAgreement(const StrokeLine& trace, const StrokeLine& median) {
-    const StrokeLine t = resampleLine(trace, kDirectionPieces + 1);
-    const StrokeLine m = resampleLine(median, kDirectionPieces + 1);
+float directionAgreement(const StrokeLine& trace, const StrokeLine& median, float minPiece) {
+    const int pieces = std::clamp(int(lineLength(median) / std::max(minPiece, 1.0f)), 1, kDirectionPieces);
+    const StrokeLine t = resampleLine(trace, pieces + 1);
+    const StrokeLine m = resampleLine(median, pieces + 1);
     float sum = 0;
-    for (int i = 0; i < kDirectionPieces; ++i) {
+    for (int i = 0; i < pieces; ++i) {
         const float tx = t[i + 1].x - t[i].x, ty = t[i + 1].y - t[i].y;
         const float mx = m[i + 1].x - m[i].x, my = m[i + 1].y - m[i].y;
         const float lengths = std::hypot(tx, ty) * std::hypot(mx, my);
         if (lengths > 0) sum += (tx * mx + ty * my) / lengths;
     }
-    return sum / float(kDirectionPieces);
+    return sum / float(pieces);
 }
 
-// The share of pieces of two lines of the same number of points that run against each other.
-float backtracking(const StrokeLine& t, const StrokeLine& m) {
-    int against = 0;
+// How much of the trace's way runs back against the stroke, once `slack` units of it (what a
+// wavering hand does) are forgiven: a share of its whole way. Two lines of the same number of
+// points, compared piece by piece.
+float backtracking(const StrokeLine& t, const StrokeLine& m, float slack) {
+    float back = 0, total = 0;
     for (std::size_t i = 1; i < t.size(); ++i) {
         const float tx = t[i].x - t[i - 1].x, ty = t[i].y - t[i - 1].y;
         const float mx = m[i].x - m[i - 1].x, my = m[i].y - m[i - 1].y;
-        const float lengths = std::hypot(tx, ty) * std::hypot(mx, my);
-        if (lengths > 0 && (tx * mx + ty * my) / lengths < kBacktrackCosine) ++against;
+        const float piece = std::hypot(tx, ty), lengths = piece * std::hypot(mx, my);
+        total += piece;
+        if (lengths > 0 && (tx * mx + ty * my) / lengths < kBacktrackCosine) back += piece;
     }
-    return float(against) / float(t.size() - 1);
+    return total > 0 ? std::max(0.0f, back - slack) / total : 0;
 }
 
 bool usable(const StrokeLine& line) {
@@ -104,15 +108,16 @@ MatchVerdict matchStroke(const StrokeLine& trace, const std::vector<StrokeLine>&
     const StrokeLine t = resampleLine(trace, kSamples);
     const StrokeLine m = resampleLine(median, kSamples);
     verdict.meanDistance = meanGap(t, m);
-    if (traceLength > std::max(medianLength, tolerance.minLength) * tolerance.maxLengthRatio) {
+    if (traceLength >
+        std::max(medianLength, tolerance.minLength) * tolerance.maxLengthRatio + tolerance.lengthSlack) {
         verdict.reason = kMatchReasonTooLong;  // a scribble, or a stroke and more
         return verdict;
     }
-    if (directionAgreement(trace, median) < tolerance.minDirection) {
+    if (directionAgreement(trace, median, tolerance.minDirectionPiece) < tolerance.minDirection) {
         verdict.reason = kMatchReasonWrongDirection;
         return verdict;
     }
-    if (backtracking(t, m) > tolerance.maxBacktrack) {
+    if (backtracking(t, m, tolerance.backtrackSlack) > tolerance.maxBacktrack) {
         verdict.reason = kMatchReasonScribble;
         return verdict;
     }

@@ -19,9 +19,18 @@ struct MatchTolerance {
     float meanDistance = 150;     // the average gap between trace and median, point for point
     float minLengthRatio = 0.4f;  // trace length against median length
     float maxLengthRatio = 2.0f;
-    float minLength = 40;            // below this a trace is a dot, whatever the stroke
-    float minDirection = 0.5f;       // the average cosine between the pieces of trace and median
-    float maxBacktrack = 0.2f;       // the share of short pieces that run against the median (a scribble)
+    // What a hand's waver adds to a trace, in data units, whatever the stroke's length: on a short
+    // stroke it is most of the way.
+    float lengthSlack = 80;
+    float minLength = 40;  // below this a trace is a dot, whatever the stroke
+    // The average cosine between the pieces of trace and median; a piece is a quarter of the
+    // stroke, but no shorter than a waver can turn round (a short stroke is one piece).
+    float minDirection = 0.5f;
+    float minDirectionPiece = 150;
+    // The share of the trace's way along the stroke that runs back against it (a scribble), once
+    // the little a wavering hand runs back is forgiven.
+    float maxBacktrack = 0.2f;
+    float backtrackSlack = 60;
     float otherStrokeRatio = 0.75f;  // another stroke this much closer takes the trace away
 };
 

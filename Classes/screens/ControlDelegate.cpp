@@ -26,6 +26,12 @@ bool dispatchControlKey(ControlDelegate& delegate, engine::Ref* keyObject) {
         case kControlKeyConfirm:
             delegate.toConfirm();
             return true;
+        case kControlKeyMenu:
+            if (auto* menu = dynamic_cast<MenuKeyDelegate*>(&delegate)) {
+                menu->toMenu();
+                return true;
+            }
+            return false;
         default:
             return false;
     }

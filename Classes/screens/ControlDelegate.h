@@ -30,6 +30,13 @@ class FocusControlDelegate : public ControlDelegate {
     virtual void moveFocus(FocusDirection direction) = 0;
 };
 
+// A screen that answers the remote's Menu key (82) besides the five operations.
+class MenuKeyDelegate {
+  public:
+    virtual ~MenuKeyDelegate() = default;
+    virtual void toMenu() = 0;
+};
+
 class NormalDelegate {
   public:
     virtual ~NormalDelegate() = default;
@@ -38,7 +45,8 @@ class NormalDelegate {
 };
 
 // The body of every screen's controlBtResponse: the key code carried by a "controlNotity" object
-// (an engine::Integer) mapped to the delegate's operation; anything else does nothing.
+// (an engine::Integer) mapped to the delegate's operation (the Menu key only for a delegate that is
+// also a MenuKeyDelegate); anything else does nothing.
 // True when a key was dispatched.
 bool dispatchControlKey(ControlDelegate& delegate, engine::Ref* keyObject);
 // The key code of a "controlNotity" object, or -1 when it carries none.

@@ -1,6 +1,8 @@
 #include "screens/MessageBoxLayer.h"
 
+#include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/Common/GameTypes.h"
+#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/notification_center.h"
@@ -12,6 +14,8 @@
 
 namespace {
 constexpr const char* kBoxPicture = "Images/common/home/shouye_kuang.png";
+// English only; the Chinese box greets in both languages and stands in when this one is missing.
+constexpr const char* kEnglishBoxPicture = "Images/common/home/shouye_kuang_en.png";
 constexpr const char* kHandFrame = "Images/common/home/m_shou.png";
 constexpr const char* kHandPicture = "Images/common/home/shou.png";
 constexpr engine::Color4B kBackdrop{0, 0, 0, 125};
@@ -42,7 +46,9 @@ bool MessageBoxLayer::init() {
     menu->setPosition(0, 0);
     addChild(menu);
 
-    engine::Sprite* box = engine::Sprite::create(kBoxPicture);
+    const bool english = DataCenter::shareInstance()->language == 0 &&
+                         engine::FileUtils::shared()->isFileReadable(kEnglishBoxPicture);
+    engine::Sprite* box = engine::Sprite::create(english ? kEnglishBoxPicture : kBoxPicture);
     box->setAnchorPoint({0, 1});
     box->setPosition(229, 562);
     addChild(box);

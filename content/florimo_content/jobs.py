@@ -68,10 +68,12 @@ def build_jobs():
     from . import resources as R
     jobs = []
     for group in R.screen_files():
-        sources = UI_SOURCES + (["practice.py", "characters.py"] if group == "practice" else [])
+        sources = UI_SOURCES + (["practice.py", "characters.py"] if group in ("practice", "garden") else [])
+        sources += ["garden.py"] if group == "garden" else []
         jobs.append(Job("screens:" + group, "screens", {"group": group}, sources, extra=["fonts"], cost=3))
     for plist in sorted(R.sheets()):
-        jobs.append(Job("sheet:" + plist, "sheet", {"plist": plist}, UI_SOURCES, extra=["fonts"], cost=2))
+        sources = UI_SOURCES + (["garden.py"] if plist.startswith("Images/common/garden/") else [])
+        jobs.append(Job("sheet:" + plist, "sheet", {"plist": plist}, sources, extra=["fonts"], cost=2))
     for series in C.SERIES:
         if series != "quelite":
             jobs.append(Job("icons:" + series, "icons", {"series": series}, UI_SOURCES, cost=1))

@@ -77,6 +77,8 @@ def files():
             (FOLDER + "close.png", close_button, False),
             (FOLDER + "again.png", lambda: word_button("再写一次 Again", (120, 200, 90), (60, 130, 40)), False),
             (FOLDER + "done.png", lambda: word_button("完成 Done", (250, 150, 70), (180, 90, 30)), False),
+            (FOLDER + "again_en.png", lambda: word_button("Write again", (120, 200, 90), (60, 130, 40)), False),
+            (FOLDER + "done_en.png", lambda: word_button("Done", (250, 150, 70), (180, 90, 30)), False),
             (FOLDER + "star.png", star, False),
             ("Images/common/MainMenu/c_grown.png", grown_mark, False),
             ("Images/common/home/jindu.png", progress_plate, False)]

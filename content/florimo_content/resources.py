@@ -29,23 +29,28 @@ def screen_files():
         home.append((HOME + "biaoti_%s.png" % lang, partial(SC.title, lang), False))
         home.append((HOME + "%s.png" % lang, partial(SC.language_toggle, lang), False))
     home.append((HOME + "shouye_kuang.png", SC.message_box, False))
+    home.append((HOME + "shouye_kuang_en.png", partial(SC.message_box, "en"), False))
     home.append((HOME + "shou.png", S.hand_pointer, False))
     groups["home"] = home
     menu = [(MENU + "c_caodi.png", SC.grass_bank, False),
             (MENU + "tishikuang.png", SC.download_box, False),
-            (MENU + "backdownLoad_1.png", SC.back_button, False)]
+            (MENU + "backdownLoad_1.png", SC.back_button, False),
+            (MENU + "backdownLoad_1_en.png", partial(SC.back_button, "Back"), False)]
     for part in ("zuo", "zhong", "you"):
         menu.append((MENU + "c_kuang_%s.png" % part, partial(S.rail, part), False))
     for base, zh, en, stem, col in SC.MENU_TOGGLES:
         for lang, text in (("zh", zh), ("en", en)):
             for state, chosen in ((1, False), (2, True)):
-                menu.append((MENU + "%s/%s_%d.png" % (lang, base, state), partial(SC.menu_toggle, text, stem, col, chosen), False))
+                menu.append((MENU + "%s/%s_%d.png" % (lang, base, state),
+                             partial(SC.menu_toggle, text, stem, col, chosen, SC.menu_toggle_size(lang)), False))
     groups["menu"] = menu
     groups["play"] = [(PLAY + "muwen_shang.png", SC.wood_background_tile, True),
                       (PLAY + "wenzikuang.png", SC.text_frame, False),
                       (PLAY + "zuobiankuang.png", SC.left_frame, False)]
     from . import practice
     groups["practice"] = practice.files()
+    from . import garden
+    groups["garden"] = garden.files()
     return groups
 
 
@@ -88,7 +93,9 @@ def sheets():
     out[PLAY + "mainplay.plist"] = a
     out[PLAY + "mainplay2.plist"] = [("muwen_xia.png", S.wood_strip_lower), ("pen1.png", partial(S.pen, 1)),
                                      ("pen2.png", partial(S.pen, 2))] + \
-        [(name, partial(S.switch_button, text, col, stem)) for name, text, col, stem in S.SWITCH]
+        [(name, partial(S.switch_button, text, col, stem)) for name, text, col, stem in S.SWITCH] + \
+        [(name.replace(".png", "_en.png"), partial(S.switch_button, en, col, stem, S.switch_text_size_en()))
+         for (name, _, col, stem), en in zip(S.SWITCH, S.SWITCH_EN)]
     for series in ("fruit1", "fruit2"):
         out["Images/%s/mainPlay/caiguo.plist" % series] = [("caiguo2_doing1.png", partial(S.fruit_picker, 0.0)),
                                                           ("caiguo2_doing2.png", partial(S.fruit_picker, -0.3))]
@@ -100,6 +107,8 @@ def sheets():
     out["Images/quelite/mainPlay/caiguo.plist"] = [("boji.png", partial(S.winnower, 0.0, 0)),
                                                   ("boji_doing1.png", partial(S.winnower, -0.25, 1)),
                                                   ("boji_doing2.png", partial(S.winnower, 0.2, 2))]
+    from . import garden
+    out[garden.SHEET] = garden.sheet_frames()
     out["Images/quelite/mainPlay/plant_icon.plist"] = [("%s_anniu.png" % C.icon_stem(p), partial(S.neighbour_icon, p))
                                                       for p in C.plants_of("quelite")]
     return out

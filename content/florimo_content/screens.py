@@ -133,18 +133,25 @@ def language_toggle(active):
     return cv.finish()
 
 
-def message_box():
+def message_box(lang="ch"):
+    """The first-start welcome; the Chinese box also greets in English, the English one only so."""
     cv = Canvas(820, 400)
     S.panel(cv, 8, 8, 812, 392, (255, 236, 190), radius=40, ow=5)
     cv.rect(30, 30, 790, 370, fill=(255, 250, 236), outline=(230, 170, 90), width=3, radius=28)
-    cv.text((410, 86), "欢迎来到 " + APP + "！", 46, (226, 110, 30))
-    cv.text((410, 148), "选一种植物，用工具照顾它，看它长大吧！", 30, (110, 62, 24))
-    cv.text((410, 196), "Welcome! Pick a plant and help it grow.", 26, (110, 62, 24), weight="regular")
+    if lang == "ch":
+        cv.text((410, 86), "欢迎来到 " + APP + "！", 46, (226, 110, 30))
+        cv.text((410, 148), "选一种植物，用工具照顾它，看它长大吧！", 30, (110, 62, 24))
+        cv.text((410, 196), "Welcome! Pick a plant and help it grow.", 26, (110, 62, 24), weight="regular")
+    else:
+        cv.text((410, 86), "Welcome to " + APP + "!", 46, (226, 110, 30))
+        line = "Pick a plant, care for it with the tools and watch it grow!"
+        cv.text((410, 160), line, S.fit_size(cv, line, 30, 720), (110, 62, 24))
     for x, stem in ((110, "tomato_"), (200, "carrot_"), (610, "apple_"), (700, "rose_")):
         B.draw_icon(cv, _plant(stem), x, 290, 70)
     # confirm area: the hand pointer's tip rests at its lower right corner
     cv.rect(332, 246, 478, 306, fill=(120, 200, 90), outline=(70, 140, 50), width=4, radius=26)
-    cv.text((405, 276), "好的 OK", 28, (255, 255, 255), stroke=2, stroke_fill=(70, 140, 50))
+    cv.text((405, 276), "好的 OK" if lang == "ch" else "OK", 28, (255, 255, 255), stroke=2,
+            stroke_fill=(70, 140, 50))
     return cv.finish()
 
 
@@ -175,10 +182,10 @@ def download_box():
     return cv.finish()
 
 
-def back_button():
+def back_button(text="返回 Back"):
     cv = Canvas(188, 64)
     S.panel(cv, 4, 4, 184, 60, (120, 200, 90), radius=28)
-    cv.text((94, 32), "返回 Back", 28, (255, 255, 255), stroke=2.5, stroke_fill=(60, 130, 40))
+    cv.text((94, 32), text, 28, (255, 255, 255), stroke=2.5, stroke_fill=(60, 130, 40))
     return cv.finish()
 
 
@@ -191,14 +198,27 @@ MENU_TOGGLES = [
 ]
 
 
-def menu_toggle(text, stem, col, chosen):
+# Room for a toggle's text beside its icon.
+MENU_TOGGLE_TEXT_WIDTH = 124
+
+
+def menu_toggle_size(lang):
+    """The English tabs share the size at which the longest fits; each Chinese one fits alone."""
+    if lang == "zh":
+        return None
+    cv = Canvas(200, 74)
+    return min(S.fit_size(cv, en, 28, MENU_TOGGLE_TEXT_WIDTH) for _, _, en, _, _ in MENU_TOGGLES)
+
+
+def menu_toggle(text, stem, col, chosen, size=None):
     cv = Canvas(200, 74)
     c = col if chosen else (246, 236, 214)
     S.panel(cv, 4, 4, 196, 70, c, radius=30)
     cv.circle(38, 37, 26, fill=(255, 252, 240), outline=shade(c, 0.6), width=2)
     B.draw_icon(cv, _plant(stem), 38, 37, 42)
     tc = (255, 255, 255) if chosen else (150, 110, 70)
-    size = S.fit_size(cv, text, 28, 124)
+    if size is None:
+        size = S.fit_size(cv, text, 28, MENU_TOGGLE_TEXT_WIDTH)
     if chosen:
         cv.text((130, 38), text, size, tc, stroke=2.5, stroke_fill=shade(c, 0.5))
     else:

@@ -348,18 +348,28 @@ SWITCH = [
     ("zhaungjia_anniu.png", "庄稼", (236, 180, 60), "corn_"),
     ("tiaoweipin_anniu.png", "调味品", (170, 130, 220), "pimiento_"),
 ]
+# The same buttons in English ("<frame>_en.png"), their names in one size.
+SWITCH_EN = ["Vegetables", "Fruits", "Flowers", "Crops", "Seasonings"]
+SWITCH_TEXT_WIDTH = 84
 
 
 def plant_by_stem(stem):
     return [p for p in C.PLANTS if p.picture == stem][0]
 
 
-def switch_button(text, col, stem):
+def switch_text_size_en():
+    cv = Canvas(100, 90)
+    return min(fit_size(cv, text, 19, SWITCH_TEXT_WIDTH) for text in SWITCH_EN)
+
+
+def switch_button(text, col, stem, size=None):
     cv = Canvas(100, 90)
     panel(cv, 4, 4, 96, 86, col, radius=22)
     cv.circle(50, 36, 25, fill=(255, 252, 240), outline=shade(col, 0.6), width=2)
     B.draw_icon(cv, plant_by_stem(stem), 50, 36, 40)
-    label(cv, 50, 73, text, fit_size(cv, text, 19, 84), stroke=2.5, stroke_col=shade(col, 0.5))
+    if size is None:
+        size = fit_size(cv, text, 19, SWITCH_TEXT_WIDTH)
+    label(cv, 50, 73, text, size, stroke=2.5, stroke_col=shade(col, 0.5))
     return cv.finish()
 
 

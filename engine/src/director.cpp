@@ -199,8 +199,35 @@ void Director::releaseScenes() {
     }
 }
 
+void Director::keepOverlayClearOf(Node* node) {
+    if (!node) return;
+    std::erase_if(overlayClear_,
+                  [node](const WeakRef<Node>& kept) { return !kept.get() || kept.get() == node; });
+    overlayClear_.emplace_back(node);
+}
+
+void Director::stopKeepingOverlayClearOf(Node* node) {
+    std::erase_if(overlayClear_,
+                  [node](const WeakRef<Node>& kept) { return !kept.get() || kept.get() == node; });
+}
+
+std::vector<Rect> Director::overlayClearAreas() const {
+    std::vector<Rect> areas;
+    for (const WeakRef<Node>& kept : overlayClear_) {
+        const Node* node = kept.get();
+        if (!node || !node->isRunning()) continue;
+        bool shown = true;
+        for (const Node* n = node; n && shown; n = n->getParent()) shown = n->isVisible();
+        if (!shown) continue;
+        const Size size = node->getContentSize();
+        areas.push_back(node->nodeToWorldTransform().apply(Rect(0, 0, size.width, size.height)));
+    }
+    return areas;
+}
+
 void Director::reset() {
     releaseScenes();
+    overlayClear_.clear();
     {
         std::lock_guard<std::mutex> lock(tasksMutex_);
         tasks_.clear();

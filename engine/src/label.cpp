@@ -213,4 +213,29 @@ void Label::render() {
     setContentSize(box);
 }
 
+Rect Label::inkRect() const {
+    const Rect whole(0, 0, getContentSize().width, getContentSize().height);
+    const Texture2D* texture = frame_ ? frame_->getTexture() : nullptr;
+    if (!texture) return whole;
+    const Image& pixels = texture->pixels();
+    if (pixels.width <= 0 || pixels.height <= 0 ||
+        pixels.rgba.size() != std::size_t(pixels.width) * std::size_t(pixels.height) * 4)
+        return whole;
+    int left = pixels.width, right = -1, top = pixels.height, bottom = -1;
+    for (int y = 0; y < pixels.height; ++y) {
+        const uint8_t* row = pixels.rgba.data() + std::size_t(y) * std::size_t(pixels.width) * 4;
+        for (int x = 0; x < pixels.width; ++x) {
+            if (row[std::size_t(x) * 4 + 3] == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return whole;
+    // Rows run downwards in the picture, upwards in the node.
+    return Rect(float(left), float(pixels.height - 1 - bottom), float(right - left + 1),
+                float(bottom - top + 1));
+}
+
 }  // namespace engine

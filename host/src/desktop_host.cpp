@@ -164,6 +164,8 @@ void DesktopHost::showToast(const std::string& text) {
         shown_.clear();
         director->setOverlayNode(layer);
     }
+    // What the screen keeps clear may come and go while toasts are up.
+    layer->schedule([this](float) { stackToasts(); }, "stackToasts", 0);
 
     if (shown_.size() >= kMostToastsShown) hideToast(shown_.front().box);
 
@@ -196,11 +198,26 @@ void DesktopHost::hideToast(engine::Node* box) {
 }
 
 void DesktopHost::stackToasts() {
-    // The oldest lowest, in whole pixels so the boxes' edges stay sharp.
-    float y = std::round(engine::Director::shared()->getWinSize().height * 0.12f);
+    // The oldest lowest, in whole pixels so the boxes' edges stay sharp; a toast that would cover
+    // what the screen keeps clear (an overlay's button) goes above it, on the screen still.
+    engine::Director* director = engine::Director::shared();
+    const float top = director->getWinSize().height;
+    const std::vector<engine::Rect> clear = director->overlayClearAreas();
+    float y = std::round(top * 0.12f);
     for (const Toast& t : shown_) {
+        const engine::Size size = t.box->getContentSize();
+        const float left = t.box->getPosition().x - size.width / 2;
+        for (bool lifted = true; lifted;) {
+            lifted = false;
+            for (const engine::Rect& area : clear) {
+                if (!engine::Rect(left, y, size.width, size.height).intersectsRect(area)) continue;
+                y = std::ceil(area.maxY()) + kToastGap;
+                lifted = true;
+            }
+        }
+        y = std::max(0.0f, std::min(y, top - size.height));
         t.box->setPosition(t.box->getPosition().x, y);
-        y += t.box->getContentSize().height + kToastGap;
+        y += size.height + kToastGap;
     }
 }
 

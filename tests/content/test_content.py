@@ -179,6 +179,29 @@ class ContentTest(unittest.TestCase):
                     problems.append("%s lacks %s" % (" or ".join(sh.plists), name))
         self.assertFalse(problems, report(problems, "sheet problems"))
 
+    def test_the_english_menu_tabs_share_one_text_size(self):
+        # Every English tab name ends in "s": the same letter at the same size has the same height.
+        def last_letter_height(path):
+            with Image.open(path) as im:
+                px = im.convert("RGBA").load()
+
+            def ink(x, y):  # the text colour of a tab not chosen
+                r, g, b, a = px[x, y]
+                return a > 200 and abs(r - 150) + abs(g - 110) + abs(b - 70) < 60
+
+            band = range(12, 62)
+            columns = [x for x in range(70, 190) if any(ink(x, y) for y in band)]
+            letter = [columns[-1]]
+            while letter[-1] - 1 in columns:
+                letter.append(letter[-1] - 1)
+            rows = [y for y in band if any(ink(x, y) for x in letter)]
+            return max(rows) - min(rows) + 1
+
+        heights = {}
+        for base in ("c_shucaiyuan", "c_shuiguoyuan", "c_huayuan", "c_zhuangjiadi", "c_tiaoweipin"):
+            heights[base] = last_letter_height(self.packaged(M.MENU + "en/%s_anniu_1.png" % base))
+        self.assertLessEqual(max(heights.values()) - min(heights.values()), 1, heights)
+
     def test_repeated_and_slotted_pieces_leave_no_gaps(self):
         _, b = frame_rects(self.packaged(M.SHEET_B))
         _, a = frame_rects(self.packaged(M.SHEET_A))

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "commonClasses/Entity/WordSprite.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
+#include "engine/sprite.h"
 #include "engine/touch.h"
 #include "menu/GardenProgress.h"
 #include "menu/PlantCatalogue.h"
@@ -178,11 +180,21 @@ TEST_P(PracticeEveryCharacter, WritesTheWholeNameAndRemembersIt) {
         world_->advance(2.5);
     }
     EXPECT_TRUE(board->isFinished());
+    // The buttons offered at the end speak the screen's language.
+    std::vector<std::string> shown;
+    for (engine::Node* child : board->getChildren()) {
+        const auto* picture = dynamic_cast<engine::Sprite*>(child);
+        if (picture && picture->isVisible() && picture->getSpriteFrame())
+            shown.push_back(baseName(picture->getSpriteFrame()->getTexture()->getKey()));
+    }
+    for (const char* button : {"again", "done"})
+        EXPECT_NE(
+            std::find(shown.begin(), shown.end(), button + std::string(p.language ? ".png" : "_en.png")),
+            shown.end())
+            << button;
 
     const GardenProgress progress = GardenProgress::load(world_->storage());
-    GardenProgress expected;
-    for (const std::string& c : written) expected.markWritten(c);
-    EXPECT_EQ(progress.text(), expected.text());
+    EXPECT_EQ(progress.written(), std::set<std::string>(written.begin(), written.end()));
 
     // Again: from the first character; done: the board closes and the screen carries on.
     board->restart();
@@ -294,6 +306,10 @@ TEST_F(PracticeBoardTest, CatchesEveryTouchAndClosesFirstOnBackThenTheScreenGoes
     EXPECT_FALSE(layer->wordSprite1->isWriting());
     EXPECT_EQ(world_->layerAs<PlayLayer>(), layer);
     EXPECT_EQ(board->getStrokeIndex(), 0u);
+    // Nor are they strokes: only a touch on the writing square is.
+    EXPECT_EQ(board->getMisses(), 0);
+    EXPECT_FALSE(world_->logged("missed"));
+    EXPECT_TRUE(effects().empty());
 
     // Back closes the board only; the screen then works as before, and Back leads home.
     world_->back();

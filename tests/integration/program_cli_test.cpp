@@ -46,7 +46,7 @@ TEST(ProgramOptions, ParsesEveryOptionInBothSpellings) {
     EXPECT_EQ(defaults.height, 720);
     EXPECT_EQ(defaults.server, "http://127.0.0.1:8765");
     EXPECT_FALSE(defaults.seed.has_value());
-    EXPECT_EQ(defaults.language, "zh");
+    EXPECT_EQ(defaults.language, "") << "no --lang: the remembered language";
     EXPECT_FALSE(defaults.fullscreen);
 }
 
@@ -92,6 +92,14 @@ TEST(ProgramCommandLine, WhatCannotBeUsedIsNamedAndTheRunFails) {
          {"--resources", "{dir}nothing-here"},
          2,
          {"resources folder", "{dir}nothing-here"}},
+        {"a folder that holds no resources",
+         {"--resources", "/etc"},
+         2,
+         {"/etc/ is not a resources folder", "Images/common/welcome/welcome.png"}},
+        {"a resources folder whose first picture is a folder",
+         {"--resources", "{dir}fake"},
+         2,
+         {"{dir}fake/ is not a resources folder", "Images/common/welcome/welcome.png"}},
         {"storage it cannot write", {"--storage", "/proc/nope"}, 2, {"storage folder /proc/nope"}},
         {"a plant whose packs are missing",
          {"--open", "fruit2", "4"},
@@ -119,6 +127,7 @@ TEST(ProgramCommandLine, WhatCannotBeUsedIsNamedAndTheRunFails) {
             return text;
         };
         florimo_test::writeFile(dir + "quit.txt", "wait 0.1\nquit\n");
+        std::filesystem::create_directories(dir + "fake/Images/common/welcome/welcome.png");
         florimo_test::writeFile(dir + "shot.txt", "wait 0.1\nshot /proc/nope/x.png\nwait 5\nquit\n");
         std::vector<std::string> argv = {FLORIMO_PROGRAM, "--headless", "--script", dir + "quit.txt",
                                          "--storage",     dir + "s",    "--server", florimo_test::kNoServer};
@@ -278,3 +287,48 @@ TEST(ProgramCommandLine, SigtermAndSigintEndAHeadlessRunCleanly) {
 }
 
 }  // namespace
+
+// The language the home screen's button leaves is the next start's; --lang changes only its own
+// run. The Back toast on the home screen tells which language a run is in.
+TEST(ProgramCommandLine, TheHomeScreensLanguageIsRememberedAndLangChangesOnlyItsOwnRun) {
+    const florimo_test::TempDir folder("florimo-cli");
+    const std::string& dir = folder.path();
+    florimo_test::writeFile(dir + "first.txt", "wait 2.5\nquit\n");  // the first-start box is shown once
+    florimo_test::writeFile(dir + "toggle.txt", "wait 2.5\ntap 1140 670\nwait 0.1\nback\nwait 0.1\nquit\n");
+    florimo_test::writeFile(dir + "back.txt", "wait 2.5\nback\nwait 0.1\nquit\n");
+    struct Run {
+        const char* what;
+        const char* script;
+        std::vector<std::string> args;
+        const char* toast;
+    };
+    const std::vector<Run> runs = {
+        {"a start without the setting, then the button", "toggle.txt", {}, "Press Back again to exit!"},
+        {"the next start", "back.txt", {}, "Press Back again to exit!"},
+        {"--lang zh for one run", "back.txt", {"--lang", "zh"}, "再按一次退出!"},
+        {"the start after it", "back.txt", {}, "Press Back again to exit!"},
+        {"the button again", "toggle.txt", {}, "再按一次退出!"},
+        {"and the next start", "back.txt", {}, "再按一次退出!"},
+    };
+    ASSERT_EQ(
+        runProcess({FLORIMO_PROGRAM, "--headless", "--script", dir + "first.txt", "--storage", dir + "s"})
+            .exitCode,
+        0);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const Run& run = runs[i];
+        SCOPED_TRACE(run.what);
+        const std::string record = dir + "rec" + std::to_string(i);
+        std::vector<std::string> argv = {FLORIMO_PROGRAM, "--headless", "--script", dir + run.script,
+                                         "--storage",     dir + "s",    "--record", record};
+        argv.insert(argv.end(), run.args.begin(), run.args.end());
+        const auto r = runProcess(argv);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        std::vector<std::string> toasts;
+        for (const std::string& line : florimo_test::recordLines(record + "/host.jsonl")) {
+            const nlohmann::json call = nlohmann::json::parse(line, nullptr, false);
+            if (call.is_object() && call.value("method", "") == "showTost")
+                toasts.push_back(call.value("arg", ""));
+        }
+        EXPECT_EQ(toasts, std::vector<std::string>{run.toast});
+    }
+}

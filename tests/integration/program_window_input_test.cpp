@@ -82,15 +82,16 @@ class WindowInput : public ::testing::Test {
     std::vector<int> keys_;
 };
 
-TEST_F(WindowInput, ArrowsAndEnterAreRemoteKeysEscapeAndBackspaceAreBack) {
+TEST_F(WindowInput, ArrowsEnterAndGAreRemoteKeysEscapeAndBackspaceAreBack) {
     app::Input input;
-    for (Event::Key k : {Event::Key::Up, Event::Key::Down, Event::Key::Left, Event::Key::Right,
-                         Event::Key::Enter, Event::Key::Escape, Event::Key::Backspace, Event::Key::None}) {
+    for (Event::Key k :
+         {Event::Key::Up, Event::Key::Down, Event::Key::Left, Event::Key::Right, Event::Key::Enter,
+          Event::Key::Menu, Event::Key::Escape, Event::Key::Backspace, Event::Key::None}) {
         input.handle(key(k));
     }
     EXPECT_TRUE(keys_.empty()) << "keys must wait for the next frame, on the main thread";
     director_->drawFrame(1.0f / 60);
-    EXPECT_EQ(keys_, (std::vector<int>{19, 20, 21, 22, 23}));
+    EXPECT_EQ(keys_, (std::vector<int>{19, 20, 21, 22, 23, 82}));
     EXPECT_EQ(layer_->backs, 2);
     EXPECT_FALSE(input.quitRequested());
     input.handle(of(Event::Type::Quit));
@@ -137,11 +138,12 @@ TEST_F(WindowInput, AHeldControllerArrowRepeatsLikeARemoteUntilLetGo) {
     input.handle(pad(Event::Key::Right, false));
     input.update(30);
     input.handle(pad(Event::Key::Enter, true));
+    input.handle(pad(Event::Key::Menu, true));
     input.update(40);
     input.handle(pad(Event::Key::Backspace, true));
     input.update(50);
     director_->drawFrame(1.0f / 60);
-    EXPECT_EQ(keys_, (std::vector<int>{22, 22, 23}));
+    EXPECT_EQ(keys_, (std::vector<int>{22, 22, 23, 82}));
     EXPECT_EQ(layer_->backs, 1);
 }
 
@@ -197,10 +199,10 @@ TEST_F(WindowInput, AControllerPluggedInWhileTheGameRunsIsTheRemote) {
     pump();
     EXPECT_TRUE(saw(Event::Type::ControllerAdded));
 
-    // D-pad, A, B and Back, each pressed and let go.
+    // D-pad, A, B, Back and Y, each pressed and let go (X does nothing).
     for (SDL_GameControllerButton b :
          {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B,
-          SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_X}) {
+          SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y}) {
         pad.button(b, true);
         pump();
         pad.button(b, false);
@@ -237,7 +239,7 @@ TEST_F(WindowInput, AControllerPluggedInWhileTheGameRunsIsTheRemote) {
     EXPECT_TRUE(saw(Event::Type::ControllerRemoved));
     input.update(1000);
     director_->drawFrame(1.0f / 60);
-    EXPECT_EQ(keys_, (std::vector<int>{22, 23, 19, 22, 20}));
+    EXPECT_EQ(keys_, (std::vector<int>{22, 23, 82, 19, 22, 20}));
     EXPECT_EQ(layer_->backs, 2);
 }
 

@@ -4,8 +4,8 @@
 Every run is one seed: the seed picks where the run starts (the normal start, or a plant of any
 series with --open), what the storage holds (every pack, half of them, none), the language (Chinese
 or English), the content server (the monkey's own, or a port where nothing listens) and a script of
-random taps (anywhere, and on the controls' areas), drags, remote keys 19 to 23, Back presses, waits
-and waits for the downloads. The monkey's own server serves the kit's server/ tree and answers some
+random taps (anywhere, and on the controls' areas), drags, remote keys 19 to 23 and 82, Back presses,
+waits and waits for the downloads. The monkey's own server serves the kit's server/ tree and answers some
 requests badly on purpose: 404, a body cut short, or a stall before the connection closes.
 A run fails on: an exit code other than 0, a sanitizer report, an assertion line, a loading screen
 that never ends, a tool that flies out and never arrives, or a stall (no output for a long time
@@ -47,7 +47,11 @@ HOT_SPOTS = [
     (60, 360), (60, 260), (60, 160), (638, 41), (1184, 41), (1211, 572), (300, 600), (300, 450),
     (250, 300), (370, 385), (640, 385), (900, 385), (500, 200), (780, 200), (640, 360), (200, 520),
     (420, 520), (640, 520), (860, 520), (1080, 520), (200, 250), (420, 250), (640, 250), (860, 250),
+    # the home's count plate (the garden book), the book's tabs, listen and close buttons
+    (640, 562), (470, 672), (690, 672), (950, 672), (1222, 672),
 ]
+# The remote's keys: the arrows, OK and Menu.
+KEYS = [19, 20, 21, 22, 23, 82]
 
 
 class ChaosHandler(http.server.SimpleHTTPRequestHandler):
@@ -168,7 +172,7 @@ def random_script(rng, events, fetching):
                                                             rng.uniform(0, 1280), rng.uniform(0, 720),
                                                             rng.uniform(0.05, 1.0)))
         elif r < 0.68:
-            lines.append("key %d" % rng.randint(19, 23))
+            lines.append("key %d" % rng.choice(KEYS))
         elif r < 0.70:
             lines.append("back")
         elif fetching and r < 0.72:

@@ -83,6 +83,11 @@ inline void writePlayKit(const std::string& root) {
                                       {"xianhua_anniu.png", 100, 90},
                                       {"zhaungjia_anniu.png", 100, 90},
                                       {"tiaoweipin_anniu.png", 100, 90},
+                                      {"shucai_anniu_en.png", 100, 90},
+                                      {"shuiguo_anniu_en.png", 100, 90},
+                                      {"xianhua_anniu_en.png", 100, 90},
+                                      {"zhaungjia_anniu_en.png", 100, 90},
+                                      {"tiaoweipin_anniu_en.png", 100, 90},
                                       {"shou.png", 60, 60}});
     std::vector<SheetFrame> icons;
     for (const PlantEntry& p : plantsOfSeries(kPlantOptionQuelite)) {

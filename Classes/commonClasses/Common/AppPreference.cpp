@@ -13,6 +13,7 @@
 
 namespace {
 constexpr const char* kFirstStartKey = "IsFirstStart";
+constexpr const char* kLanguageKey = "Language";
 
 // clang-format off
 constexpr const char* kOptionNames[] = {
@@ -48,6 +49,20 @@ bool AppPreference::getIsFirstStart() const {
 void AppPreference::setIsFirstStart(bool value) {
     engine::Settings* settings = engine::Settings::shared();
     settings->setBool(kFirstStartKey, value);
+    settings->flush();
+}
+
+int AppPreference::getRememberedLanguage() {
+    const std::string stored = engine::Settings::shared()->getString(kLanguageKey, "zh");
+    if (stored == "en") return 0;
+    if (stored != "zh")
+        engine::log("AppPreference: language '%s' is neither zh nor en, Chinese it is", stored.c_str());
+    return 1;
+}
+
+void AppPreference::setRememberedLanguage(int language) {
+    engine::Settings* settings = engine::Settings::shared();
+    settings->setString(kLanguageKey, language == 0 ? "en" : "zh");
     settings->flush();
 }
 

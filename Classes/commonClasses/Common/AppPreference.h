@@ -27,6 +27,10 @@ class AppPreference {
     // "IsFirstStart" in the settings store (true when absent); the setter flushes at once.
     bool getIsFirstStart() const;
     void setIsFirstStart(bool value);
+    // "Language" in the settings store: the language the home screen's button left last (DataCenter's
+    // 0 English, 1 Chinese); Chinese when absent or unreadable. The setter flushes at once.
+    static int getRememberedLanguage();
+    static void setRememberedLanguage(int language);
 
     virtual SceneType getLoadSceneType() const { return LoadSceneType; }
     virtual void setLoadSceneType(SceneType type) { LoadSceneType = type; }

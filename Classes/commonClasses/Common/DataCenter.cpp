@@ -1,11 +1,12 @@
 #include "commonClasses/Common/DataCenter.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <deque>
 
+#include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/GameServices.h"
 #include "commonClasses/Common/Plants.h"
+#include "commonClasses/Common/UserTexts.h"
 #include "download/ImgZipGetter.h"
 #include "download/PackRecord.h"
 #include "engine/file_utils.h"
@@ -15,9 +16,6 @@
 
 namespace {
 constexpr std::size_t kMaxNameOfLoadBytes = 45;
-
-// Display names of the categories 0 to 4.
-constexpr const char* kCategoryNames[] = {"蔬菜", "水果", "鲜花", "庄稼", "调味品"};
 
 // The series of category `c` (0 to 4) and season 1 or 2; the seasonings have one series.
 PlantOption seriesOf(int c, int season) {
@@ -40,7 +38,9 @@ DataCenter* DataCenter::shareInstance() {
 bool DataCenter::init() {
     callJni("getCid", "tosetCid");
     callJni("getSid", "tosetSid");
-    language = 1;
+    // The language the home screen was left in last time (Chinese at first); the program's --lang
+    // may still change it for one run.
+    language = AppPreference::getRememberedLanguage();
     serverBase = GameServices::shared().setup().serverBase;
     while (!serverBase.empty() && serverBase.back() == '/') serverBase.pop_back();
     savePath = getDownloadParentPath("");
@@ -109,12 +109,7 @@ PackRequest DataCenter::voicePackRequest(int category, int season) const {
         engine::log("DataCenter: no voice pack for category %d", category);
         return {};
     }
-    char text[50];
-    if (category == 4)
-        std::snprintf(text, sizeof text, "%s配音", kCategoryNames[category]);
-    else
-        std::snprintf(text, sizeof text, "%s第%d季配音", kCategoryNames[category], season);
-    return packRequest(plant->voicePack, text);
+    return packRequest(plant->voicePack, userText::voicePackName(category, season));
 }
 
 void DataCenter::setNameOfLoad(const std::string& name) {
@@ -224,9 +219,7 @@ void DataCenter::downLoadSound(int category, int season) {
         PackRequest pack = voicePackRequest(category, s);
         if (isKnown(pack.address)) continue;
         if (fileReadable(savePath + pack.probe)) continue;
-        char toast[50];
-        std::snprintf(toast, sizeof toast, "%s第%d季配音不存在，即将下载", kCategoryNames[category], s);
-        showToast(toast);
+        showToast(userText::voicesMissing(category, s));
         queue.push_back(std::move(pack));
     }
 }
@@ -253,7 +246,7 @@ void DataCenter::onUnpacked() {
     const PackRequest pack = unpacking.front();
     unpacking.pop_front();
     updateLoading();
-    showToast(pack.text.empty() ? std::string("下载完成!") : pack.text + "下载完成!");
+    showToast(userText::downloaded(pack.text));
     // The plant menu hides the badges of what arrived.
     engine::NotificationCenter::shared()->postNotification("downloadComplement");
 }
@@ -310,7 +303,7 @@ void DataCenter::onError(LoadErrorCode code) {
 
 void DataCenter::showFailure(LoadErrorCode code) {
     if (code == kErrorCodeNetwork)
-        showToast("文件下载错误，请检查网络!");
+        showToast(userText::downloadFailed());
     else if (code == kErrorCodeUncompress)
-        showToast("解压失败!");
+        showToast(userText::unpackFailed());
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commonClasses/Common/Calendar.h"
 #include "download/LoadDelegateProtocol.h"
 #include "download/PackRequest.h"
 #include "engine/ref.h"
@@ -20,7 +21,7 @@ class DataCenter : public LoadDelegateProtocol {
     DataCenter(const DataCenter&) = delete;
     DataCenter& operator=(const DataCenter&) = delete;
 
-    // getCid, getSid, language Chinese, savePath from the host's getSdPath; an empty queue and
+    // getCid, getSid, the remembered language, savePath from the host's getSdPath; an empty queue and
     // the downloader, with this as its delegate.
     bool init();
 
@@ -90,6 +91,9 @@ class DataCenter : public LoadDelegateProtocol {
     virtual void setNameOfLoad(const std::string& name);
 
     int language = 1;  // 0 English, 1 Chinese; written by the language buttons
+    // Today as days since 1970-01-01: the host's local date, or `dayOverride` when that is set (>= 0).
+    int getToday() const { return dayOverride >= 0 ? dayOverride : localDayNumber(); }
+    int dayOverride = -1;
 
   protected:
     friend class GameServices;  // makes the one instance

@@ -43,6 +43,8 @@ constexpr int kControlKeyDown = 20;
 constexpr int kControlKeyLeft = 21;
 constexpr int kControlKeyRight = 22;
 constexpr int kControlKeyConfirm = 23;
+// The remote's Menu key: the home screen opens the garden book with it.
+constexpr int kControlKeyMenu = 82;
 
 // The notification that carries one remote-control key (an engine::Integer).
 inline constexpr const char* kControlNotification = "controlNotity";

@@ -44,7 +44,7 @@ def trace(points, seconds=0.6, dx=12, dy=-10):
 def script(series, lang, folders, base, name):
     strokes = [medians(os.path.join(base, f + "strokes.txt")) for f in folders]
     first = strokes[0]
-    lines = ["wait 4", "tap 530 656", "wait 0.5", "shot %s_%s_1_open.png" % (name, lang)]
+    lines = ["wait 4", "tap 541 687", "wait 0.5", "shot %s_%s_1_open.png" % (name, lang)]
     written = 2 if len(first) > 2 else 1
     for stroke in first[:written]:
         lines.append(trace(stroke))

@@ -72,6 +72,11 @@ class Director {
     // A node drawn over every scene (toasts); it is on stage from here on.
     void setOverlayNode(Node* node);
     Node* getOverlayNode() const { return overlay_.get(); }
+    // Nodes of a scene the overlay keeps clear of (a control that must stay seen under a toast);
+    // not kept alive. Their rectangles in pixels (origin bottom left), of those on stage and shown.
+    void keepOverlayClearOf(Node* node);
+    void stopKeepingOverlayClearOf(Node* node);
+    std::vector<Rect> overlayClearAreas() const;
     // Told when a scene starts running (after its entry has finished).
     void setSceneStartedListener(std::function<void(Scene*)> listener) {
         sceneStarted_ = std::move(listener);
@@ -111,6 +116,7 @@ class Director {
     RefPtr<Scene> running_;
     RefPtr<Scene> next_;
     RefPtr<Node> overlay_;
+    std::vector<WeakRef<Node>> overlayClear_;
     bool ended_ = false;
     bool animating_ = true;
     double interval_ = 1.0 / 60;

@@ -24,7 +24,7 @@ struct InputEvent {
         ControllerAdded,
         ControllerRemoved,
     };
-    enum class Key { None, Up, Down, Left, Right, Enter, Escape, Backspace, Fullscreen };
+    enum class Key { None, Up, Down, Left, Right, Enter, Escape, Backspace, Fullscreen, Menu };
     Type type = Type::Quit;
     Vec2 position;
     Key key = Key::None;
@@ -33,8 +33,9 @@ struct InputEvent {
 };
 
 // Appends the events that arrived since the last call; left clicks and drags, the keys above (F11
-// as Fullscreen), focus, minimising and resizing, and game controllers: the D-pad or the left stick
-// as the arrows, A as Enter, B and Back as Backspace. Call it only while a window is open.
+// as Fullscreen, G as Menu), focus, minimising and resizing, and game controllers: the D-pad or the
+// left stick as the arrows, A as Enter, B and Back as Backspace, Y as Menu. Call it only while a window is
+// open.
 void pollInputEvents(std::vector<InputEvent>& out);
 
 // Starts listening to game controllers: those connected now and later are opened as they arrive

@@ -32,6 +32,11 @@ class Label : public Sprite {
     float getFontSize() const { return fontSize_; }
     // The font file actually used (after fallback); empty when no font could be opened.
     const std::string& getResolvedFontFile() const { return fontFile_; }
+    // The part of the label that holds ink, in its own coordinates (origin bottom left): what a
+    // caller centres when the font's line box would sit the text off centre (a CJK font's ink sits
+    // low in its line). Read from the drawn pixels, so ask before the renderer uploads them; after
+    // that, and for a blank label, the whole content rectangle.
+    Rect inkRect() const;
 
   protected:
     Label() = default;

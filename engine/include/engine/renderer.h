@@ -57,6 +57,9 @@ class Renderer {
     }
     virtual bool readPixels(Image& out) = 0;  // the last finished frame
     virtual void releaseTexture(Texture2D* texture) {}
+    // Hands a texture to the backend now rather than at its first drawing (a screen that knows it
+    // will soon show a large picture does it while idle).
+    virtual void prepareTexture(Texture2D* texture) {}
 
     // A window's full-screen state (the desktop's size). The picture keeps its pixel size whatever
     // the window does and is stretched onto what the window shows, as the game's base layer

@@ -36,6 +36,8 @@ InputEvent::Key translateKey(SDL_Keycode key) {
             return InputEvent::Key::Backspace;
         case SDLK_F11:
             return InputEvent::Key::Fullscreen;
+        case SDLK_g:
+            return InputEvent::Key::Menu;
         default:
             return InputEvent::Key::None;
     }
@@ -56,6 +58,8 @@ InputEvent::Key translateButton(Uint8 button) {
         case SDL_CONTROLLER_BUTTON_B:
         case SDL_CONTROLLER_BUTTON_BACK:
             return InputEvent::Key::Backspace;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return InputEvent::Key::Menu;
         default:
             return InputEvent::Key::None;
     }

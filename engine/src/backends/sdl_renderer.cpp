@@ -354,6 +354,10 @@ class SdlRenderer final : public Renderer {
         return true;
     }
 
+    void prepareTexture(Texture2D* texture) override {
+        if (texture) handleFor(texture);
+    }
+
     void releaseTexture(Texture2D* texture) override {
         auto* handle = static_cast<TextureHandle*>(texture ? texture->backendHandle() : nullptr);
         if (handle && handle->owner == state_) texture->setBackendHandle(nullptr);

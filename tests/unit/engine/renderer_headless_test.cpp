@@ -120,6 +120,19 @@ TEST(RendererHeadless, UploadReleasesPixelsAndTheTextureOutlivesItsRenderer) {
     AutoreleasePool::shared().drain();
 }
 
+// A texture handed over before it is drawn: uploaded at once, drawn the same afterwards.
+TEST(RendererHeadless, APreparedTextureIsUploadedBeforeItsFirstDrawing) {
+    RefPtr<Texture2D> texture(Texture2D::create(solidImage(4, 4, kRed)));
+    auto renderer = createHeadlessRenderer(8, 8);
+    renderer->prepareTexture(texture.get());
+    EXPECT_TRUE(texture->pixels().empty());
+    EXPECT_NE(texture->backendHandle(), nullptr);
+    renderer->prepareTexture(nullptr);  // nothing to hand over: nothing happens
+    Image frame =
+        drawFrame(*renderer, [&](Renderer& r) { r.drawQuad(wholeTexture(texture.get(), Rect(0, 0, 4, 4))); });
+    EXPECT_EQ(pixelAt(frame, 1, 1), kRed);
+}
+
 TEST(RendererHeadless, ATextureDrawnByAClosedRendererIsReadFromItsFileAgain) {
     const florimo_test::TempDir folder("florimo-renderer");
     const fs::path file = folder.path() + "renderer.png";
@@ -239,6 +252,14 @@ TEST(RendererWindow, AResizedOrFullScreenWindowStretchesThePictureAndMapsTheMous
     events.clear();
     pollInputEvents(events);
     EXPECT_TRUE(hasEvent(events, InputEvent::Type::Key, InputEvent::Key::Fullscreen));
+    // G is the remote's Menu key.
+    SDL_Event g{};
+    g.type = SDL_KEYDOWN;
+    g.key.keysym.sym = SDLK_g;
+    SDL_PushEvent(&g);
+    events.clear();
+    pollInputEvents(events);
+    EXPECT_TRUE(hasEvent(events, InputEvent::Type::Key, InputEvent::Key::Menu));
     ASSERT_TRUE(renderer->setFullscreen(true));
     EXPECT_TRUE(renderer->isFullscreen());
     int w = 0, h = 0;

@@ -1,12 +1,15 @@
 // The frame of the play screen: what it draws, the category switch buttons, the way home by button
 // and Back key, and the check that a plant's first picture is on the device.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commonClasses/Common/DataCenter.h"
 #include "engine/image.h"
 #include "engine/menu.h"
 #include "engine/renderer.h"
+#include "engine/sprite.h"
+#include "engine/sprite_frame_cache.h"
 #include "menu/HomeLayer.h"
 #include "menu/MenuLayer.h"
 #include "screens/LoadingLayer.h"
@@ -87,6 +90,32 @@ TEST_F(ContentLayerTest, EverySwitchButtonChoosesItsSeriesAndLeavesForThePlantMe
             world().advance(3.1);
             EXPECT_NE(world().layerAs<MenuLayer>(), nullptr);
         }();
+    }
+}
+
+// In English the switch buttons show their English pictures, in Chinese the Chinese ones.
+TEST_F(ContentLayerTest, TheSwitchButtonsReadInTheScreensLanguage) {
+    const std::vector<std::pair<int, const char*>> buttons = {{1006, "shucai_anniu"},
+                                                              {1005, "shuiguo_anniu"},
+                                                              {1003, "xianhua_anniu"},
+                                                              {1004, "zhaungjia_anniu"},
+                                                              {1007, "tiaoweipin_anniu"}};
+    for (int language : {1, 0}) {
+        SCOPED_TRACE(language ? "Chinese" : "English");
+        DataCenter::shareInstance()->language = language;
+        openPlant(kPlantOptionFruit1, 2);
+        engine::Node* menu = play()->getChildByTag(ContentLayer::kSwitchMenuTag);
+        ASSERT_NE(menu, nullptr);
+        for (const auto& [tag, frame] : buttons) {
+            auto* item = dynamic_cast<engine::MenuItemSprite*>(menu->getChildByTag(tag));
+            ASSERT_NE(item, nullptr) << tag;
+            auto* picture = dynamic_cast<engine::Sprite*>(item->getNormalImage());
+            ASSERT_NE(picture, nullptr) << tag;
+            const std::string name = std::string(frame) + (language ? ".png" : "_en.png");
+            EXPECT_TRUE(
+                picture->isFrameDisplayed(engine::SpriteFrameCache::shared()->spriteFrameByName(name)))
+                << name;
+        }
     }
 }
 

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "commonClasses/Common/DataCenter.h"
 #include "download/DownloadLayer.h"
 #include "engine/label.h"
 #include "engine/layer.h"
+#include "engine/menu.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
 #include "screens/ControlDelegate.h"
 #include "support/game_fixture.h"
 
@@ -51,18 +55,22 @@ class DownloadLayerTest : public florimo_test::GameTest {
 
 TEST_F(DownloadLayerTest, TheStatusNamesThePackAndItsProgress) {
     const struct {
+        int language;
         const char* name;
         int percent;
         const char* text;
     } cases[] = {
-        {"", 0, "\n准备下载"},
-        {"Carrot", 0, "Carrot\n准备下载"},
-        {"Carrot", -3, "Carrot\n准备下载"},
-        {"Carrot", 42, "Carrot\n已经下载：42%"},
-        {"", 7, "\n已经下载：7%"},
+        {1, "", 0, "\n准备下载"},
+        {1, "Carrot", 0, "Carrot\n准备下载"},
+        {1, "Carrot", -3, "Carrot\n准备下载"},
+        {1, "Carrot", 42, "Carrot\n已经下载：42%"},
+        {0, "Carrot", 0, "Carrot\nGetting ready"},
+        {0, "Carrot", 42, "Carrot\nDownloaded: 42%"},
+        {1, "", 7, "\n已经下载：7%"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
+        data->language = c.language;
         data->setNameOfLoad(c.name);
         data->setPercent(c.percent);
         EXPECT_EQ(DownloadLayer::statusText(), c.text);
@@ -72,6 +80,23 @@ TEST_F(DownloadLayerTest, TheStatusNamesThePackAndItsProgress) {
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->getTextLabel()->getString(), "\n已经下载：7%");
     EXPECT_EQ(shown->getZOrder(), 10);
+}
+
+// Its back button names both languages in Chinese, and reads "Back" alone in English.
+TEST_F(DownloadLayerTest, TheBackButtonSpeaksTheScreensLanguage) {
+    for (const auto& [language, picture] :
+         {std::pair{1, "backdownLoad_1.png"}, std::pair{0, "backdownLoad_1_en.png"}}) {
+        SCOPED_TRACE(picture);
+        data->language = language;
+        DownloadLayer* shown = show();
+        ASSERT_NE(shown, nullptr);
+        auto* button = dynamic_cast<engine::MenuItemSprite*>(shown->getBackButton());
+        ASSERT_NE(button, nullptr);
+        auto* image = dynamic_cast<engine::Sprite*>(button->getNormalImage());
+        ASSERT_TRUE(image && image->getSpriteFrame());
+        const std::string key = image->getSpriteFrame()->getTexture()->getKey();
+        EXPECT_TRUE(key.ends_with(std::string("/") + picture)) << key;
+    }
 }
 
 TEST_F(DownloadLayerTest, ItClosesItselfAtTheFirstPollWhenNothingIsFetched) {

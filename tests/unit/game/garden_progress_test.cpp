@@ -1,12 +1,16 @@
 // The garden remembers: the progress file in the storage folder (kept whole across a failed write,
-// a damaged one read as empty with a log line), a plant grown to harvest marked in it, the plant
-// menu's mark on each grown plant, and the home screen's count in both languages and its log line.
+// a damaged one read as empty with a log line, one of the first format still read), a plant grown
+// to harvest marked in it, the reviews and days played, the plant menu's mark on each grown plant,
+// and the home screen's count in both languages and its log line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
+#include "commonClasses/Common/Calendar.h"
+#include "commonClasses/Common/DataCenter.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "menu/GardenProgress.h"
@@ -51,7 +55,54 @@ TEST_F(GardenFileTest, WhatIsMarkedIsReadBackAfterARestart) {
     EXPECT_EQ(again.writtenCount(), 1);
     EXPECT_TRUE(again.isGrown(kPlantOptionCrops1, 0));
     EXPECT_FALSE(again.isGrown(kPlantOptionCrops1, 1));
-    EXPECT_EQ(readAll(file()), "florimo-progress 1\ngrown crops1 0\ngrown quelite 7\nwritten 玉\n");
+    EXPECT_EQ(readAll(file()), "florimo-progress 2\ngrown crops1 0\ngrown quelite 7\nwritten 玉\n");
+}
+
+// What the listening game and the parent's page need: each character's review and the days played
+// with what was done on each, across a restart; only the most recent days are kept.
+TEST_F(GardenFileTest, ReviewsAndDaysPlayedAreKeptAcrossARestart) {
+    int day = 0;
+    ASSERT_TRUE(dayOfDate("2025-03-01", day));
+    DataCenter::shareInstance()->dayOverride = day;
+    GardenProgress::recordGrown(folder(), kPlantOptionFruit1, 3);
+    GardenProgress::recordWritten(folder(), "苹");
+    GardenProgress::recordWritten(folder(), "果");
+    GardenProgress::recordWritten(folder(), "苹");  // written again: done again, not a new character
+    DataCenter::shareInstance()->dayOverride = day + 2;
+    GardenProgress::recordAnswer(folder(), "苹", {1, day + 4});
+    GardenProgress::recordAnswer(folder(), "梨", {1, day + 4});  // never written: not kept, not counted
+
+    world().restartProgram();
+    const GardenProgress again = GardenProgress::load(folder());
+    EXPECT_EQ(again.writtenCount(), 2);
+    EXPECT_EQ(again.review("苹"), (ReviewState{1, day + 4}));
+    EXPECT_EQ(again.review("果"), ReviewState{}) << "never asked: new";
+    EXPECT_EQ(again.days(), (std::map<int, int>{{day, 4}, {day + 2, 1}}));
+    EXPECT_EQ(readAll(file()),
+              "florimo-progress 2\ngrown fruit1 3\nwritten 果\nwritten 苹\nreview 苹 1 2025-03-05\n"
+              "day 2025-03-01 4\nday 2025-03-03 1\n");
+
+    GardenProgress many = again;
+    for (int k = 0; k < int(GardenProgress::kDaysKept) + 5; ++k) many.countDay(day + 10 + k);
+    ASSERT_TRUE(many.save(folder()));
+    const GardenProgress kept = GardenProgress::load(folder());
+    ASSERT_EQ(kept.days().size(), GardenProgress::kDaysKept);
+    EXPECT_EQ(kept.days().begin()->first, day + 15) << "the oldest go first";
+    EXPECT_EQ(kept.lastDays(3).front().first, day + 10 + int(GardenProgress::kDaysKept) + 2);
+}
+
+// A file of the first format (plants and characters only) reads, and is written in the new one.
+TEST_F(GardenFileTest, AFileOfTheFirstFormatStillReads) {
+    ASSERT_TRUE(writeTextFile(file(), "florimo-progress 1\ngrown crops1 0\nwritten 玉\nwritten 米\n"));
+    GardenProgress progress = GardenProgress::load(folder());
+    EXPECT_TRUE(progress.isGrown(kPlantOptionCrops1, 0));
+    EXPECT_EQ(progress.writtenCount(), 2);
+    EXPECT_TRUE(progress.days().empty());
+    EXPECT_EQ(progress.review("玉"), ReviewState{});
+    DataCenter::shareInstance()->dayOverride = 20000;  // 2024-10-04
+    GardenProgress::recordWritten(folder(), "米");
+    EXPECT_EQ(readAll(file()),
+              "florimo-progress 2\ngrown crops1 0\nwritten 玉\nwritten 米\nday 2024-10-04 1\n");
 }
 
 TEST_F(GardenFileTest, ADamagedFileReadsAsEmptyWithALogLine) {
@@ -59,7 +110,16 @@ TEST_F(GardenFileTest, ADamagedFileReadsAsEmptyWithALogLine) {
     using namespace std::string_literals;
     const std::string damaged[] = {
         "",                                              // cut before the header
-        "florimo-progress 2\n",                          // another format
+        "florimo-progress 3\n",                          // another format
+        "florimo-progress 1\nwritten 玉\nreview 玉 1 2024-01-01\n",  // reviews came with the second
+        "florimo-progress 2\nreview 玉 1 2024-01-01\n",             // a review of a character not written
+        "florimo-progress 2\nwritten 玉\nreview 玉 6 2024-01-01\n",  // no such box
+        "florimo-progress 2\nwritten 玉\nreview 玉 1 2024-02-30\n",  // no such day
+        "florimo-progress 2\nwritten 玉\nreview 玉 1\n",
+        "florimo-progress 2\nday 2024-01-01 3\nday 2024-01-01 4\n",  // a day twice
+        "florimo-progress 2\nday 2024-01-01 0\n",
+        "florimo-progress 2\nday 24-01-01 3\n",
+        "florimo-progress 2\nday 2024-01-01 3 4\n",
         "florimo-progress 1\ngrown crops1\n",            // cut mid-line
         "florimo-progress 1\ngrown crops1 9\n",          // no such plant
         "florimo-progress 1\ngrown meadow 1\n",          // no such series

@@ -2,6 +2,7 @@
 // the first-start message box, and the one attention swell at a time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/menu.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture.h"
+#include "menu/GardenProgress.h"
 #include "screens/LoadingLayer.h"
 #include "screens/MessageBoxLayer.h"
 #include "support/screens_fixture.h"
@@ -82,6 +84,26 @@ TEST_F(HomeScreenTest, OkOnACategoryPointOpensItsFirstSeriesThroughLoading) {
             world().frame();
             EXPECT_NE(world().layerAs<LoadingLayer>(), nullptr);
         }();
+    }
+}
+
+// A child taps the big word under a crate: it opens the crate's category, in either language
+// (whose name pictures differ in size), near its far end as at its middle.
+TEST_F(HomeScreenTest, TheNameUnderACrateOpensItsCategoryLikeTheCrate) {
+    const PlantOption series[] = {kPlantOptionVegetable1, kPlantOptionFruit1, kPlantOptionQuelite,
+                                  kPlantOptionFlower1, kPlantOptionCrops1};
+    for (int language : {1, 0}) {
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(testing::Message() << "language " << language << " name " << 12 + i);
+            openHome();
+            if (DataCenter::shareInstance()->language != language) home()->lanuageBtClick(nullptr);
+            AppPreference::shareInstance()->currentOption = kPlantOptionFlower2;
+            const engine::Rect name = child(12 + i)->boundingBox();
+            world().tap(name.maxX() - 2, name.midY());
+            EXPECT_EQ(AppPreference::shareInstance()->currentOption, series[i]);
+            world().frame();
+            EXPECT_NE(world().layerAs<LoadingLayer>(), nullptr);
+        }
     }
 }
 
@@ -161,6 +183,24 @@ TEST_F(HomeScreenTest, OneButtonAtATimeSwellsAndTheChainGoesOnForever) {
         picked.insert(now.front());
     }
     EXPECT_GT(picked.size(), 1u) << "the button is picked at random";
+}
+
+// The garden's progress is read once a visit: a damaged file is reported once, not again for the
+// plate or on a language switch.
+TEST_F(HomeScreenTest, TheProgressFileIsReadOnceWhenTheScreenOpens) {
+    writeTextFile(world().storage() + GardenProgress::kFileName, "not a progress file\n");
+    const std::string damaged = "progress: " + world().storage() + GardenProgress::kFileName + " is damaged";
+    auto reports = [&] {
+        const std::vector<std::string> lines = world().logLines();
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.find(damaged) == 0; });
+    };
+    world().clearLog();
+    openHome();
+    EXPECT_EQ(reports(), 1);
+    keys({kUp, kOk, kOk});  // English and back
+    home()->lanuageBtClick(nullptr);
+    EXPECT_EQ(reports(), 1);
 }
 
 TEST_F(HomeScreenTest, LeavingTheScreenLetsGoOfTheRemote) {

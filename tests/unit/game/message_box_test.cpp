@@ -2,11 +2,14 @@
 // delegate; arrows and other keys do nothing; the screen below gets no touch while it is open.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
+#include "commonClasses/Common/DataCenter.h"
 #include "engine/director.h"
 #include "engine/menu.h"
 #include "engine/notification_center.h"
+#include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
 #include "screens/MessageBoxLayer.h"
 #include "screens/PlantInfo.h"
@@ -117,6 +120,35 @@ TEST_F(MessageBoxTest, TheHandPrefersTheFrameOfTheHomeSheet) {
         }
     }
     EXPECT_TRUE(found);
+}
+
+// The Chinese box greets in both languages; in English the English-only box, or the Chinese one
+// when the kit lacks it.
+TEST_F(MessageBoxTest, GreetsInTheCurrentLanguage) {
+    struct Row {
+        int language;
+        bool englishBoxInKit;
+        float width;  // 80 the Chinese box, 90 the English one
+    };
+    const Row rows[] = {{1, true, 80}, {0, true, 90}, {0, false, 80}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message()
+                     << "language " << row.language << (row.englishBoxInKit ? "" : ", no box"));
+        const std::string english = world().resources() + "/Images/common/home/shouye_kuang_en.png";
+        if (row.englishBoxInKit)
+            florimo_test::writeTestPng(english, 90, 60);
+        else
+            std::remove(english.c_str());
+        DataCenter::shareInstance()->language = row.language;
+        MessageBoxLayer* box = open(nullptr);
+        float width = -1;
+        for (engine::Node* child : box->getChildren())
+            if (dynamic_cast<engine::Sprite*>(child) && !dynamic_cast<PlantInfo*>(child))
+                width = child->getContentSize().width;
+        EXPECT_EQ(width, row.width);
+        box->itemBtHandler(nullptr);
+        world().frame();
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "play/ContentLayer.h"
+#include "support/pixels.h"
 #include "support/screens_fixture.h"
 
 namespace florimo_test {
@@ -21,6 +23,12 @@ namespace {
 
 class PlantMenuTest : public ScreensTest {
   protected:
+    // Until the menu's first fetch has failed (in real time) and its toast has gone.
+    void untilTheFailedFetchsToastIsGone() {
+        ASSERT_TRUE(
+            world().framesInRealTime([] { return !DataCenter::shareInstance()->getIsLoading(); }, 30));
+        world().advance(2.1);
+    }
     engine::Node* plantLayer() const { return menu()->getChildByTag(MenuLayer::kPlantLayerTag); }
     engine::Node* badge(int k) const { return plantLayer()->getChildByTag(MenuLayer::kBadgeTagBase + k); }
     engine::Node* plantButton(int k) const {
@@ -155,9 +163,8 @@ TEST_F(PlantMenuTest, OkOnACategoryShowsItsPlantsAndStoresItsFirstSeries) {
     }
 }
 
-// Every name inside its plate and vertically centred on it, clear of the flower strip across the
-// second row; the names of a screen in one size, but for the long ones listed, which fit on their
-// own (on two lines when they have a blank). The toggles take their language's folder.
+// The names of a screen in one size, but for the long ones listed, which fit on their own (on two
+// lines when they have a blank). The toggles take their language's folder.
 TEST_F(PlantMenuTest, NamesSitInsideTheirPlatesInOneSizePerScreen) {
     struct Row {
         int language;  // 1 Chinese, 0 English
@@ -175,7 +182,6 @@ TEST_F(PlantMenuTest, NamesSitInsideTheirPlatesInOneSizePerScreen) {
         {0, kPlantOptionCrops1, {}, 190},
         {0, kPlantOptionQuelite, {"Sichuan pepper"}, 190},
     };
-    const engine::Rect strip{0, 212, 1280, 18};  // c_tiao.png below (0, 230)
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "language " << row.language << " series " << int(row.entered));
         [&] {  // an ASSERT ends this row only: the next rows still run
@@ -192,15 +198,8 @@ TEST_F(PlantMenuTest, NamesSitInsideTheirPlatesInOneSizePerScreen) {
                 const engine::Vec2 box{188 + 167.0f * float(k % 6), 480.33f - 180.0f * float(k / 6)};
                 const engine::Rect plate{box.x + 10, box.y - 72, 119, 36};
                 const engine::Rect text = label->boundingBox();
-                const float ink =
-                    label->getFontSize() *
-                    (std::count(label->getString().begin(), label->getString().end(), '\n') + 1.0f);
                 EXPECT_GE(text.minX(), plate.minX());
                 EXPECT_LE(text.maxX(), plate.maxX());
-                EXPECT_GE(text.minY(), plate.minY());
-                EXPECT_LE(text.minY() + ink, plate.maxY()) << "the letters below the plate's top";
-                EXPECT_NEAR(text.minY() + ink / 2, plate.midY(), 4.0f) << "centred";
-                EXPECT_FALSE(text.intersectsRect(strip)) << "nothing drawn across it";
                 EXPECT_EQ(label->getScaleX(), 1.0f);
                 const bool own =
                     std::find(row.onTheirOwn.begin(), row.onTheirOwn.end(), name) != row.onTheirOwn.end();
@@ -218,6 +217,85 @@ TEST_F(PlantMenuTest, NamesSitInsideTheirPlatesInOneSizePerScreen) {
             }
         }();
     }
+}
+
+// Measured on the screen: the ink of every name of every category lies inside its plate with its
+// middle on the plate's middle, in both languages (a Chinese font's characters sit low in its line),
+// and clear of the flower strip that crosses the foot of the second row's plates.
+TEST_F(PlantMenuTest, EveryNameIsCentredInsideItsPlateOnTheScreen) {
+    const engine::Color3B box{90, 160, 220};  // the kit's plain c_box.png
+    for (int language : {1, 0}) {
+        for (PlantOption entered : {kPlantOptionVegetable1, kPlantOptionFruit1, kPlantOptionFlower1,
+                                    kPlantOptionCrops1, kPlantOptionQuelite}) {
+            SCOPED_TRACE(testing::Message() << "language " << language << " series " << int(entered));
+            DataCenter::shareInstance()->language = language;
+            openMenu(entered);
+            untilTheFailedFetchsToastIsGone();
+            engine::Image shot;
+            ASSERT_TRUE(world().renderer()->readPixels(shot));
+            for (int k = 0; k < MenuLayer::getCountOfPlant(menu()->getShownCategory()); ++k) {
+                SCOPED_TRACE(MenuLayer::getPlantName(menu()->getShownCategory(), k));
+                const engine::Vec2 corner{188 + 167.0f * float(k % 6), 480.33f - 180.0f * float(k / 6)};
+                const engine::Rect plate{corner.x + 10, corner.y - 72, 119, 36};
+                // Ink is whatever is not the box (130 x 80), looked for beyond the plate too, but for
+                // the box's blended edges.
+                int left = 100000, right = -1, bottom = 100000, top = -1;
+                for (int y = int(corner.y) - 77; y <= int(corner.y) - 30; ++y)
+                    for (int x = int(corner.x) + 2; x <= int(corner.x) + 128; ++x) {
+                        const engine::Color4B c = engine::pixelAt(shot, x, y);
+                        if (std::abs(c.r - box.r) + std::abs(c.g - box.g) + std::abs(c.b - box.b) < 60)
+                            continue;
+                        left = std::min(left, x), right = std::max(right, x);
+                        bottom = std::min(bottom, y), top = std::max(top, y);
+                    }
+                ASSERT_GE(right, 0) << "no name drawn";
+                EXPECT_GE(left, plate.minX());
+                EXPECT_LE(right + 1, plate.maxX());
+                EXPECT_GE(bottom, plate.minY());
+                EXPECT_LE(top + 1, plate.maxY()) << "the name crosses the plate's top";
+                EXPECT_NEAR((bottom + top + 1) / 2.0f, plate.midY(), 1.0f) << "centred up and down";
+                EXPECT_NEAR((left + right + 1) / 2.0f, plate.midX(), 1.0f) << "centred across";
+                if (k / 6 == 1) {
+                    EXPECT_GE(bottom, 230) << "above the strip (c_tiao.png from y 230 down)";
+                }
+            }
+        }
+    }
+}
+
+// Toasts already up move off the download overlay when it opens, later ones never land on it; its
+// back button, seen clear, takes the child's tap.
+TEST_F(PlantMenuTest, ToastsStayOffTheDownloadOverlayWhoseBackButtonStillTakesATap) {
+    openMenu(kPlantOptionVegetable1);
+    untilTheFailedFetchsToastIsGone();
+    DataCenter* data = DataCenter::shareInstance();
+    data->callJni("showTost", "黄瓜下载完成!");
+    data->callJni("showTost", "南瓜下载完成!");
+    world().frame();
+    DownloadLayer* shown = DownloadLayer::openOver(menu(), menu(), menu()->getFocusItem());
+    ASSERT_NE(shown, nullptr);
+    world().frame();
+    data->callJni("showTost", "菠菜下载完成!");
+    world().frame();
+
+    // At 1280 x 720 the screen's design units are the toasts' pixels.
+    const engine::Rect button = shown->getBackButton()->boundingBox();
+    const engine::Rect box{396, 256, 480, 240};  // the kit's tishikuang.png, top left at (396, 496)
+    const auto& toasts = world().host().overlay()->getChildren();
+    ASSERT_EQ(toasts.size(), 3u);
+    for (std::size_t i = 0; i < toasts.size(); ++i) {
+        SCOPED_TRACE(i);
+        const engine::Rect toast = toasts[i]->boundingBox();
+        EXPECT_FALSE(toast.intersectsRect(button)) << "over the back button";
+        EXPECT_FALSE(toast.intersectsRect(box)) << "over the overlay's text";
+        EXPECT_GE(toast.minY(), 0.0f);
+        EXPECT_LE(toast.maxY(), 720.0f);
+        for (std::size_t j = i + 1; j < toasts.size(); ++j)
+            EXPECT_FALSE(toast.intersectsRect(toasts[j]->boundingBox()));
+    }
+    world().tap(button.midX(), button.midY());
+    EXPECT_EQ(overlay(), nullptr) << "the back button closed the overlay";
+    EXPECT_EQ(world().host().visibleToasts().size(), 3u);
 }
 
 TEST_F(PlantMenuTest, PackagedPlantsNeverShowABadgeAndAnArrivingPackHidesOneInPlace) {

@@ -1,4 +1,5 @@
-// Only the remote's codes 19 to 23 do anything, on every screen that takes the remote.
+// Only the remote's codes 19 to 23 do anything, on every screen that takes the remote (and 82, the
+// Menu key, on the home screen).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,8 +38,9 @@ class RemoteKeysTest : public ScreensTest {
     }
 };
 
+// The Menu key (82) is the home screen's alone: it opens the garden book there.
 TEST_F(RemoteKeysTest, KeysOtherThanTheArrowsAndOkDoNothingOnAnyScreen) {
-    const std::vector<int> others = {0, 4, 18, 24, 66, 82, -1, 1023};
+    const std::vector<int> others = {0, 4, 18, 24, 66, 81, 83, -1, 1023};
     for (const char* screen : {"home", "menu", "play"}) {
         SCOPED_TRACE(screen);
         const std::string name = screen;
@@ -48,7 +50,9 @@ TEST_F(RemoteKeysTest, KeysOtherThanTheArrowsAndOkDoNothingOnAnyScreen) {
             ASSERT_NE(openPlay(), nullptr);
         }
         const std::string before = state();
-        for (int code : others) {
+        std::vector<int> codes = others;
+        if (name != "home") codes.push_back(kControlKeyMenu);
+        for (int code : codes) {
             world().remoteKey(code);
             world().frame();
             EXPECT_EQ(state(), before) << "key " << code;

@@ -2,6 +2,8 @@
 // from the shipped stroke data; traces in the data's 1024-unit box, as the board hands them over).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -29,6 +31,19 @@ const std::vector<StrokeLine> kXiao = {
     {{484, 773}, {501, 765}, {533, 730}, {525, 545}, {532, 191}, {528, 90}, {510, 54}, {459, 68}, {358, 112}},
     {{280, 476}, {254, 405}, {170, 274}},
     {{709, 494}, {800, 425}, {848, 380}, {866, 353}, {879, 311}},
+};
+
+// 洋: three short dots (about 120 units each) beside longer strokes.
+const std::vector<StrokeLine> kYang = {
+    {{235, 775}, {304, 738}, {333, 701}},
+    {{144, 587}, {211, 551}, {238, 520}},
+    {{191, 110}, {177, 153}, {177, 190}, {317, 459}},
+    {{459, 782}, {518, 721}, {534, 694}},
+    {{725, 853}, {746, 831}, {753, 814}, {699, 752}, {617, 680}},
+    {{417, 586}, {448, 579}, {492, 580}, {722, 623}, {787, 628}},
+    {{424, 433}, {483, 428}, {694, 466}, {738, 468}, {767, 462}},
+    {{326, 277}, {346, 270}, {382, 269}, {631, 307}, {845, 329}, {926, 310}},
+    {{544, 561}, {563, 555}, {595, 531}, {587, -69}},
 };
 
 struct TraceCase {
@@ -108,6 +123,52 @@ INSTANTIATE_TEST_SUITE_P(Traces, StrokeMatcherTest, testing::Values(
               kMatchReasonOffPlace}),
     caseName);
 // clang-format on
+
+// A careful hand wavers a smooth 30 units either way, across and along, and lifts the finger when
+// 85 % of the stroke is drawn: as forgiving on a short dot as on a long stroke, while the dot
+// drawn backwards or the dot beside it still misses.
+TEST(StrokeMatcher, ShortStrokesForgiveAWaveringHandAsLongOnesDo) {
+    auto waver = [](const StrokeLine& line, float wavesX, float wavesY, float phase) {
+        const int samples = 40;
+        const StrokeLine even = resampleLine(line, samples);
+        StrokeLine out;
+        for (int i = 0; i <= 33; ++i) {  // 85 % of the way
+            const float t = float(i) / float(samples - 1);
+            out.push_back({even[std::size_t(i)].x + 30 * std::sin(6.2832f * wavesX * t + phase),
+                           even[std::size_t(i)].y + 30 * std::sin(6.2832f * wavesY * t + 2 * phase)});
+        }
+        return out;
+    };
+    struct Stroke {
+        const std::vector<StrokeLine>* character;
+        std::size_t k;
+        std::size_t beside;  // a neighbour drawn instead
+    };
+    // The three dots of 洋 and, for comparison, its long strokes and 十's.
+    const Stroke strokes[] = {{&kYang, 0, 1}, {&kYang, 1, 0}, {&kYang, 3, 0}, {&kYang, 5, 6},
+                              {&kYang, 7, 6}, {&kShi, 0, 1},  {&kShi, 1, 0}};
+    for (const Stroke& stroke : strokes) {
+        const std::vector<StrokeLine>& c = *stroke.character;
+        SCOPED_TRACE(testing::Message() << "stroke " << stroke.k << " of " << c.size() << " strokes, "
+                                        << lineLength(c[stroke.k]) << " units");
+        for (float wavesX : {0.5f, 1.0f, 1.5f})
+            for (float wavesY : {0.5f, 1.0f, 1.5f})
+                for (float phase : {0.0f, 1.57f, 3.14f, 4.71f}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << wavesX << " x " << wavesY << " waves, phase " << phase);
+                    const MatchVerdict right =
+                        matchStroke(waver(c[stroke.k], wavesX, wavesY, phase), c, stroke.k);
+                    EXPECT_TRUE(right.matched) << matchReasonName(right.reason);
+                    StrokeLine back = c[stroke.k];
+                    std::reverse(back.begin(), back.end());
+                    EXPECT_FALSE(matchStroke(waver(back, wavesX, wavesY, phase), c, stroke.k).matched)
+                        << "backwards";
+                    EXPECT_FALSE(
+                        matchStroke(waver(c[stroke.beside], wavesX, wavesY, phase), c, stroke.k).matched)
+                        << "the stroke beside it";
+                }
+    }
+}
 
 TEST(StrokeMatcher, NeverMatchesWithoutAStroke) {
     const StrokeLine trace = {{150, 470}, {500, 480}, {900, 490}};
