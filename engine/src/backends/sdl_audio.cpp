@@ -83,9 +83,12 @@ class SdlAudioDevice final : public AudioDevice {
     bool isTrackPlaying() const override { return Mix_PlayingMusic() != 0; }
 
   private:
+    // One channel: every sound of the kit is mono, and an effect is held decoded in the mix's
+    // format, so a stereo mix would keep each one twice over for the same sound (SDL spreads the
+    // mix over the speakers).
     static bool openAudio() {
         for (int frequency : {44100, 22050}) {
-            if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) == 0) return true;
+            if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 1, kChunkSize) == 0) return true;
         }
         return false;
     }

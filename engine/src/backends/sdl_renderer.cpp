@@ -41,9 +41,12 @@ constexpr Uint32 kImageFormat = SDL_PIXELFORMAT_RGBA32;
 // (XRGB8888 for the memory surface), so that drawing them is a plain copy of rows, not a conversion
 // of every pixel.
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
-// Prepared pictures unused for this many frames are dropped (sizes that change every frame, as a
-// swelling button's, leave many behind).
-constexpr unsigned long kStaleFrames = 120;
+// Prepared pictures unused for this many drawn frames are dropped, looked for every kStaleCheck
+// frames: sizes that change every frame, as a swelling button's, leave many behind, and a picture
+// that went is seldom drawn again at the same size soon after. Making one again costs less than a
+// frame of it; keeping them two seconds held a few megabytes more at the peak.
+constexpr unsigned long kStaleFrames = 30;
+constexpr unsigned long kStaleCheck = 15;
 // Rows of a band of a run-length encoded picture (see blitRuns).
 constexpr int kBandRows = 32;
 // Translucent fills smaller than this are blended directly; a solid picture is not worth it.
@@ -311,7 +314,7 @@ class SdlRenderer final : public Renderer {
     void endFrame() override {
         SDL_Renderer* r = state_->renderer;
         flushClear();
-        if (++frame_ % 60 == 0) dropStale();
+        if (++frame_ % kStaleCheck == 0) dropStale();
         const bool partial = std::exchange(partial_, false);
         if (!window_) {
             SDL_RenderFlush(r);
@@ -706,12 +709,7 @@ class SdlRenderer final : public Renderer {
         const Image& pixels = texture.pixels();
         if (changed.empty() || !handle.texture || pixels.empty()) return;
         const SDL_Rect area{changed.x, changed.y, changed.w, changed.h};
-        std::vector<uint8_t> converted(std::size_t(area.w) * std::size_t(area.h) * 4);
-        const uint8_t* from =
-            pixels.rgba.data() + (std::size_t(area.y) * std::size_t(pixels.width) + std::size_t(area.x)) * 4;
-        if (SDL_ConvertPixels(area.w, area.h, kImageFormat, from, pixels.width * 4, kTextureFormat,
-                              converted.data(), area.w * 4) != 0 ||
-            SDL_UpdateTexture(handle.texture, &area, converted.data(), area.w * 4) != 0) {
+        if (!updateTexture(handle.texture, pixels, area, kTextureFormat)) {
             log("Renderer: cannot update texture %s: %s", describe(texture).c_str(), SDL_GetError());
         }
         if (software_) handle.mask.update(pixels, area);
@@ -758,6 +756,25 @@ class SdlRenderer final : public Renderer {
         return true;
     }
 
+    // `area` of `pixels` into the same place of `texture`, converted to its `format` a few rows at a
+    // time: a converted copy of a whole large picture would be a third copy of it at the peak.
+    static bool updateTexture(SDL_Texture* texture, const Image& pixels, const SDL_Rect& area,
+                              Uint32 format) {
+        constexpr std::size_t kBatchBytes = 256 * 1024;
+        const int rowsAtOnce = std::max(1, int(kBatchBytes / (std::size_t(area.w) * 4)));
+        std::vector<uint8_t> converted(std::size_t(area.w) * 4 * std::size_t(std::min(rowsAtOnce, area.h)));
+        for (int top = area.y; top < area.y + area.h; top += rowsAtOnce) {
+            const SDL_Rect rows{area.x, top, area.w, std::min(rowsAtOnce, area.y + area.h - top)};
+            const uint8_t* from =
+                pixels.rgba.data() + (std::size_t(top) * std::size_t(pixels.width) + std::size_t(area.x)) * 4;
+            if (SDL_ConvertPixels(rows.w, rows.h, kImageFormat, from, pixels.width * 4, format,
+                                  converted.data(), rows.w * 4) != 0 ||
+                SDL_UpdateTexture(texture, &rows, converted.data(), rows.w * 4) != 0)
+                return false;
+        }
+        return true;
+    }
+
     TextureHandle* upload(Texture2D* texture) {
         // Pixels are released once uploaded; a texture that outlived the renderer it was uploaded to
         // is read from its file again.
@@ -771,14 +788,9 @@ class SdlRenderer final : public Renderer {
             log("Renderer: texture %s has no pixels to draw", describe(*texture).c_str());
         } else {
             const Uint32 format = texture->isOpaque() ? opaqueFormat_ : kTextureFormat;
-            int pitch = pixels->width * 4;
-            std::vector<uint8_t> converted(pixels->rgba.size());
-            bool ok = SDL_ConvertPixels(pixels->width, pixels->height, kImageFormat, pixels->rgba.data(),
-                                        pitch, format, converted.data(), pitch) == 0;
-            sdl = ok ? SDL_CreateTexture(state_->renderer, format, SDL_TEXTUREACCESS_STATIC, pixels->width,
-                                         pixels->height)
-                     : nullptr;
-            if (!sdl || SDL_UpdateTexture(sdl, nullptr, converted.data(), pitch) != 0) {
+            sdl = SDL_CreateTexture(state_->renderer, format, SDL_TEXTUREACCESS_STATIC, pixels->width,
+                                    pixels->height);
+            if (!sdl || !updateTexture(sdl, *pixels, {0, 0, pixels->width, pixels->height}, format)) {
                 log("Renderer: cannot upload texture %s (%dx%d): %s", describe(*texture).c_str(),
                     pixels->width, pixels->height, SDL_GetError());
                 if (sdl) SDL_DestroyTexture(sdl);
