@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -7,8 +8,10 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "commonClasses/Common/GameLauncher.h"
+#include "engine/settings.h"
 
 namespace app {
 namespace {
@@ -27,6 +30,8 @@ bool parseSize(const std::string& text, int& width, int& height) {
     height = std::stoi(h);
     return width >= kMinSize && height >= kMinSize && width <= kMaxSize && height <= kMaxSize;
 }
+
+}  // namespace
 
 // scheme://host[:port] with an optional final "/": the game appends its own paths to it.
 bool isServerBase(const std::string& text) {
@@ -47,6 +52,8 @@ bool isServerBase(const std::string& text) {
     const int number = std::stoi(port);
     return number >= 1 && number <= 65535;
 }
+
+namespace {
 
 std::string seriesNames() {
     std::string names;
@@ -108,7 +115,9 @@ std::string helpText() {
            "                    program's bin/, else the build's content folder)\n"
            "  --storage DIR     folder of downloaded content and settings\n"
            "                    (default: $XDG_DATA_HOME/florimo or ~/.local/share/florimo)\n"
-           "  --server URL      content server: scheme, host and port (default http://127.0.0.1:8765)\n"
+           "  --server URL      content server: scheme, host and port (default: the settings file's\n"
+           "                    server entry, else the installed content package, else\n"
+           "                    http://127.0.0.1:8765)\n"
            "  --script FILE     play timed input from FILE (commands below); headless without a\n"
            "                    script plays a built-in demo road and quits\n"
            "  --record DIR      write sound.jsonl, host.jsonl, scenes.jsonl and log.txt into DIR\n"
@@ -270,6 +279,59 @@ std::string defaultResourcesDir() {
 #else
     return "content/packaged";
 #endif
+}
+
+std::string fileUrl(const std::string& absoluteFolder) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : absoluteFolder) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            url += char(c);
+        } else {
+            url += '%';
+            url += hex[c >> 4];
+            url += hex[c & 15];
+        }
+    }
+    return url;
+}
+
+ContentSource contentSource(const Options& options, const std::string& resources,
+                            const std::string& settingsFile, std::string& warning) {
+    namespace fs = std::filesystem;
+    if (!options.server.empty()) return {options.server, "--server"};
+    engine::Settings settings;
+    settings.setFilePath(settingsFile);
+    if (settings.hasKey("server")) {
+        const std::string server = settings.getString("server");
+        if (isServerBase(server)) return {server, "settings.xml"};
+        warning =
+            "florimo: the server entry of " + settingsFile + ", '" + server +
+            "', is not a server's base such as http://192.168.1.10:8765 (http:// or https://, a host, an "
+            "optional port); it is left out";
+    }
+    std::error_code ec;
+    const fs::path packs = fs::absolute(fs::path(resources) / "packs", ec).lexically_normal();
+    if (!ec && fs::is_regular_file(packs / "index.json", ec))
+        return {fileUrl(packs.string()), "the content package"};
+    return {kDefaultServer, "the default"};
+}
+
+std::string windowIconFile(const std::string& resources) {
+#ifdef FLORIMO_APP_ID
+    namespace fs = std::filesystem;
+    // Beside an installed program's share/florimo, the desktop's own icons; in a build, the kit's.
+    const fs::path icon = fs::path("hicolor/128x128/apps") / (std::string(FLORIMO_APP_ID) + ".png");
+    std::vector<fs::path> candidates = {fs::path(resources) / ".." / "icons" / icon};
+#ifdef FLORIMO_DEFAULT_ICONS
+    candidates.push_back(fs::path(FLORIMO_DEFAULT_ICONS) / icon);
+#endif
+    std::error_code ec;
+    for (const fs::path& file : candidates) {
+        if (fs::is_regular_file(file, ec)) return file.lexically_normal().string();
+    }
+#endif
+    return "";
 }
 
 std::string defaultStorageDir() {

@@ -15,9 +15,9 @@ struct Options {
     int height = 720;
     std::string resources;  // packaged resources folder
     std::string storage;    // downloaded content and settings
-    std::string server = "http://127.0.0.1:8765";
-    std::string script;  // timed input; empty: none
-    std::string record;  // records folder; empty: none
+    std::string server;     // --server URL; empty: not given (see contentSource)
+    std::string script;     // timed input; empty: none
+    std::string record;     // records folder; empty: none
     std::optional<uint32_t> seed;
     std::string openSeries;  // --open SERIES INDEX: start on that plant's play screen
     int openIndex = 0;
@@ -41,5 +41,26 @@ std::string defaultStorageDir();
 // What a folder lacks to be a resources folder (the files that mark one, from the folder); empty
 // when it is one.
 std::string missingResourceMark(const std::string& folder);
+
+inline constexpr const char* kDefaultServer = "http://127.0.0.1:8765";
+
+// Where the game fetches its packs from, and why: the --server option; else the `server` entry of
+// the storage folder's settings.xml (the engine's settings store, a school's or a family's own
+// server); else the content package's folder of packs beside the resources (share/florimo/packs/,
+// as a "file://" base fetched by the same getter); else kDefaultServer. A `server` entry that is
+// not a server's base is left out, with `warning` saying so.
+struct ContentSource {
+    std::string base;
+    std::string from;  // "--server", "settings.xml", "the content package", "the default"
+};
+ContentSource contentSource(const Options& options, const std::string& resources,
+                            const std::string& settingsFile, std::string& warning);
+// scheme://host[:port] with an optional final "/", http:// or https://.
+bool isServerBase(const std::string& text);
+// A local folder as a "file://" URL, its characters outside letters, digits and "/-._~" escaped.
+std::string fileUrl(const std::string& absoluteFolder);
+// The window's icon for a program with that resources folder: the installed desktop icon beside
+// it, else the build's; "" when there is none.
+std::string windowIconFile(const std::string& resources);
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "commonClasses/Common/GameLauncher.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
+#include "engine/image.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -55,7 +57,8 @@ std::string missingPacksMessage(const Options& options) {
     std::string message = "florimo: --open " + options.openSeries + " " + std::to_string(options.openIndex) +
                           " needs packs that are not in the storage folder " + options.storage + ":";
     for (const std::string& pack : missing) message += " " + pack;
-    return message + " (the plant menu fetches them from the content server)";
+    return message + " (the plant menu fetches them" +
+           (options.server.empty() ? std::string() : " from the content server " + options.server) + ")";
 }
 
 // SIGINT and SIGTERM end the frame loop; the program then shuts down as after "quit".
@@ -97,7 +100,7 @@ int Program::start() {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    std::unique_ptr<engine::Renderer> renderer = makeRenderer();  // may fall back to headless
+    std::unique_ptr<engine::Renderer> renderer = makeRenderer(resources);  // may fall back to headless
     if (options_.headless && options_.script.empty()) loadBuiltInRoad();
     setUpWorld(resources, std::move(renderer));
     engine::seedRandom(
@@ -192,11 +195,25 @@ bool Program::setUpFolders(std::string& resources, std::string& error) {
     return true;
 }
 
-std::unique_ptr<engine::Renderer> Program::makeRenderer() {
+std::unique_ptr<engine::Renderer> Program::makeRenderer(const std::string& resources) {
     std::unique_ptr<engine::Renderer> renderer;
     if (!options_.headless) {
-        renderer =
-            engine::createWindowRenderer("Florimo", options_.width, options_.height, options_.fullscreen);
+        engine::WindowSpec window;
+        window.title = "Florimo";
+#ifdef FLORIMO_APP_ID
+        window.appId = FLORIMO_APP_ID;
+#endif
+        window.width = options_.width;
+        window.height = options_.height;
+        window.fullscreen = options_.fullscreen;
+        engine::Image icon;
+        const std::string iconFile = windowIconFile(resources);
+        if (!iconFile.empty() && engine::decodePngFile(iconFile, icon)) {
+            window.icon = &icon;
+        } else {
+            engine::log("florimo: no window icon (%s)", iconFile.empty() ? "none found" : iconFile.c_str());
+        }
+        renderer = engine::createWindowRenderer(window);
         if (!renderer) {
             engine::logWarning("florimo: no display, running headless");
             options_.headless = true;
@@ -219,7 +236,12 @@ void Program::setUpWorld(const std::string& resources, std::unique_ptr<engine::R
     // Headless, the run ends as soon as its script says so: nothing is heard, nothing drains.
     world.engine.soundLeftRunningAtEnd = options_.headless;
     world.storage = options_.storage;
-    world.server = options_.server;
+    std::string warning;
+    const ContentSource source =
+        contentSource(options_, resources, options_.storage + "settings.xml", warning);
+    if (!warning.empty()) engine::logWarning("%s", warning.c_str());
+    engine::log("florimo: the packs come from %s (%s)", source.base.c_str(), source.from.c_str());
+    world.server = source.base;
     world.onExit = [this] { exitRequested_ = true; };
     world_ = std::make_unique<World>(std::move(world));
 }
@@ -299,9 +321,21 @@ void Program::windowEvent(engine::InputEvent e) {
         return;
     }
     if (e.type == Type::WindowChanged) director->redrawWhole();
-    // The mouse arrives in window coordinates; the game's pixels are stretched onto the window.
-    if (e.type == Type::MouseDown || e.type == Type::MouseMove || e.type == Type::MouseUp)
+    // The mouse arrives in window coordinates; the game's picture is fitted into the window. A press
+    // on a bar beside the picture is no touch; a finger that slides off the picture stays on its edge.
+    if (e.type == Type::MouseDown || e.type == Type::MouseMove || e.type == Type::MouseUp) {
         e.position = renderer->windowToPixels(e.position);
+        const engine::Size size = renderer->pixelSize();
+        const bool onPicture =
+            e.position.x >= 0 && e.position.y >= 0 && e.position.x < size.width && e.position.y < size.height;
+        if (e.type == Type::MouseDown) pressOnBar_ = !onPicture;
+        if (pressOnBar_) {
+            if (e.type == Type::MouseUp) pressOnBar_ = false;
+            return;
+        }
+        e.position.x = std::clamp(e.position.x, 0.0f, std::max(0.0f, size.width - 1));
+        e.position.y = std::clamp(e.position.y, 0.0f, std::max(0.0f, size.height - 1));
+    }
     input_.handle(e);
 }
 

@@ -45,7 +45,7 @@ class Program final : public ScriptTarget {
     // The resources folder, and the storage folder made absolute and created; false (with the
     // message) when the one does not exist or the other cannot be written.
     bool setUpFolders(std::string& resources, std::string& error);
-    std::unique_ptr<engine::Renderer> makeRenderer();
+    std::unique_ptr<engine::Renderer> makeRenderer(const std::string& resources);
     void setUpWorld(const std::string& resources, std::unique_ptr<engine::Renderer> renderer);
     void runHeadless();
     void runWindow();
@@ -61,7 +61,8 @@ class Program final : public ScriptTarget {
     Recorder recorder_;
     Input input_;
     bool exitRequested_ = false;
-    std::string failure_;  // why the run failed once it was under way (a screenshot not written)
+    bool pressOnBar_ = false;  // the mouse went down beside the picture: no touch until it is up
+    std::string failure_;      // why the run failed once it was under way (a screenshot not written)
 };
 
 // main(): options, then the program. Exit code 0, or 2 for a bad option or script.

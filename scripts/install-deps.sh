@@ -5,8 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libfontconfig1-dev fonts-noto-cjk fonts-dejavu-core
+  libsdl2-dev libx11-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libfontconfig1-dev fontconfig
   libcurl4-openssl-dev libssl-dev libminizip-dev zlib1g-dev libpugixml-dev libpng-dev libspng-dev libdeflate-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   clang libfuzzer-14-dev libclang-rt-14-dev
@@ -15,6 +15,13 @@ packages=(
   openjdk-17-jdk-headless
   desktop-file-utils appstream lintian dpkg-dev fakeroot file
 )
+# The fonts the game draws with: the Debian packages of the font table (its last column).
+here=$(cd "$(dirname "$0")/.." && pwd)
+while IFS='|' read -r name _ _ package; do
+  case "$name" in '#'* | '') continue ;; esac
+  package=${package//[[:space:]]/}
+  [ -n "$package" ] && packages+=("$package")
+done < "$here/engine/src/font_faces.txt"
 # Node.js and npm come with the machine; Debian's npm is only a fallback where they are missing.
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 
@@ -37,7 +44,6 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Stroke order data for the character writing frames (npm, kept under the content kit's own folder).
-here=$(cd "$(dirname "$0")/.." && pwd)
 if [ ! -f "$here/content/node_modules/hanzi-writer-data/package.json" ]; then
   echo "install-deps: fetching hanzi-writer-data"
   (cd "$here/content" && npm install --no-audit --no-fund --silent)

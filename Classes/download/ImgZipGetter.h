@@ -128,8 +128,9 @@ class ImgZipGetter final : public engine::Ref {
     // Main thread. Where the server's index is; the transfer worker reads it once, before its
     // first pack (or on checkIndex), and checks every pack it lists against it before unpacking.
     void setIndexUrl(const std::string& url);
-    // Main thread: reads only the index, when nothing else is to be fetched (kMessageIndex).
-    void checkIndex();
+    // Main thread: reads only the index, when nothing else is to be fetched (kMessageIndex); true
+    // when a read started (the index is unread and no worker runs).
+    bool checkIndex();
     // After kMessageIndex: whether the server has an index, and what it lists.
     bool hasIndex() const;
     PackIndex getIndex() const;

@@ -22,6 +22,11 @@
 #include "engine/sha256.h"
 
 namespace {
+// A pack of a local folder ("file:" URL) rather than of a server.
+bool isLocal(const std::string& url) {
+    return url.starts_with("file:");
+}
+
 // Beside "<zip>.part": the validator of the bytes in it, for resuming.
 constexpr const char* kValidatorSuffix = ".validator";
 
@@ -186,7 +191,8 @@ struct TransferContext {
         const ImgZipGetter::Limits l = currentLimits();
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        // A local folder of packs (the content package) is read through the same road.
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, isLocal(url) ? "file" : "http,https");
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, l.connectSeconds);
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, l.lowSpeedBytesPerSecond);
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, l.lowSpeedSeconds);
@@ -220,7 +226,7 @@ struct TransferContext {
         const CURLcode result = curl_easy_perform(curl);
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        if (result != CURLE_OK || status != 200) {
+        if (result != CURLE_OK || (status != 200 && !isLocal(url))) {
             engine::log("ImgZipGetter: no index at %s (%d, status %ld)", url.c_str(), int(result), status);
             return std::nullopt;
         }
@@ -294,12 +300,12 @@ bool ImgZipGetter::readIndexOnce(TransferContext& context) {
     return true;
 }
 
-void ImgZipGetter::checkIndex() {
+bool ImgZipGetter::checkIndex() {
     {
         std::lock_guard<std::mutex> lock(indexMutex);
-        if (indexState != IndexState::Unread || indexUrl.empty()) return;
+        if (indexState != IndexState::Unread || indexUrl.empty()) return false;
     }
-    if (runningWorkers > 0) return;
+    if (runningWorkers > 0) return false;
     if (transferThread.joinable()) transferThread.join();
     ++runningWorkers;
     transferRunning = true;  // a download started meanwhile cancels it rather than wait for it
@@ -310,6 +316,7 @@ void ImgZipGetter::checkIndex() {
         transferRunning = false;
         --runningWorkers;
     });
+    return true;
 }
 
 // What an earlier, cut transfer of the same pack left: its bytes and the validator the server gave
@@ -377,7 +384,9 @@ std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const 
     const std::string probed = context.validator;
     std::string kept;
     const curl_off_t have = keptPart(part, kept);
-    const bool resume = have > 0 && have < length && !probed.empty() && kept == probed;
+    // A local file is read whole again: there is no range to trust nor a network to spare.
+    const bool local = isLocal(url);
+    const bool resume = !local && have > 0 && have < length && !probed.empty() && kept == probed;
     context.resumedFrom = resume ? have : 0;
     context.written = context.resumedFrom;
     context.validator = resume ? kept : probed;
@@ -414,7 +423,7 @@ std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const 
         complete = true;
     }
     if (!complete) {
-        const bool resumable = closed && !context.refused && context.written > 0 &&
+        const bool resumable = !local && closed && !context.refused && context.written > 0 &&
                                context.written < length && !context.validator.empty() &&
                                engine::FileUtils::writeFileAtomically(validatorFile, context.validator);
         if (!resumable || refusal) std::remove(part.c_str());

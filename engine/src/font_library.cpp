@@ -12,11 +12,12 @@
 namespace engine {
 namespace {
 
-// Hanzi with pinyin tone marks; the bold face for bold names.
-constexpr const char* kCjkFamily = "Noto Sans CJK SC";
-constexpr const char* kCjkRegularFile = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
-constexpr const char* kCjkBoldFile = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
-constexpr int kCjkScIndex = 2;
+// The font table built into the program: engine/src/font_faces.txt.
+constexpr const char* kBuiltInTable =
+#include "font_faces.inc"
+    ;
+constexpr const char* kSystemFontFolder = "/usr/share/fonts/";
+constexpr const char* kEveryName = "*";
 
 // Sizes are kept in thirds of a pixel: the renderer takes whole points, so a font is opened at three times
 // the size in points at a third of the usual 72 dots per inch.
@@ -32,20 +33,23 @@ bool isFontFile(const std::string& name) {
     return endsWith(".ttf") || endsWith(".otf") || endsWith(".ttc") || endsWith(".TTF") || endsWith(".OTF");
 }
 
-bool isIgnorable(char32_t c) {
-    return c < 0x20 || c == 0x7f || c == 0xfeff;
+std::string trimmed(const std::string& s) {
+    const std::size_t first = s.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return "";
+    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
 }
 
 // "Helvetica-Bold" -> "Helvetica:weight=bold"; names fontconfig already understands pass through.
-std::string fontconfigName(const std::string& name, bool& bold) {
+std::string fontconfigName(const std::string& name) {
     std::string family = name, style;
     std::size_t dash = name.rfind('-');
     if (dash != std::string::npos && dash > 0) {
         family = name.substr(0, dash);
         style = name.substr(dash + 1);
     }
-    bold = style.find("Bold") != std::string::npos || name.find("Bold") != std::string::npos;
-    bool italic = style.find("Italic") != std::string::npos || style.find("Oblique") != std::string::npos;
+    const bool bold = style.find("Bold") != std::string::npos || name.find("Bold") != std::string::npos;
+    const bool italic =
+        style.find("Italic") != std::string::npos || style.find("Oblique") != std::string::npos;
     std::string pattern;
     for (char c : family) {  // escape fontconfig's separators
         if (c == '-' || c == ':' || c == ',' || c == '\\') pattern += '\\';
@@ -64,22 +68,49 @@ FcPattern* configuredPattern(const std::string& pattern) {
     return p;
 }
 
-bool faceOf(FcPattern* font, FontFace& face, FcCharSet** charset) {
+bool faceOf(FcPattern* font, FontFace& face) {
     FcChar8* file = nullptr;
     if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file) return false;
     int index = 0;
     FcPatternGetInteger(font, FC_INDEX, 0, &index);
     face.file = reinterpret_cast<const char*>(file);
     face.index = index;
-    if (charset) {
-        FcCharSet* cs = nullptr;
-        *charset =
-            FcPatternGetCharSet(font, FC_CHARSET, 0, &cs) == FcResultMatch ? FcCharSetCopy(cs) : nullptr;
-    }
     return true;
 }
 
 }  // namespace
+
+std::vector<FontTableRow> parseFontTable(const std::string& text) {
+    std::vector<FontTableRow> rows;
+    std::size_t start = 0;
+    int number = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = trimmed(text.substr(start, end - start));
+        start = end + 1;
+        ++number;
+        if (line.empty() || line.front() == '#') continue;
+        std::vector<std::string> cells;
+        for (std::size_t from = 0;;) {
+            const std::size_t bar = line.find('|', from);
+            cells.push_back(
+                trimmed(line.substr(from, bar == std::string::npos ? std::string::npos : bar - from)));
+            if (bar == std::string::npos) break;
+            from = bar + 1;
+        }
+        FontTableRow row;
+        char* rest = nullptr;
+        const long index = cells.size() == 4 ? std::strtol(cells[2].c_str(), &rest, 10) : -1;
+        if (cells.size() != 4 || cells[0].empty() || cells[1].empty() || cells[2].empty() || *rest != '\0' ||
+            index < 0 || index > 255) {
+            log("Label: font table line %d is not NAME | FILE | FACE | PACKAGE: %s", number, line.c_str());
+            continue;
+        }
+        rows.push_back({cells[0], cells[1], int(index), cells[3]});
+    }
+    return rows;
+}
 
 FontLibrary& FontLibrary::shared() {
     // Never destroyed: fonts may be in use by labels until the very end of the program.
@@ -88,97 +119,126 @@ FontLibrary& FontLibrary::shared() {
 }
 
 FontLibrary::FontLibrary() : renderer_(createSdlFontRenderer()) {
+    configureDefault();
     if (!renderer_->start()) {
         log("Label: cannot start the font renderer: %s", renderer_->lastError().c_str());
         return;
     }
-    if (!FcInit()) log("Label: fontconfig did not start; only the built-in CJK font path is tried");
     ready_ = true;
 }
 
-FontLibrary::Family& FontLibrary::family(const std::string& fontName) {
-    auto found = families_.find(fontName);
-    if (found != families_.end()) return found->second;
-    Family& fam = families_[fontName];
-    bool bold = false;
-    fam.pattern = fontconfigName(fontName, bold);
+void FontLibrary::configure(const std::string& folder, const std::string& table) {
+    folder_ = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    table_ = parseFontTable(table);
+    faces_.clear();
+    missingLogged_.clear();
+}
 
-    FcResult result;
-    if (FcPattern* p = configuredPattern(fam.pattern)) {
-        if (FcPattern* match = FcFontMatch(nullptr, p, &result)) {
-            Candidate c;
-            if (faceOf(match, c.face, &c.charset)) fam.preferred.push_back(c);
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(p);
+void FontLibrary::configureDefault() {
+#ifdef FLORIMO_FONT_FOLDER
+    configure(FLORIMO_FONT_FOLDER, kBuiltInTable);
+#else
+    configure(kSystemFontFolder, kBuiltInTable);
+#endif
+}
+
+bool FontLibrary::fontconfigReady() {
+    if (fontconfig_ == 0) {
+        fontconfig_ = FcInit() ? 1 : -1;
+        if (fontconfig_ < 0) log("Label: fontconfig did not start; no system font can stand in");
     }
-    Candidate cjk;
-    std::string cjkPattern = std::string(kCjkFamily) + (bold ? ":weight=bold" : "");
-    if (FcPattern* p = configuredPattern(cjkPattern)) {
-        if (FcPattern* match = FcFontMatch(nullptr, p, &result)) {
-            FcChar8* family = nullptr;
-            if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-                std::string(reinterpret_cast<const char*>(family)) == kCjkFamily) {
-                faceOf(match, cjk.face, &cjk.charset);
+    return fontconfig_ > 0;
+}
+
+std::vector<FontFace> FontLibrary::tableFaces(const std::string& name) {
+    std::vector<FontFace> found;
+    for (const FontTableRow& row : table_) {
+        if (row.name != name) continue;
+        const std::string path = row.file.front() == '/' ? row.file : folder_ + row.file;
+        if (!FileUtils::shared()->isFileReadable(path)) {
+            if (!missingLogged_[path]) {
+                missingLogged_[path] = true;
+                log("Label: no font file %s (from the package %s); its characters come from other fonts",
+                    path.c_str(), row.package.c_str());
             }
-            FcPatternDestroy(match);
+            continue;
         }
-        FcPatternDestroy(p);
+        const FontFace face{path, row.index};
+        if (std::find(found.begin(), found.end(), face) == found.end()) found.push_back(face);
     }
-    if (cjk.face.file.empty()) {
-        cjk.face = {bold ? kCjkBoldFile : kCjkRegularFile, kCjkScIndex};
-    }
-    fam.preferred.push_back(cjk);
-    return fam;
+    return found;
 }
 
-bool FontLibrary::covers(const FcCharSet* charset, const std::u32string& text) {
-    if (!charset) return true;
-    for (char32_t c : text) {
-        if (!isIgnorable(c) && !FcCharSetHasChar(charset, FcChar32(c))) return false;
-    }
-    return true;
-}
-
-FontFace FontLibrary::resolve(const std::string& fontName, const std::u32string& text) {
-    if (isFontFile(fontName)) {
-        std::string path = FileUtils::shared()->fullPathForFilename(fontName);
-        if (FileUtils::shared()->isFileReadable(path)) return {path, 0};
-        log("Label: no font file %s", path.c_str());
-        return {};
-    }
-    Family& fam = family(fontName);
-    for (const Candidate& c : fam.preferred) {
-        if (covers(c.charset, text)) return c.face;
-    }
-    if (!fam.sorted) {
-        if (FcPattern* p = configuredPattern(fam.pattern)) {
-            FcResult result;
-            fam.sorted = FcFontSort(nullptr, p, FcFalse, nullptr, &result);
+// The system's match for the name and the CJK face fontconfig knows, as a machine without the table's
+// files offers them.
+std::vector<FontFace> FontLibrary::fontconfigFaces(const std::string& fontName) {
+    std::vector<FontFace> found;
+    if (!fontconfigReady()) return found;
+    const std::string bold =
+        fontconfigName(fontName).find(":weight=bold") != std::string::npos ? ":weight=bold" : "";
+    for (const std::string& pattern : {fontconfigName(fontName), "Noto Sans CJK SC" + bold}) {
+        FcResult result;
+        if (FcPattern* p = configuredPattern(pattern)) {
+            if (FcPattern* match = FcFontMatch(nullptr, p, &result)) {
+                FontFace face;
+                if (faceOf(match, face) && std::find(found.begin(), found.end(), face) == found.end())
+                    found.push_back(face);
+                FcPatternDestroy(match);
+            }
             FcPatternDestroy(p);
         }
     }
-    // The closest font with every character; failing that, the one that has the most of them.
-    FontFace best;
-    std::size_t bestCount = 0;
-    for (int i = 0; fam.sorted && i < fam.sorted->nfont; ++i) {
-        FcPattern* font = fam.sorted->fonts[i];
-        FcCharSet* charset = nullptr;
-        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch) continue;
-        std::size_t count = 0;
-        for (char32_t c : text) count += !isIgnorable(c) && FcCharSetHasChar(charset, FcChar32(c));
-        FontFace face;
-        if (!faceOf(font, face, nullptr)) continue;
-        if (covers(charset, text)) return face;
-        if (count > bestCount || best.file.empty()) {
-            best = face;
-            bestCount = count;
+    return found;
+}
+
+const std::vector<FontFace>& FontLibrary::faces(const std::string& fontName) {
+    auto known = faces_.find(fontName);
+    if (known != faces_.end()) return known->second;
+    std::vector<FontFace> found;
+    if (isFontFile(fontName)) {
+        const std::string path = FileUtils::shared()->fullPathForFilename(fontName);
+        if (!FileUtils::shared()->isFileReadable(path)) {
+            log("Label: no font file %s", path.c_str());
+            return faces_[fontName];  // nothing: the label stays empty
+        }
+        found.push_back({path, 0});
+    } else {
+        found = tableFaces(fontName);
+        if (std::none_of(table_.begin(), table_.end(),
+                         [&](const FontTableRow& row) { return row.name == fontName; }))
+            log("Label: the font %s is not in the font table; drawing it with the table's faces for every "
+                "name",
+                fontName.c_str());
+    }
+    for (const FontFace& face : tableFaces(kEveryName)) {
+        if (std::find(found.begin(), found.end(), face) == found.end()) found.push_back(face);
+    }
+    if (found.empty()) {
+        found = fontconfigFaces(fontName);
+        log("Label: none of the font table's files is there for %s; drawing it with the system's %s",
+            fontName.c_str(), found.empty() ? "(nothing)" : found.front().file.c_str());
+    }
+    return faces_[fontName] = std::move(found);
+}
+
+FontFace FontLibrary::systemFaceFor(const std::string& fontName, char32_t c) {
+    if (!fontconfigReady()) return {};
+    const std::string pattern = fontconfigName(fontName);
+    FcFontSet*& sorted = sorted_[pattern];
+    if (!sorted) {
+        if (FcPattern* p = configuredPattern(pattern)) {
+            FcResult result;
+            sorted = FcFontSort(nullptr, p, FcFalse, nullptr, &result);
+            FcPatternDestroy(p);
         }
     }
-    if (best.file.empty() && !fam.preferred.empty()) best = fam.preferred.front().face;
-    log("Label: no font has every character of \"%s\"; using %s", encodeUtf8(text).c_str(),
-        best.file.c_str());
-    return best;
+    for (int i = 0; sorted && i < sorted->nfont; ++i) {
+        FcCharSet* charset = nullptr;
+        if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &charset) != FcResultMatch) continue;
+        FontFace face;
+        if (FcCharSetHasChar(charset, FcChar32(c)) && faceOf(sorted->fonts[i], face)) return face;
+    }
+    return {};
 }
 
 SizedFont* FontLibrary::open(const FontFace& face, float pixelSize) {

@@ -1,4 +1,5 @@
-// Named system fonts: fontconfig finds a file that covers the text, the font renderer opens it.
+// Named fonts: each name the game draws with maps to font files of its own (font_faces.txt), so a
+// text looks the same on every machine; fontconfig is asked only for what those files cannot draw.
 #pragma once
 
 #include <map>
@@ -9,8 +10,6 @@
 
 #include "font_renderer.h"
 
-struct _FcCharSet;
-typedef struct _FcCharSet FcCharSet;
 struct _FcFontSet;
 typedef struct _FcFontSet FcFontSet;
 
@@ -20,7 +19,19 @@ struct FontFace {
     std::string file;  // empty: no font at all
     int index = 0;     // face within a collection (.ttc)
     bool operator<(const FontFace& o) const { return std::tie(file, index) < std::tie(o.file, o.index); }
+    bool operator==(const FontFace& o) const = default;
 };
+
+// One row of the font table: `name` is drawn with `file` (under the font folder), face `index`,
+// which the Debian package `package` installs.
+struct FontTableRow {
+    std::string name, file;
+    int index = 0;
+    std::string package;
+};
+
+// The rows of a font table's text; a malformed line is logged and skipped.
+std::vector<FontTableRow> parseFontTable(const std::string& text);
 
 class FontLibrary final {
   public:
@@ -28,10 +39,19 @@ class FontLibrary final {
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // The face to draw `text` in for the font name ("Arial", "Helvetica-Bold", or a font file of the
-    // resources): the system's match when it has every character, else the CJK font, else the
-    // closest font that has them all.
-    FontFace resolve(const std::string& fontName, const std::u32string& text);
+    // Faces come from `table` (font_faces.txt's form) under `folder`; what was resolved before is
+    // forgotten. The built-in table under /usr/share/fonts/ until then.
+    void configure(const std::string& folder, const std::string& table);
+    void configureDefault();
+
+    // The faces that draw `fontName`, its own first: a font file of the resources ("fonts/x.ttf")
+    // or the name's rows of the table, then the table's rows for every name ("*"); rows whose file
+    // is missing are left out (logged once). A name with no usable row gets fontconfig's match.
+    const std::vector<FontFace>& faces(const std::string& fontName);
+    // A face for a character none of `faces(fontName)` has: the closest system font with it
+    // (through fontconfig); empty when there is none.
+    FontFace systemFaceFor(const std::string& fontName, char32_t c);
+
     // Opened once per face and size (pixels, a third of a pixel apart); null (logged) on failure.
     SizedFont* open(const FontFace& face, float pixelSize);
     const FontRenderer& renderer() const { return *renderer_; }
@@ -39,21 +59,18 @@ class FontLibrary final {
 
   private:
     FontLibrary();
-    struct Candidate {
-        FontFace face;
-        FcCharSet* charset = nullptr;  // owned; null: coverage unknown
-    };
-    struct Family {
-        std::vector<Candidate> preferred;  // the match, then the CJK font
-        FcFontSet* sorted = nullptr;       // every font, closest first (made when first needed)
-        std::string pattern;               // fontconfig form of the name
-    };
-    Family& family(const std::string& fontName);
-    static bool covers(const FcCharSet* charset, const std::u32string& text);
+    std::vector<FontFace> tableFaces(const std::string& name);
+    std::vector<FontFace> fontconfigFaces(const std::string& fontName);
+    bool fontconfigReady();
 
     std::unique_ptr<FontRenderer> renderer_;
     bool ready_ = false;
-    std::map<std::string, Family> families_;
+    int fontconfig_ = 0;  // 0 not tried, 1 started, -1 failed
+    std::string folder_;
+    std::vector<FontTableRow> table_;
+    std::map<std::string, bool> missingLogged_;
+    std::map<std::string, std::vector<FontFace>> faces_;
+    std::map<std::string, FcFontSet*> sorted_;  // every system font, closest to the name first
     std::map<std::tuple<std::string, int, int>, std::unique_ptr<SizedFont>> fonts_;
 };
 

@@ -21,7 +21,9 @@ class SizedFont {
   public:
     virtual ~SizedFont() = default;
     virtual int height() const = 0;
+    virtual int ascent() const = 0;                          // from the top of a drawn line to its baseline
     virtual int lineSkip() const = 0;                        // from one baseline to the next
+    virtual bool provides(char32_t c) const = 0;             // the face has a glyph of its own for c
     virtual int measure(const std::string& utf8) const = 0;  // width in pixels; 0 when it cannot
     virtual bool draw(const std::string& utf8, TextCoverage& out) const = 0;  // false: see lastError
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "engine/log.h"
@@ -44,15 +45,122 @@ std::u32string trimRight(std::u32string s) {
     return s;
 }
 
-int measure(const SizedFont* font, const std::u32string& text) {
+// Characters that take the face of the one before them when it has them: blanks and combining marks
+// do not break a run of another face.
+bool followsItsNeighbour(char32_t c) {
+    return isSpace(c) || (c >= 0x300 && c <= 0x36f) || c < 0x20 || c == 0x7f || c == 0xfeff;
+}
+
+// The faces of a font name at one size, and which of them draws each character: the first that has
+// it, else a system font that has it, else the first face (its "missing" glyph). A face is opened
+// at the label's size only when it draws something; what it covers is asked of it at one size.
+class Faces {
+  public:
+    Faces(const std::string& fontName, float pixelSize)
+        : name_(fontName), size_(pixelSize), faces_(FontLibrary::shared().faces(fontName)) {
+        sized_.assign(faces_.size(), nullptr);
+        tried_.assign(faces_.size(), false);
+    }
+    // No face opens at this size.
+    bool empty() { return fallback() == faces_.size(); }
+    const SizedFont* font(std::size_t i) { return sized(i); }
+    const std::string& file(std::size_t i) const { return faces_[i].file; }
+
+    std::size_t faceOf(char32_t c) {
+        auto known = chosen_.find(c);
+        if (known != chosen_.end()) return known->second;
+        std::size_t face = faces_.size();
+        for (std::size_t i = 0; i < faces_.size() && face == faces_.size(); ++i) {
+            if (covers(i, c) && sized(i)) face = i;
+        }
+        if (face == faces_.size() && !followsItsNeighbour(c)) face = systemFace(c);
+        if (face == faces_.size()) face = fallback();
+        return chosen_[c] = face;
+    }
+
+    // Runs of one face: (face, start, length).
+    struct Run {
+        std::size_t face, start, length;
+    };
+    std::vector<Run> runs(const std::u32string& text) {
+        std::vector<Run> out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const bool follows =
+                followsItsNeighbour(text[i]) && !out.empty() && covers(out.back().face, text[i]);
+            const std::size_t face = follows ? out.back().face : faceOf(text[i]);
+            if (!out.empty() && out.back().face == face) {
+                ++out.back().length;
+            } else {
+                out.push_back({face, i, 1});
+            }
+        }
+        return out;
+    }
+
+    int measure(const std::u32string& text) {
+        int width = 0;
+        for (const Run& run : runs(text))
+            width += sized(run.face)->measure(encodeUtf8(text.substr(run.start, run.length)));
+        return width;
+    }
+
+  private:
+    // The size at which a face is asked what it covers (the answer is the same at every size).
+    static constexpr float kCoverageSize = 12;
+
+    bool covers(std::size_t i, char32_t c) {
+        const SizedFont* probe = FontLibrary::shared().open(faces_[i], kCoverageSize);
+        return probe && probe->provides(c);
+    }
+    SizedFont* sized(std::size_t i) {
+        if (!tried_[i]) {
+            tried_[i] = true;
+            sized_[i] = FontLibrary::shared().open(faces_[i], size_);
+        }
+        return sized_[i];
+    }
+    // The first face that opens; faces_.size() when none does.
+    std::size_t fallback() {
+        for (std::size_t i = 0; i < faces_.size(); ++i) {
+            if (sized(i)) return i;
+        }
+        return faces_.size();
+    }
+    std::size_t systemFace(char32_t c) {
+        FontLibrary& fonts = FontLibrary::shared();
+        const FontFace face = fonts.systemFaceFor(name_, c);
+        SizedFont* font = face.file.empty() ? nullptr : fonts.open(face, size_);
+        if (!font) {
+            log("Label: no font has U+%04X for %s", unsigned(c), name_.c_str());
+            return faces_.size();
+        }
+        log("Label: U+%04X for %s comes from the system's %s", unsigned(c), name_.c_str(), face.file.c_str());
+        for (std::size_t i = 0; i < faces_.size(); ++i) {
+            if (faces_[i] == face) return i;
+        }
+        faces_.push_back(face);
+        sized_.push_back(font);
+        tried_.push_back(true);
+        return faces_.size() - 1;
+    }
+
+    std::string name_;
+    float size_;
+    std::vector<FontFace> faces_;
+    std::vector<SizedFont*> sized_;
+    std::vector<bool> tried_;
+    std::map<char32_t, std::size_t> chosen_;
+};
+
+int measure(Faces& faces, const std::u32string& text) {
     if (text.empty()) return 0;
-    return font->measure(encodeUtf8(text));
+    return faces.measure(text);
 }
 
 // Greedy wrapping of one paragraph at `maxWidth` pixels (<= 0: no wrapping).
-void wrapParagraph(const SizedFont* font, const std::u32string& text, float maxWidth,
+void wrapParagraph(Faces& faces, const std::u32string& text, float maxWidth,
                    std::vector<std::u32string>& lines) {
-    if (maxWidth <= 0 || text.empty() || measure(font, trimRight(text)) <= maxWidth) {
+    if (maxWidth <= 0 || text.empty() || measure(faces, trimRight(text)) <= maxWidth) {
         lines.push_back(trimRight(text));
         return;
     }
@@ -61,13 +169,13 @@ void wrapParagraph(const SizedFont* font, const std::u32string& text, float maxW
         std::size_t best = 0;
         for (std::size_t p = start + 1; p <= n; ++p) {
             if (p < n && !canBreakBetween(text[p - 1], text[p])) continue;
-            if (measure(font, trimRight(text.substr(start, p - start))) > maxWidth) break;
+            if (measure(faces, trimRight(text.substr(start, p - start))) > maxWidth) break;
             best = p;
         }
         if (best == 0) {
             // A word wider than the line is cut between characters.
             best = start + 1;
-            while (best < n && measure(font, text.substr(start, best + 1 - start)) <= maxWidth) ++best;
+            while (best < n && measure(faces, text.substr(start, best + 1 - start)) <= maxWidth) ++best;
         }
         lines.push_back(trimRight(text.substr(start, best - start)));
         start = best;
@@ -75,31 +183,23 @@ void wrapParagraph(const SizedFont* font, const std::u32string& text, float maxW
     }
 }
 
-std::vector<std::u32string> layoutLines(const SizedFont* font, const std::u32string& text, float maxWidth) {
+std::vector<std::u32string> layoutLines(Faces& faces, const std::u32string& text, float maxWidth) {
     std::vector<std::u32string> lines;
     std::u32string paragraph;
     for (char32_t c : text) {
         if (c == U'\n') {
-            wrapParagraph(font, paragraph, maxWidth, lines);
+            wrapParagraph(faces, paragraph, maxWidth, lines);
             paragraph.clear();
         } else if (c != U'\r') {
             paragraph += c;
         }
     }
-    wrapParagraph(font, paragraph, maxWidth, lines);
+    wrapParagraph(faces, paragraph, maxWidth, lines);
     return lines;
 }
 
 // Draws white text with its alpha over `image` at (x, y), pixels from the top left.
-void blitLine(const SizedFont* font, const std::u32string& line, int x, int y, Image& image) {
-    if (line.empty()) return;
-    const std::string utf8 = encodeUtf8(line);
-    TextCoverage coverage;
-    if (!font->draw(utf8, coverage)) {
-        log("Label: cannot draw \"%s\": %s", utf8.c_str(),
-            FontLibrary::shared().renderer().lastError().c_str());
-        return;
-    }
+void blitCoverage(const TextCoverage& coverage, int x, int y, Image& image) {
     for (int row = 0; row < coverage.height; ++row) {
         int ty = y + row;
         if (ty < 0 || ty >= image.height) continue;
@@ -116,7 +216,31 @@ void blitLine(const SizedFont* font, const std::u32string& line, int x, int y, I
     }
 }
 
+// A line's runs side by side, each face's baseline on the line's (`ascent` below its top).
+void blitLine(Faces& faces, const std::u32string& line, int x, int y, int ascent, Image& image) {
+    for (const Faces::Run& run : faces.runs(line)) {
+        const SizedFont* font = faces.font(run.face);
+        const std::string utf8 = encodeUtf8(line.substr(run.start, run.length));
+        TextCoverage coverage;
+        if (!font->draw(utf8, coverage)) {
+            log("Label: cannot draw \"%s\": %s", utf8.c_str(),
+                FontLibrary::shared().renderer().lastError().c_str());
+        } else {
+            blitCoverage(coverage, x, y + ascent - font->ascent(), image);
+        }
+        x += font->measure(utf8);
+    }
+}
+
 }  // namespace
+
+void setFontTable(const std::string& folder, const std::string& table) {
+    FontLibrary::shared().configure(folder, table);
+}
+
+void useBuiltInFontTable() {
+    FontLibrary::shared().configureDefault();
+}
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize) {
     return create(text, fontName, fontSize, Size{}, TextHAlignment::Left, TextVAlignment::Top);
@@ -139,7 +263,7 @@ bool Label::initWithText(const std::string& text, const std::string& fontName, f
     hAlign_ = hAlign;
     vAlign_ = vAlign;
     render();
-    return !fontFile_.empty() || text_.empty();
+    return !fontFiles_.empty() || text_.empty();
 }
 
 void Label::setString(const std::string& text) {
@@ -162,25 +286,40 @@ void Label::setDimensions(const Size& d) {
 
 void Label::render() {
     std::u32string text = decodeUtf8(text_);
-    FontLibrary& fonts = FontLibrary::shared();
-    FontFace face = fonts.resolve(fontName_, text);
-    const SizedFont* font = fontSize_ > 0 ? fonts.open(face, fontSize_) : nullptr;
-    if (!font) {
+    Faces faces(fontName_, fontSize_);
+    fontFiles_.clear();
+    if (fontSize_ <= 0 || faces.empty()) {
         log("Label: no font for \"%s\" (%s, size %.2f); the label stays empty", text_.c_str(),
             fontName_.c_str(), double(fontSize_));
-        fontFile_.clear();
         setSpriteFrame(nullptr);
         setContentSize(Size{});
         return;
     }
-    fontFile_ = face.file;
 
-    std::vector<std::u32string> lines = layoutLines(font, text, dimensions_.width);
-    int lineSkip = std::max(font->lineSkip(), font->height());
+    std::vector<std::u32string> lines = layoutLines(faces, text, dimensions_.width);
+    // The line holds every face it draws with: the tallest ascent above the baseline, the deepest
+    // descent below it. One face alone keeps its own line.
+    std::vector<std::size_t> used;
+    for (const auto& line : lines) {
+        for (const Faces::Run& run : faces.runs(line)) {
+            if (std::find(used.begin(), used.end(), run.face) == used.end()) used.push_back(run.face);
+        }
+    }
+    if (used.empty()) used.push_back(0);
+    std::sort(used.begin(), used.end());
+    int ascent = 0, descent = 0, lineSkip = 0;
+    for (std::size_t face : used) {
+        const SizedFont* font = faces.font(face);
+        ascent = std::max(ascent, font->ascent());
+        descent = std::max(descent, font->height() - font->ascent());
+        lineSkip = std::max({lineSkip, font->lineSkip(), font->height()});
+        fontFiles_.push_back(faces.file(face));
+    }
+    if (used.size() > 1) lineSkip = std::max(lineSkip, ascent + descent);
     std::vector<int> widths;
     int textWidth = 0;
     for (const auto& line : lines) {
-        widths.push_back(measure(font, line));
+        widths.push_back(measure(faces, line));
         textWidth = std::max(textWidth, widths.back());
     }
     bool blank = std::all_of(lines.begin(), lines.end(), [](const std::u32string& l) { return l.empty(); });
@@ -207,7 +346,8 @@ void Label::render() {
         float x = 0;
         if (hAlign_ == TextHAlignment::Center) x = (box.width - float(widths[i])) / 2;
         if (hAlign_ == TextHAlignment::Right) x = box.width - float(widths[i]);
-        blitLine(font, lines[i], int(std::lround(x)), int(std::lround(top)) + int(i) * lineSkip, image);
+        blitLine(faces, lines[i], int(std::lround(x)), int(std::lround(top)) + int(i) * lineSkip, ascent,
+                 image);
     }
     setTexture(Texture2D::create(std::move(image)));
     setContentSize(box);

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,14 +26,14 @@ namespace {
 // An X server of our own for the length of one test.
 class VirtualDisplay {
   public:
-    bool start() {
+    bool start(const std::string& screen = "1280x800x24") {
         if (!fs::exists("/usr/bin/Xvfb")) return false;
         for (int n = 90 + getpid() % 50; n < 400; ++n) {
             if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
             const std::string display = ":" + std::to_string(n);
             pid_ = fork();
             if (pid_ == 0) {
-                execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x800x24", "-nolisten",
+                execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
                       "tcp", static_cast<char*>(nullptr));
                 _exit(127);
             }
@@ -146,7 +148,11 @@ class XDriver {
             load(x11_, translate_, "XTranslateCoordinates") && load(x11_, keycode_, "XKeysymToKeycode") &&
             load(x11_, sync_, "XSync") && load(x11_, close_, "XCloseDisplay") &&
             load(xtst_, motion_, "XTestFakeMotionEvent") && load(xtst_, button_, "XTestFakeButtonEvent") &&
-            load(xtst_, key_, "XTestFakeKeyEvent");
+            load(xtst_, key_, "XTestFakeKeyEvent") && load(x11_, moveResize_, "XMoveResizeWindow") &&
+            load(x11_, attributes_, "XGetWindowAttributes") && load(x11_, classHint_, "XGetClassHint") &&
+            load(x11_, internAtom_, "XInternAtom") && load(x11_, property_, "XGetWindowProperty") &&
+            load(x11_, getImage_, "XGetImage") && load(x11_, getPixel_, "XGetPixel") &&
+            load(x11_, destroyImage_, "XDestroyImage");
         if (!loaded) return false;
         display_ = openDisplay_(display.c_str());
         return display_ != nullptr;
@@ -192,7 +198,57 @@ class XDriver {
         sync_(display_, False);
     }
 
+    void moveResize(unsigned long window, int x, int y, int width, int height) {
+        moveResize_(display_, window, x, y, unsigned(width), unsigned(height));
+        sync_(display_, False);
+    }
+    // Where the window is on the screen and how large: x, y, width, height.
+    std::vector<int> geometry(unsigned long window) {
+        Attributes a{};
+        if (!attributes_(display_, window, &a)) return {};
+        return {a.x, a.y, a.width, a.height};
+    }
+    // WM_CLASS: the instance name and the class.
+    std::vector<std::string> windowClass(unsigned long window) {
+        ClassHint hint{};
+        if (!classHint_(display_, window, &hint)) return {};
+        std::vector<std::string> names = {hint.name ? hint.name : "", hint.className ? hint.className : ""};
+        if (hint.name) free_(hint.name);
+        if (hint.className) free_(hint.className);
+        return names;
+    }
+    // The width and height of the first icon in _NET_WM_ICON; empty without one.
+    std::vector<long> iconSize(unsigned long window) {
+        const unsigned long atom = internAtom_(display_, "_NET_WM_ICON", True);
+        if (atom == 0) return {};
+        unsigned long type = 0, count = 0, after = 0;
+        int format = 0;
+        unsigned char* data = nullptr;
+        std::vector<long> size;
+        if (property_(display_, window, atom, 0, 2, False, 0, &type, &format, &count, &after, &data) == 0 &&
+            data && format == 32 && count == 2)
+            size = {reinterpret_cast<long*>(data)[0], reinterpret_cast<long*>(data)[1]};
+        if (data) free_(data);
+        return size;
+    }
+    // The colour shown at (x, y) of the window, 0xRRGGBB; -1 when it cannot be read.
+    long pixel(unsigned long window, int x, int y) {
+        void* image = getImage_(display_, window, x, y, 1, 1, ~0ul, 2 /* ZPixmap */);
+        if (!image) return -1;
+        const long value = long(getPixel_(image, 0, 0) & 0xffffff);
+        destroyImage_(image);
+        return value;
+    }
+
   private:
+    struct Attributes {
+        int x, y, width, height;
+        unsigned char rest[256];  // the rest of XWindowAttributes, unread
+    };
+    struct ClassHint {
+        char* name;
+        char* className;
+    };
     template <typename F>
     static bool load(void* library, F*& function, const char* name) {
         function = reinterpret_cast<F*>(dlsym(library, name));
@@ -215,6 +271,15 @@ class XDriver {
     int (*motion_)(Display*, int, int, int, unsigned long) = nullptr;
     int (*button_)(Display*, unsigned, Bool, unsigned long) = nullptr;
     int (*key_)(Display*, unsigned, Bool, unsigned long) = nullptr;
+    int (*moveResize_)(Display*, Window, int, int, unsigned, unsigned) = nullptr;
+    int (*attributes_)(Display*, Window, Attributes*) = nullptr;
+    int (*classHint_)(Display*, Window, ClassHint*) = nullptr;
+    unsigned long (*internAtom_)(Display*, const char*, Bool) = nullptr;
+    int (*property_)(Display*, Window, unsigned long, long, long, Bool, unsigned long, unsigned long*, int*,
+                     unsigned long*, unsigned long*, unsigned char**) = nullptr;
+    void* (*getImage_)(Display*, Window, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
+    unsigned long (*getPixel_)(void*, int, int) = nullptr;
+    int (*destroyImage_)(void*) = nullptr;
 };
 
 // Waits up to `seconds` for `text` in the program's log; true when it came.
@@ -226,46 +291,148 @@ bool logSays(const std::string& log, const std::string& text, int seconds) {
     return false;
 }
 
-// A window resized by hand shows the game stretched onto it and a click lands where it is seen;
-// F11 switches full screen.
-TEST(ProgramWindow, AResizedWindowTakesClicksWhereTheyAreSeenAndF11SwitchesFullScreen) {
+// The game started in a window of its own on a display without a window manager, past the
+// first-start box (played once headless), its log in `dir`rec/log.txt.
+pid_t startInWindow(const std::string& dir, const VirtualDisplay& display) {
+    const std::string resources = std::string(FLORIMO_CONTENT_DIR) + "/packaged";
+    writeFile(dir + "first.txt", "wait 2.5\ntap 640 360\nwait 1\nquit\n");
+    if (runProcess({FLORIMO_PROGRAM, "--headless", "--resources", resources, "--storage", dir + "storage",
+                    "--script", dir + "first.txt"})
+            .exitCode != 0)
+        return -1;
+    writeFile(dir + "wait.txt", "wait 120\nquit\n");
+    ScopedEnvironment env{
+        {"DISPLAY", display.name().c_str()}, {"SDL_VIDEODRIVER", "x11"}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+    return startProcess({FLORIMO_PROGRAM, "--size", "640x360", "--resources", resources, "--storage",
+                         dir + "storage", "--script", dir + "wait.txt", "--record", dir + "rec"});
+}
+
+bool isBar(long colour) {
+    return colour == 0;
+}
+
+// A window of another shape shows the whole picture with its shape kept, bars beside it, and a
+// click lands where it is seen; a click on a bar touches nothing.
+TEST(ProgramWindow, AResizedWindowKeepsThePicturesShapeAndTakesClicksWhereTheyAreSeen) {
     VirtualDisplay display;
-    if (!display.start()) GTEST_SKIP() << "Xvfb is not available";
+    ASSERT_TRUE(display.start("1920x1080x24")) << "Xvfb (scripts/install-deps.sh)";
     XDriver x;
-    if (!x.open(display.name())) GTEST_SKIP() << "libX11 or libXtst is not available";
+    ASSERT_TRUE(x.open(display.name())) << "libX11 and libXtst";
     const florimo_test::TempDir folder("florimo-resize");
     const std::string& dir = folder.path();
-    const std::string resources = std::string(FLORIMO_CONTENT_DIR) + "/packaged";
-    // A first run headless, so that no first-start box covers the home screen.
-    writeFile(dir + "first.txt", "wait 2.5\ntap 640 360\nwait 1\nquit\n");
-    ASSERT_EQ(runProcess({FLORIMO_PROGRAM, "--headless", "--resources", resources, "--storage",
-                          dir + "storage", "--script", dir + "first.txt"})
-                  .exitCode,
-              0);
-
-    writeFile(dir + "wait.txt", "wait 120\nquit\n");
-    pid_t child = -1;
-    {
-        ScopedEnvironment env{{"DISPLAY", display.name().c_str()},
-                              {"SDL_VIDEODRIVER", "x11"},
-                              {"ASAN_OPTIONS", "detect_leaks=0"}};
-        child = startProcess({FLORIMO_PROGRAM, "--size", "640x360", "--resources", resources, "--storage",
-                              dir + "storage", "--script", dir + "wait.txt", "--record", dir + "rec"});
-    }
+    const pid_t child = startInWindow(dir, display);
     ASSERT_GT(child, 0);
     const std::string log = dir + "rec/log.txt";
     EXPECT_TRUE(logSays(log, "scene started: HomeLayer", 30));
     const unsigned long window = x.find("Florimo");
     ASSERT_NE(window, 0u);
-    x.resize(window, 1100, 500);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    // The fruits at (370, 385) of the design: (185, 167.5) of the 640 x 360 picture, stretched.
-    x.click(window, 185 * 1100 / 640, int(167.5 * 500 / 360));
+    // 1600 x 700: the 640 x 360 picture at 700 / 360 of its size, 1244 x 700, 178 from the left.
+    x.moveResize(window, 0, 0, 1600, 700);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_TRUE(isBar(x.pixel(window, 60, 350)));
+    EXPECT_TRUE(isBar(x.pixel(window, 1540, 350)));
+    EXPECT_FALSE(isBar(x.pixel(window, 200, 350)));
+    EXPECT_FALSE(isBar(x.pixel(window, 1400, 350)));
+    const double scale = 700.0 / 360, left = (1600 - 640 * scale) / 2;
+    // A click on the left bar, level with the fruits: nothing opens.
+    x.click(window, 80, int(167.5 * scale));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_EQ(readFile(log).find("MenuLayer: category"), std::string::npos);
+    // The fruits at (370, 385) of the design: (185, 167.5) of the 640 x 360 picture.
+    x.click(window, int(left + 185 * scale), int(167.5 * scale));
     EXPECT_TRUE(logSays(log, "MenuLayer: category 11 shown", 10)) << readFile(log);
-    x.press(0xffc8);  // F11
-    EXPECT_TRUE(logSays(log, "florimo: full screen on", 10));
     kill(child, SIGTERM);
     EXPECT_EQ(waitProcess(child, 30), 0);
+}
+
+// The window is the launcher entry's (its class is the entry's StartupWMClass) and carries the
+// icon; F11 with no window manager to take it full screen covers the display itself and shows the
+// whole picture, and F11 again brings the window back.
+TEST(ProgramWindow, TheWindowBelongsToTheDesktopAndF11WithoutAWindowManagerFillsTheScreen) {
+    VirtualDisplay display;
+    ASSERT_TRUE(display.start()) << "Xvfb (scripts/install-deps.sh)";
+    XDriver x;
+    ASSERT_TRUE(x.open(display.name())) << "libX11 and libXtst";
+    const florimo_test::TempDir folder("florimo-desktop");
+    const std::string& dir = folder.path();
+    const pid_t child = startInWindow(dir, display);
+    ASSERT_GT(child, 0);
+    const std::string log = dir + "rec/log.txt";
+    EXPECT_TRUE(logSays(log, "scene started: HomeLayer", 30));
+    const unsigned long window = x.find("Florimo");
+    ASSERT_NE(window, 0u);
+
+    const std::string entry =
+        readFile(std::string(FLORIMO_SOURCE_DIR) + "/packaging/com.zelkin.Florimo.desktop");
+    EXPECT_NE(entry.find("\nStartupWMClass=com.zelkin.Florimo\n"), std::string::npos) << entry;
+    EXPECT_EQ(x.windowClass(window), (std::vector<std::string>{"com.zelkin.Florimo", "com.zelkin.Florimo"}));
+    EXPECT_EQ(x.iconSize(window), (std::vector<long>{128, 128}));
+
+    EXPECT_EQ(x.geometry(window), (std::vector<int>{320, 220, 640, 360}));
+    x.press(0xffc8);  // F11
+    EXPECT_TRUE(logSays(log, "florimo: full screen on", 10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_EQ(x.geometry(window), (std::vector<int>{0, 0, 1280, 800}));
+    // The picture at twice its size, 1280 x 720, bars of 40 above and below.
+    EXPECT_TRUE(isBar(x.pixel(window, 640, 20)));
+    EXPECT_FALSE(isBar(x.pixel(window, 640, 60)));
+    EXPECT_FALSE(isBar(x.pixel(window, 1200, 740)));
+    EXPECT_TRUE(isBar(x.pixel(window, 640, 780)));
+    x.press(0xffc8);
+    EXPECT_TRUE(logSays(log, "florimo: full screen off", 10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_EQ(x.geometry(window), (std::vector<int>{320, 220, 640, 360}));
+    kill(child, SIGTERM);
+    EXPECT_EQ(waitProcess(child, 30), 0);
+}
+
+// What the libraries below the game would print stays in the log: the terminal reads the
+// program's own line, or nothing.
+TEST(ProgramWindow, TheTerminalStaysQuietWhateverTheSoundAndDisplayLibrariesFind) {
+    VirtualDisplay display;
+    ASSERT_TRUE(display.start()) << "Xvfb (scripts/install-deps.sh)";
+    const florimo_test::TempDir folder("florimo-quiet");
+    const std::string& dir = folder.path();
+    writeFile(dir + "quit.txt", "wait 0.5\nquit\n");
+    writeFile(dir + "a-file", "");
+    const std::string soundLine = "sounds are recorded, not played";
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> env;
+        std::vector<std::string> stderrLines;  // "*" any number of lines of the sound line
+    };
+    const Case cases[] = {
+        {"no sound card", {{"SDL_AUDIODRIVER", "alsa"}, {"AUDIODEV", "hw:99"}}, {"sound"}},
+        {"a runtime folder that is a file", {{"XDG_RUNTIME_DIR", dir + "a-file"}}, {"*"}},
+        {"no display and no runtime folder",
+         {{"DISPLAY", kUnset},
+          {"WAYLAND_DISPLAY", kUnset},
+          {"XDG_RUNTIME_DIR", kUnset},
+          {"SDL_VIDEODRIVER", kUnset}},
+         {"florimo: no display, running headless"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::map<std::string, std::string> env = {
+            {"DISPLAY", display.name()}, {"SDL_VIDEODRIVER", "x11"}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+        for (const auto& [name, value] : c.env) env[name] = value;
+        const auto r = runProcess({FLORIMO_PROGRAM, "--size", "320x180", "--resources",
+                                   std::string(FLORIMO_CONTENT_DIR) + "/packaged", "--storage",
+                                   dir + "storage", "--script", dir + "quit.txt"},
+                                  env);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        std::vector<std::string> lines;
+        std::istringstream err(r.err);
+        for (std::string line; std::getline(err, line);) lines.push_back(line);
+        if (c.stderrLines == std::vector<std::string>{"*"}) {
+            for (const std::string& line : lines) EXPECT_NE(line.find(soundLine), std::string::npos) << r.err;
+        } else if (c.stderrLines == std::vector<std::string>{"sound"}) {
+            ASSERT_EQ(lines.size(), 1u) << r.err;
+            EXPECT_NE(lines[0].find(soundLine), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(lines, c.stderrLines) << r.err;
+        }
+    }
 }
 
 TEST(ProgramWindow, WithoutADisplayItFallsBackToHeadlessAndPlaysTheBuiltInRoad) {

@@ -2,9 +2,11 @@
 // with one error of the right kind, nothing half-written under a real name, nothing written
 // outside the pack's folder; a good pack arrives whole with rising progress and one success.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -16,6 +18,7 @@
 #include "support/game_fixture.h"
 #include "support/http_test_server.h"
 #include "support/program_process.h"
+#include "support/temp_dir.h"
 #include "support/zip_writer.h"
 
 namespace {
@@ -545,6 +548,69 @@ TEST_F(DownloadGetterTest, TheServersIndexChecksEveryPackItListsBeforeUnpacking)
             EXPECT_TRUE(treeOf(packFolder()).empty());
         }
         EXPECT_EQ(getter->getLastDigest(), c.recorded);
+    }
+}
+
+// A folder of packs (the content package) is read through the same road as a server: the index
+// checks the pack, a pack that is not there is a network error, and what an earlier try left is
+// never resumed (a local file comes whole).
+TEST_F(DownloadGetterTest, AFolderOfPacksIsFetchedAndCheckedAsAServersAre) {
+    const std::string pack = goodPack();
+    const std::string digest = engine::Sha256::ofBytes(pack);
+    const std::string other(64, 'e');
+    const struct {
+        const char* name;
+        bool packThere;
+        std::string listedDigest;
+        bool leftover;  // a ".part" and its validator from a cut try
+        std::vector<LoadErrorCode> errors;
+    } cases[] = {
+        {"listed with its digest", true, digest, false, {}},
+        {"with a leftover of a cut try", true, digest, true, {}},
+        {"listed with another digest", true, other, false, {kErrorCodeUncompress}},
+        {"not in the folder", false, digest, false, {kErrorCodeNetwork}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const florimo_test::TempDir packs("florimo-packs folder");  // a blank, escaped in the URL
+        fs::create_directories(packs.path() + "images/crops1");
+        if (c.packThere) florimo_test::writeFile(packs.path() + "images/crops1/corn.zip", pack);
+        florimo_test::writeFile(
+            packs.path() + "index.json",
+            "{\"packs\": {\"images/crops1/corn.zip\": {\"size\": " + std::to_string(pack.size()) +
+                ", \"sha256\": \"" + c.listedDigest + "\"}}}");
+        fs::remove_all(world().storage() + "Images");
+        if (c.leftover) {
+            fs::create_directories(packFolder());
+            florimo_test::writeFile(world().storage() + kPackRelative + std::string(".part"),
+                                    pack.substr(0, 100) + "X");
+            // The validator a local file's probe gives: its time of change, as a server's would.
+            struct stat st {};
+            ASSERT_EQ(::stat((packs.path() + "images/crops1/corn.zip").c_str(), &st), 0);
+            char modified[64];
+            std::strftime(modified, sizeof modified, "%a, %d %b %Y %H:%M:%S GMT", std::gmtime(&st.st_mtime));
+            florimo_test::writeFile(world().storage() + kPackRelative + std::string(".part.validator"),
+                                    modified);
+        }
+        world().clearLog();
+        delegate = RecordingDelegate();
+        std::string base = "file://";
+        for (char ch : packs.path()) base += ch == ' ' ? std::string("%20") : std::string(1, ch);
+        getter = ImgZipGetter::create();
+        getter->setDelegate(&delegate);
+        getter->setIndexUrl(base + "index.json");
+        getter->download({base + "images/crops1/corn.zip", kPackRelative, "", kPackProbe, ""}, true);
+        runUntilEnded();
+
+        EXPECT_TRUE(getter->hasIndex());
+        EXPECT_EQ(delegate.errors, c.errors);
+        EXPECT_EQ(delegate.successes, c.errors.empty() ? 1 : 0);
+        EXPECT_EQ(fs::exists(packFolder() + "corn/corn_1.png"), c.errors.empty());
+        if (c.errors.empty()) {
+            EXPECT_EQ(florimo_test::readFile(packFolder() + "corn/corn_1.png"), std::string(3000, 'a'));
+        }
+        EXPECT_FALSE(world().logged("resuming"));
+        EXPECT_FALSE(fs::exists(world().storage() + kPackRelative + std::string(".part")));
     }
 }
 

@@ -44,10 +44,64 @@ TEST(ProgramOptions, ParsesEveryOptionInBothSpellings) {
     ASSERT_EQ(app::parseOptions(1, bare, defaults, error), app::ParseResult::Run);
     EXPECT_EQ(defaults.width, 1280);
     EXPECT_EQ(defaults.height, 720);
-    EXPECT_EQ(defaults.server, "http://127.0.0.1:8765");
+    EXPECT_EQ(defaults.server, "") << "left to contentSource";
     EXPECT_FALSE(defaults.seed.has_value());
     EXPECT_EQ(defaults.language, "") << "no --lang: the remembered language";
     EXPECT_FALSE(defaults.fullscreen);
+}
+
+// Where the packs come from: --server, else the settings file's `server` entry (one that is no
+// server's base is left out, with a warning), else the content package's folder beside the
+// resources, else the default server.
+TEST(ProgramContentSource, ServerOptionThenSettingsEntryThenContentPackageThenDefault) {
+    const florimo_test::TempDir folder("florimo-source");
+    const std::string withPacks = folder.path() + "share florimo", bare = folder.path() + "bare";
+    fs::create_directories(withPacks + "/packs");
+    fs::create_directories(bare);
+    florimo_test::writeFile(withPacks + "/packs/index.json", "{\"packs\": {}}");
+    const std::string packsUrl = "file://" + folder.path() + "share%20florimo/packs";
+    auto settingsWith = [&](const std::string& name, const std::string& entry) {
+        const std::string file = folder.path() + name + ".xml";
+        florimo_test::writeFile(file,
+                                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>\n"
+                                "  <entry key=\"IsFirstStart\" type=\"bool\">false</entry>\n" +
+                                    entry + "</settings>\n");
+        return file;
+    };
+    const std::string school = settingsWith(
+        "school", "  <entry key=\"server\" type=\"string\">http://school.example:8080</entry>\n");
+    const std::string wrong =
+        settingsWith("wrong", "  <entry key=\"server\" type=\"string\">ftp://school.example</entry>\n");
+    const std::string none = settingsWith("none", "");
+    const struct {
+        const char* name;
+        std::string option, resources, settings;
+        std::string base, from;
+        bool warned;
+    } cases[] = {
+        {"the option first", "https://packs.example", withPacks, school, "https://packs.example", "--server",
+         false},
+        {"then the settings entry", "", withPacks, school, "http://school.example:8080", "settings.xml",
+         false},
+        {"a wrong entry is left out", "", withPacks, wrong, packsUrl, "the content package", true},
+        {"then the content package", "", withPacks, none, packsUrl, "the content package", false},
+        {"no settings file at all", "", withPacks, folder.path() + "missing.xml", packsUrl,
+         "the content package", false},
+        {"then the default", "", bare, none, "http://127.0.0.1:8765", "the default", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::Options options;
+        options.server = c.option;
+        std::string warning;
+        const app::ContentSource source = app::contentSource(options, c.resources, c.settings, warning);
+        EXPECT_EQ(source.base, c.base);
+        EXPECT_EQ(source.from, c.from);
+        EXPECT_EQ(!warning.empty(), c.warned) << warning;
+        if (c.warned) {
+            EXPECT_NE(warning.find("ftp://school.example"), std::string::npos) << warning;
+        }
+    }
 }
 
 TEST(ProgramOptions, RejectsUnknownOptionsAndBadValuesByName) {

@@ -7,6 +7,7 @@ folder of the test's own.
 """
 import argparse
 import functools
+import hashlib
 import http.server
 import json
 import os
@@ -17,6 +18,7 @@ import sys
 import tempfile
 import threading
 import unittest
+import zipfile
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -84,36 +86,68 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class Made:
+    """The packages, made once for every test by CPack and unpacked with dpkg -x."""
+    tmp = deb = content_deb = root = both = None
+
+
+def setUpModule():
+    Made.tmp = tempfile.mkdtemp(prefix="florimo-package-")
+    out = os.path.join(Made.tmp, "package")
+    made = subprocess.run([ARGS.cpack, "--config", os.path.join(ARGS.build, "CPackConfig.cmake"), "-B", out],
+                          capture_output=True, text=True)
+    if made.returncode != 0:
+        raise AssertionError("cpack failed:\n" + made.stdout + made.stderr)
+    debs = sorted(n for n in os.listdir(out) if n.endswith(".deb"))
+    assert len(debs) == 2, debs
+    Made.content_deb = os.path.join(out, [n for n in debs if n.startswith("florimo-content_")][0])
+    Made.deb = os.path.join(out, [n for n in debs if n.startswith("florimo_")][0])
+    # The program alone, as a family without the content package has it; and both.
+    Made.root = os.path.join(Made.tmp, "root")
+    subprocess.run(["dpkg", "-x", Made.deb, Made.root], check=True)
+    Made.both = os.path.join(Made.tmp, "both")
+    for deb in (Made.deb, Made.content_deb):
+        subprocess.run(["dpkg", "-x", deb, Made.both], check=True)
+
+
+def tearDownModule():
+    shutil.rmtree(Made.tmp, ignore_errors=True)
+
+
 class InstalledPackage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.tmp = tempfile.mkdtemp(prefix="florimo-package-")
-        out = os.path.join(cls.tmp, "package")
-        made = subprocess.run([ARGS.cpack, "--config", os.path.join(ARGS.build, "CPackConfig.cmake"), "-B", out],
-                              capture_output=True, text=True)
-        if made.returncode != 0:
-            raise AssertionError("cpack failed:\n" + made.stdout + made.stderr)
-        debs = [n for n in os.listdir(out) if n.endswith(".deb")]
-        assert len(debs) == 1, debs
-        cls.deb = os.path.join(out, debs[0])
-        cls.root = os.path.join(cls.tmp, "root")
-        subprocess.run(["dpkg", "-x", cls.deb, cls.root], check=True)
+        cls.tmp, cls.deb, cls.content_deb, cls.root, cls.both = Made.tmp, Made.deb, Made.content_deb, Made.root, Made.both
 
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.tmp, ignore_errors=True)
-
-    def field(self, name):
-        return subprocess.run(["dpkg-deb", "-f", self.deb, name], capture_output=True, text=True,
+    def field(self, name, deb=None):
+        return subprocess.run(["dpkg-deb", "-f", deb or self.deb, name], capture_output=True, text=True,
                               check=True).stdout.strip()
 
     def test_control_names_the_game_its_version_and_the_libraries_it_links(self):
         self.assertEqual(self.field("Package"), "florimo")
         self.assertEqual(self.field("Version"), ARGS.version)
         depends = self.field("Depends")
-        for library in ("libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libsdl2-ttf-2.0-0", "libcurl4", "fonts-noto-cjk"):
+        for library in ("libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libsdl2-ttf-2.0-0", "libcurl4"):
             self.assertIn(library, depends)
+        # Every package of the font table: the game's texts are drawn from their files.
+        with open(os.path.join(HERE, "..", "..", "engine", "src", "font_faces.txt"), encoding="utf-8") as f:
+            fonts = {line.split("|")[3].strip() for line in f if line.strip() and not line.startswith("#")}
+        self.assertTrue(fonts)
+        for package in sorted(fonts):
+            self.assertIn(package, [d.strip().split(" ")[0] for d in depends.split(",")])
         self.assertTrue(self.field("Description").startswith("children's learning game"))
+        self.assertEqual(self.field("Recommends"), "florimo-content (= %s)" % ARGS.version)
+
+    def test_the_content_package_holds_every_pack_and_the_index_for_any_machine(self):
+        self.assertEqual(self.field("Package", self.content_deb), "florimo-content")
+        self.assertEqual(self.field("Version", self.content_deb), ARGS.version)
+        self.assertEqual(self.field("Architecture", self.content_deb), "all")
+        packs = os.path.join(self.both, "usr/share/florimo/packs")
+        with open(os.path.join(packs, "index.json"), encoding="utf-8") as f:
+            index = json.load(f)["packs"]
+        self.assertEqual(len(index), 71)
+        for rel, entry in index.items():
+            self.assertEqual(os.path.getsize(os.path.join(packs, rel)), entry["size"], rel)
 
     def test_files_lie_where_a_desktop_looks_for_them(self):
         usr = os.path.join(self.root, "usr")
@@ -133,7 +167,7 @@ class InstalledPackage(unittest.TestCase):
         usr = os.path.join(self.root, "usr")
         checks = [["desktop-file-validate", os.path.join(usr, "share/applications/%s.desktop" % APP_ID)],
                   ["appstreamcli", "validate", "--no-net", os.path.join(usr, "share/metainfo/%s.metainfo.xml" % APP_ID)],
-                  ["lintian", "--fail-on", "error", self.deb]]
+                  ["lintian", "--fail-on", "error", self.deb, self.content_deb]]
         for check in checks:
             with self.subTest(check[0]):
                 if not shutil.which(check[0]):
@@ -158,6 +192,7 @@ class InstalledPackage(unittest.TestCase):
                 capture_output=True, text=True, timeout=600, cwd=self.tmp)
         finally:
             server.shutdown()
+            server.server_close()
         self.assertEqual(played.returncode, 0, played.stderr)
 
         self.assertEqual(png_pixel(os.path.join(rec, "welcome.png"), 320, 180), (12, 34, 200))
@@ -173,6 +208,81 @@ class InstalledPackage(unittest.TestCase):
         # Every stage of the cucumber was announced from the packaged voices.
         plays = [s["path"] for s in records(os.path.join(rec, "sound.jsonl")) if s["op"] == "playEffect"]
         self.assertGreaterEqual(len([p for p in plays if p.startswith("Sound/vegetable1/grow/")]), 6, plays)
+
+
+GROW_SCRIPT = "".join(["wait 6\n"] + ["tap 1205 %d\nwait 4\n" % (468 if stage == 1 else 578) for stage in range(6)]
+                      + ["quit\n"])
+MENU_SCRIPT = "wait 2.6\ntap 640 360\nwait 5\ndownloads 120\nwait 1\nquit\n"
+
+
+class BothPackages(unittest.TestCase):
+    """Both packages unpacked, as a family installs them: every plant grows with no server at all,
+    and a server named in settings.xml that has a newer pack replaces the local one."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = Made.tmp
+        cls.usr = os.path.join(Made.both, "usr")
+        cls.storage = os.path.join(cls.tmp, "offline-storage")
+
+    def play(self, name, script, *extra):
+        path = os.path.join(self.tmp, name + ".script")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(script)
+        rec = os.path.join(self.tmp, name)
+        done = subprocess.run([os.path.join(self.usr, "bin/florimo"), "--headless", "--size", "640x360",
+                               "--script", path, "--storage", self.storage, "--record", rec] + list(extra),
+                              capture_output=True, text=True, timeout=600, cwd=self.tmp)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(os.path.join(rec, "log.txt"), encoding="utf-8") as f:
+            return rec, f.read()
+
+    def test_1_every_plant_grows_with_no_server_from_the_content_package(self):
+        rec, log = self.play("offline-menu", MENU_SCRIPT)
+        self.assertIn("(the content package)", log)
+        toasts = [h["arg"] for h in records(os.path.join(rec, "host.jsonl")) if h["method"] == "showTost"]
+        self.assertEqual(len([t for t in toasts if t.endswith("下载完成!")]), 71, toasts)
+        self.assertFalse([t for t in toasts if "错误" in t or "失败" in t], toasts)
+        # The apple: a series whose pictures and voices the program's package does not hold.
+        rec, log = self.play("offline-apple", GROW_SCRIPT, "--open", "fruit1", "0")
+        plays = [s["path"] for s in records(os.path.join(rec, "sound.jsonl")) if s["op"] == "playEffect"]
+        self.assertGreaterEqual(len([p for p in plays if "Sound/fruit1/grow/" in p]), 5, plays)
+        with open(os.path.join(self.storage, "progress.txt"), encoding="utf-8") as f:
+            self.assertIn("grown fruit1 0", f.read().split("\n"))
+
+    def test_2_a_server_in_settings_with_a_newer_pack_replaces_the_local_one(self):
+        # The server's tree with a newer apple: one file more, so its size and digest differ.
+        tree = os.path.join(self.tmp, "newer")
+        shutil.copytree(os.path.join(ARGS.content, "server"), tree)
+        packs = os.path.join(tree, "tv", "ploven")
+        apple = os.path.join(packs, "images", "fruit1", "apple.zip")
+        with zipfile.ZipFile(apple, "a") as z:
+            z.writestr("apple/newer.txt", "the newer apple\n")
+        with open(apple, "rb") as f:
+            body = f.read()
+        with open(os.path.join(packs, "index.json"), encoding="utf-8") as f:
+            index = json.load(f)
+        index["packs"]["images/fruit1/apple.zip"] = {"size": len(body), "sha256": hashlib.sha256(body).hexdigest()}
+        with open(os.path.join(packs, "index.json"), "w", encoding="utf-8") as f:
+            json.dump(index, f)
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=tree))
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        settings = os.path.join(self.storage, "settings.xml")
+        with open(settings, encoding="utf-8") as f:
+            text = f.read()
+        entry = '  <entry key="server" type="string">http://127.0.0.1:%d</entry>\n' % server.server_address[1]
+        with open(settings, "w", encoding="utf-8") as f:
+            f.write(text.replace("</settings>", entry + "</settings>"))
+        try:
+            rec, log = self.play("newer-apple", "wait 2.6\ntap 640 360\nwait 5\ndownloads 120\nwait 1\nquit\n")
+        finally:
+            server.shutdown()
+            server.server_close()
+        self.assertIn("(settings.xml)", log)
+        self.assertTrue(os.path.isfile(os.path.join(self.storage, "Images", "fruit1", "apple", "newer.txt")), log)
+        with open(os.path.join(self.storage, "packs.json"), encoding="utf-8") as f:
+            recorded = json.load(f)["packs"]["images/fruit1/apple.zip"]["sha256"]
+        self.assertEqual(recorded, hashlib.sha256(body).hexdigest())
 
 
 def main():

@@ -94,6 +94,8 @@ std::string DataCenter::replaceStr(const std::string& text, const std::string& f
 }
 
 std::string DataCenter::getDownloadBaseAddress() const {
+    // A folder of packs is the server's pack folder itself.
+    if (serverBase.starts_with("file:")) return serverBase + "/";
     return serverBase + "/tv/ploven/";
 }
 
@@ -163,7 +165,7 @@ void DataCenter::startNext() {
     downloader->setIndexUrl(getDownloadBaseAddress() + "index.json");
     if (queue.empty()) {
         // Nothing missing: the index may still name packs that changed.
-        if (unpacking.empty()) downloader->checkIndex();
+        if (unpacking.empty() && downloader->checkIndex()) readingIndex = true;
         return;
     }
     transferring = true;
@@ -275,6 +277,7 @@ void DataCenter::onUnpackError(LoadErrorCode code) {
 }
 
 void DataCenter::onIndex() {
+    readingIndex = false;
     const std::map<std::string, PackRequest> record = PackRecord::load(savePath);
     const std::string base = getDownloadBaseAddress();
     bool changed = false;

@@ -39,9 +39,11 @@ class DataCenter : public LoadDelegateProtocol {
                                   int limit);
 
     // The content server the program gave at start (GameSetup): scheme, host and port, without a
-    // final "/"; empty when none was given.
+    // final "/"; or a local folder laid out as the server's /tv/ploven/ ("file:///usr/share/
+    // florimo/packs", the content package); empty when none was given.
     const std::string& getServerBase() const { return serverBase; }
-    // Server base + "/tv/ploven/": the folder the picture and voice packs are asked from.
+    // Server base + "/tv/ploven/" (a local folder + "/"): the folder the picture and voice packs
+    // are asked from.
     std::string getDownloadBaseAddress() const;
     // The request for the pack at `paths` (a plant row's picture or voice pack) on this server.
     PackRequest packRequest(const PackPaths& paths, const std::string& text) const;
@@ -84,6 +86,8 @@ class DataCenter : public LoadDelegateProtocol {
     void onIndex() override;
 
     virtual bool getIsLoading() const { return isLoading; }
+    // The server's index is being read with nothing else to fetch: a pack it says changed may follow.
+    bool isReadingIndex() const { return readingIndex; }
     virtual void setIsLoading(bool loading) { isLoading = loading; }
     virtual int getPercent() const { return percent; }
     virtual void setPercent(int value) { percent = value; }
@@ -122,6 +126,7 @@ class DataCenter : public LoadDelegateProtocol {
     bool halted = false;  // a failure: the queue waits for the next startDownLoad
     std::string nameOfLoad;
     bool isLoading = false;
+    bool readingIndex = false;
     int percent = 0;
     engine::RefPtr<ImgZipGetter> downloader;
 };

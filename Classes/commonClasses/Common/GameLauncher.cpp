@@ -38,7 +38,9 @@ void endFlorimoGame() {
 }
 
 bool florimoDownloading() {
-    return application && DataCenter::shareInstance()->getIsLoading();
+    if (!application) return false;
+    const DataCenter* data = DataCenter::shareInstance();
+    return data->getIsLoading() || data->isReadingIndex();
 }
 
 std::vector<std::string> florimoSeriesNames() {

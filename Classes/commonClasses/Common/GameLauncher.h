@@ -6,7 +6,8 @@
 
 // What the program gives the game, when its world starts: every game singleton is ended, and
 // those made from now on fetch the content packs from `serverBase` (scheme, host and port; a
-// final "/" is allowed; empty: no server, nothing is fetched).
+// final "/" is allowed; or "file://" and a local folder holding the packs as the server's
+// /tv/ploven/ does; empty: no server, nothing is fetched).
 void setUpFlorimoGame(const std::string& serverBase);
 
 // Makes the application object (kept for the process) and reports the launch to it, which runs
@@ -21,7 +22,8 @@ AppDelegate* launchedFlorimoGame();
 // running is cancelled and its workers joined first), and forgets the setup.
 void endFlorimoGame();
 
-// A content pack is being fetched or unpacked (the download queue is not idle).
+// A content pack is being fetched or unpacked (the download queue is not idle), or the server's
+// index is being read for packs that changed.
 bool florimoDownloading();
 
 // The nine series' names, as AppPreference::getOptionName gives them, in PlantOption order.

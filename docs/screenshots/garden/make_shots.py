@@ -3,7 +3,9 @@
 `key` and `shot` commands, in both languages, from a garden a child could have left (a progress
 file written first), then reduces them to 256 colours.
 
-    docs/screenshots/garden/make_shots.py PROGRAM CONTENT_KIT
+    docs/screenshots/garden/make_shots.py PROGRAM CONTENT_KIT [OUT]
+
+OUT is where the pictures go, this folder by default (scripts/screenshots makes every folder).
 """
 import os
 import shutil
@@ -71,6 +73,7 @@ def script(lang):
 
 def main():
     program, kit = sys.argv[1], sys.argv[2]
+    out = sys.argv[3] if len(sys.argv) > 3 else HERE
     work = tempfile.mkdtemp()
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
     try:
@@ -112,7 +115,7 @@ def main():
             for name in os.listdir(record):
                 if name.endswith(".png") and "_answer_" not in name:
                     shutil.copy(os.path.join(record, name), shots)
-        subprocess.run(["/usr/bin/python3", os.path.join(HERE, "../../../scripts/quantize-shots.py"), shots, HERE],
+        subprocess.run(["/usr/bin/python3", os.path.join(HERE, "../../../scripts/quantize-shots.py"), shots, out],
                        check=True)
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -1,11 +1,13 @@
 #!/bin/bash
 # Makes the learning-panel screenshots of this folder by the program's own `shot` command, then
 # reduces them to 256 colours.
-#   docs/screenshots/learning/make_shots.sh PROGRAM CONTENT_KIT
+#   docs/screenshots/learning/make_shots.sh PROGRAM CONTENT_KIT [OUT]
+# (OUT: where the pictures go, this folder by default; scripts/screenshots makes every folder)
 set -e
 PROG=${1:?the florimo program}
 KIT=${2:?the content kit folder (with packaged/ and server/)}
 HERE=$(cd "$(dirname "$0")" && pwd)
+OUT=${3:-$HERE}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 # The plant's packs in a storage folder of its own, as the downloads leave them.
@@ -37,4 +39,4 @@ shot rhyme_tab vegetable1 2 - zh "wait 6"
 shot encyclopaedia_scrolled vegetable1 2 - zh "wait 6" "tap 375 462" "wait 14"
 shot english vegetable1 1 - en "wait 6"
 shot neighbour_buttons crops1 0 corn zh "wait 6" "${grow[@]}"
-/usr/bin/python3 "$HERE/../../../scripts/quantize-shots.py" "$WORK/shots" "$HERE"
+/usr/bin/python3 "$HERE/../../../scripts/quantize-shots.py" "$WORK/shots" "$OUT"

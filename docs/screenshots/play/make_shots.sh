@@ -1,11 +1,13 @@
 #!/bin/bash
 # Makes the play-screen screenshots of this folder: one plant of each series at stage 0, at its
 # pest stage and grown, by the program's own `shot` command, then reduces them to 256 colours.
-#   docs/screenshots/play/make_shots.sh PROGRAM CONTENT_KIT
+#   docs/screenshots/play/make_shots.sh PROGRAM CONTENT_KIT [OUT]
+# (OUT: where the pictures go, this folder by default; scripts/screenshots makes every folder)
 set -e
 PROG=${1:?the florimo program}
 KIT=${2:?the content kit folder (with packaged/ and server/)}
 HERE=$(cd "$(dirname "$0")" && pwd)
+OUT=${3:-$HERE}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 while read -r series index stem pack flower; do
@@ -42,4 +44,4 @@ crops1 0 corn corn 0
 crops2 4 cotton cotton 0
 quelite 3 fennel fennel 0
 LIST
-/usr/bin/python3 "$HERE/../../../scripts/quantize-shots.py" "$WORK/shots" "$HERE"
+/usr/bin/python3 "$HERE/../../../scripts/quantize-shots.py" "$WORK/shots" "$OUT"

@@ -2,7 +2,9 @@
 """Makes the practice-board screenshots of this folder with the program's own `trace` and `shot`
 commands, tracing the shipped medians as a finger would, then reduces them to 256 colours.
 
-    docs/screenshots/practice/make_shots.py PROGRAM CONTENT_KIT
+    docs/screenshots/practice/make_shots.py PROGRAM CONTENT_KIT [OUT]
+
+OUT is where the pictures go, this folder by default (scripts/screenshots makes every folder).
 """
 import os
 import shutil
@@ -84,6 +86,7 @@ def unpack(zip_path, target):
 
 def main():
     program, kit = sys.argv[1], sys.argv[2]
+    out = sys.argv[3] if len(sys.argv) > 3 else HERE
     work = tempfile.mkdtemp()
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
     try:
@@ -111,7 +114,8 @@ def main():
             if name == "tomato":
                 with open(os.path.join(storage, "progress.txt"), "a", encoding="utf-8") as f:
                     f.write("grown vegetable1 2\ngrown vegetable1 0\ngrown vegetable2 1\n")
-                roads = ["wait 3\nkey 23\nwait 5.5\nshot garden_1_menu_marks.png\nquit\n",
+                # the menu's failed fetch and its toast end in real time: waited for
+                roads = ["wait 3\nkey 23\nwait 3.5\ndownloads 10\nwait 2.5\nshot garden_1_menu_marks.png\nquit\n",
                          "wait 3\nshot garden_2_home_zh.png\nkey 19\nwait 0.1\nkey 23\nwait 0.2\n"
                          "shot garden_3_home_en.png\nquit\n"]
                 for k, text in enumerate(roads):
@@ -122,7 +126,7 @@ def main():
                                     kit + "/packaged", "--storage", storage, "--server", "http://127.0.0.1:9",
                                     "--script", home, "--record", shots], env=env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL, check=True)
-        subprocess.run(["/usr/bin/python3", os.path.join(HERE, "../../../scripts/quantize-shots.py"), shots, HERE],
+        subprocess.run(["/usr/bin/python3", os.path.join(HERE, "../../../scripts/quantize-shots.py"), shots, out],
                        check=True)
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -1,12 +1,18 @@
-// Text drawn in a named system font (found through fontconfig; a CJK font with pinyin tone marks
-// stands in for names the system lacks or for characters the font lacks).
+// Text drawn in a named font: each name maps to font files of its own, so a text looks the same on
+// every machine; a character the name's face lacks comes from the faces after it, on the same baseline.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/sprite.h"
 
 namespace engine {
+
+// Which font files draw the font names: `table` in the built-in table's form (engine/src/font_faces.txt:
+// NAME | FILE | FACE | PACKAGE a line), its files under `folder`. Labels drawn afterwards use it.
+void setFontTable(const std::string& folder, const std::string& table);
+void useBuiltInFontTable();
 
 enum class TextHAlignment { Left = 0, Center = 1, Right = 2 };
 enum class TextVAlignment { Top = 0, Center = 1, Bottom = 2 };
@@ -30,8 +36,9 @@ class Label : public Sprite {
     const Size& getDimensions() const { return dimensions_; }
     const std::string& getFontName() const { return fontName_; }
     float getFontSize() const { return fontSize_; }
-    // The font file actually used (after fallback); empty when no font could be opened.
-    const std::string& getResolvedFontFile() const { return fontFile_; }
+    // The font files that draw the text, in the order the name lists them; empty when no font could
+    // be opened.
+    const std::vector<std::string>& getResolvedFontFiles() const { return fontFiles_; }
     // The part of the label that holds ink, in its own coordinates (origin bottom left): what a
     // caller centres when the font's line box would sit the text off centre (a CJK font's ink sits
     // low in its line). Read from the drawn pixels, so ask before the renderer uploads them; after
@@ -42,7 +49,8 @@ class Label : public Sprite {
     Label() = default;
     void render();  // lays the text out into a texture; the content size follows
 
-    std::string text_, fontName_, fontFile_;
+    std::string text_, fontName_;
+    std::vector<std::string> fontFiles_;
     float fontSize_ = 12;
     Size dimensions_;
     TextHAlignment hAlign_ = TextHAlignment::Left;

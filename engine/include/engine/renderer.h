@@ -62,16 +62,29 @@ class Renderer {
     virtual void prepareTexture(Texture2D* texture) {}
 
     // A window's full-screen state (the desktop's size). The picture keeps its pixel size whatever
-    // the window does and is stretched onto what the window shows, as the game's base layer
-    // stretches its design; false where there is no window or the state cannot change.
+    // the window does and is shown as large as the window holds it with its shape kept, centred,
+    // black bars on the other sides; false where there is no window or the state cannot change.
     virtual bool setFullscreen(bool on) { return false; }
     virtual bool isFullscreen() const { return false; }
-    // A point in window coordinates (as mouse events report them) on the picture's pixels.
+    // A point in window coordinates (as mouse events report them) on the picture's pixels; a point
+    // on a bar lies outside the picture (below 0 or beyond pixelSize()).
     virtual Vec2 windowToPixels(const Vec2& point) const { return point; }
 };
 
+struct WindowSpec {
+    std::string title;
+    // The window's class (X11) and application id (Wayland): what a desktop matches with the
+    // launcher entry (its file name and StartupWMClass). Empty: SDL's own.
+    std::string appId;
+    int width = 0, height = 0;
+    bool fullscreen = false;      // the picture then takes the desktop's size instead of width x height
+    const Image* icon = nullptr;  // the window's icon; none when null
+};
+
 // A resizable window with an accelerated renderer (software if none); null when there is no
-// display. Full screen, the picture takes the desktop's size instead of width x height.
+// display. Without a window manager to take it full screen, full screen is a borderless window
+// over the whole display.
+std::unique_ptr<Renderer> createWindowRenderer(const WindowSpec& spec);
 std::unique_ptr<Renderer> createWindowRenderer(const std::string& title, int width, int height,
                                                bool fullscreen = false);
 // SDL's software renderer drawing into a memory surface.

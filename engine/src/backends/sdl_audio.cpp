@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include "audio_device.h"
+#include "backends/sdl_quiet.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -30,16 +31,20 @@ class SdlAudioDevice final : public AudioDevice {
   public:
     bool open(bool headless) override {
         if (headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // What the sound libraries say of a missing card or sound server goes to the log; the
+        // terminal reads the one line below.
+        ignoreForeignRuntimeDir();
+        quietAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            log("SoundEngine: no audio (%s); sounds are recorded, not played", SDL_GetError());
+            logWarning("SoundEngine: no audio (%s); sounds are recorded, not played", SDL_GetError());
             return false;
         }
         if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
             log("SoundEngine: no MP3 decoder plug-in (%s); using the built-in one", Mix_GetError());
         }
         if (!openAudio()) {
-            log("SoundEngine: cannot open the audio device (%s); sounds are recorded, not played",
-                Mix_GetError());
+            logWarning("SoundEngine: cannot open the audio device (%s); sounds are recorded, not played",
+                       Mix_GetError());
             Mix_Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;

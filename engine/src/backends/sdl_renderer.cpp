@@ -26,7 +26,9 @@
 #include <utility>
 #include <vector>
 
+#include "backends/sdl_quiet.h"
 #include "backends/sdl_software.h"
+#include "backends/sdl_x11.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
@@ -152,6 +154,13 @@ std::string describe(const Texture2D& texture) {
            std::to_string(texture.getPixelsHigh()) + ")";
 }
 
+// Full screen where no window manager does it: the window made borderless over the display.
+struct BorderlessFullScreen {
+    bool needed = false;  // no window manager takes windows full screen
+    bool on = false;
+    SDL_Rect windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0};  // to go back to
+};
+
 class SdlRenderer final : public Renderer {
   public:
     SdlRenderer(const SdlRenderer&) = delete;
@@ -161,8 +170,13 @@ class SdlRenderer final : public Renderer {
     // draws into that surface, the engine's picture at the size the window opened at, and shows it
     // in the window's own pixels: changed rectangles as they are, or whole and stretched once the
     // window's size differs.
-    SdlRenderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer, bool ownsVideo)
-        : window_(window), surface_(surface), windowSurface_(window && surface), ownsVideo_(ownsVideo) {
+    SdlRenderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer, bool ownsVideo,
+                const BorderlessFullScreen& borderless = {})
+        : window_(window),
+          surface_(surface),
+          windowSurface_(window && surface),
+          ownsVideo_(ownsVideo),
+          borderless_(borderless) {
         state_ = std::make_shared<BackendState>();
         state_->renderer = renderer;
         int w = 0, h = 0;
@@ -331,7 +345,14 @@ class SdlRenderer final : public Renderer {
         if (target_) {
             SDL_SetRenderTarget(r, nullptr);
             SDL_RenderSetClipRect(r, nullptr);
-            SDL_RenderCopy(r, target_, nullptr, nullptr);
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(r, &w, &h);
+            const SDL_Rect picture = fitted(w, h);
+            if (picture.w != w || picture.h != h) {
+                SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+                SDL_RenderClear(r);  // the bars
+            }
+            SDL_RenderCopy(r, target_, nullptr, &picture);
         }
         SDL_RenderPresent(r);
     }
@@ -368,35 +389,72 @@ class SdlRenderer final : public Renderer {
 
     bool setFullscreen(bool on) override {
         if (!window_) return false;
-        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-            logWarning("Renderer: cannot %s full screen (%s)", on ? "go" : "leave", SDL_GetError());
-            return false;
+        if (!borderless_.needed) {
+            if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+                logWarning("Renderer: cannot %s full screen (%s)", on ? "go" : "leave", SDL_GetError());
+                return false;
+            }
+            return true;
         }
+        if (on == borderless_.on) return true;
+        // No window manager takes the window full screen: it covers the display itself.
+        if (on) {
+            SDL_GetWindowPosition(window_, &borderless_.windowed.x, &borderless_.windowed.y);
+            SDL_GetWindowSize(window_, &borderless_.windowed.w, &borderless_.windowed.h);
+            SDL_Rect display{0, 0, 0, 0};
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) {
+                logWarning("Renderer: cannot go full screen (%s)", SDL_GetError());
+                return false;
+            }
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+            SDL_RaiseWindow(window_);
+        } else {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, borderless_.windowed.w, borderless_.windowed.h);
+            SDL_SetWindowPosition(window_, borderless_.windowed.x, borderless_.windowed.y);
+        }
+        borderless_.on = on;
         return true;
     }
 
     bool isFullscreen() const override {
-        return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+        if (!window_) return false;
+        return borderless_.needed ? borderless_.on
+                                  : (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     }
 
-    // The off-screen target or the picture's surface is stretched onto the window; without either
+    // The off-screen target or the picture's surface is shown fitted into the window; without either
     // the picture is drawn into the window as it is.
     Vec2 windowToPixels(const Vec2& point) const override {
         int w = 0, h = 0;
         if (!window_ || (!target_ && !windowSurface_)) return point;
         SDL_GetWindowSize(window_, &w, &h);
         if (w <= 0 || h <= 0) return point;
-        return {point.x * float(width_) / float(w), point.y * float(height_) / float(h)};
+        const SDL_Rect shown = fitted(w, h);
+        return {(point.x - float(shown.x)) * float(width_) / float(shown.w),
+                (point.y - float(shown.y)) * float(height_) / float(shown.h)};
     }
 
   private:
+    // Where the picture goes in a window of w x h: as large as it fits with its shape kept, centred.
+    SDL_Rect fitted(int w, int h) const {
+        const double scale = std::min(double(w) / width_, double(h) / height_);
+        const int fw = std::clamp(int(std::lround(width_ * scale)), 1, std::max(1, w));
+        const int fh = std::clamp(int(std::lround(height_ * scale)), 1, std::max(1, h));
+        return {(w - fw) / 2, (h - fh) / 2, fw, fh};
+    }
+
     // Copies the picture into the window's pixels (made anew by SDL when the window's size changes):
-    // a partial frame's rectangles when the sizes agree, else the whole picture stretched.
+    // a partial frame's rectangles when the sizes agree, else the whole picture fitted, with bars.
     int showInWindow(bool partial) {
         SDL_Surface* shown = SDL_GetWindowSurface(window_);
         if (!shown) return -1;
         if (shown->w != width_ || shown->h != height_) {
-            if (SDL_BlitScaled(surface_, nullptr, shown, nullptr) != 0) return -1;
+            SDL_Rect picture = fitted(shown->w, shown->h);
+            if (SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0, 0, 0)) != 0) return -1;
+            if (SDL_BlitScaled(surface_, nullptr, shown, &picture) != 0) return -1;
             return SDL_UpdateWindowSurface(window_);
         }
         if (!partial) {
@@ -817,6 +875,7 @@ class SdlRenderer final : public Renderer {
     SDL_Texture* target_ = nullptr;
     bool windowSurface_ = false;  // drawing into the window's own surface
     bool ownsVideo_ = false;
+    BorderlessFullScreen borderless_;
     std::vector<SDL_Rect> presentAreas_;  // a partial frame's areas, screen orientation
     bool partial_ = false;
     bool presentFailed_ = false;
@@ -880,14 +939,48 @@ bool drawsOnGpu(SDL_Renderer* renderer, std::string& what) {
     return true;
 }
 
+void setWindowIcon(SDL_Window* window, const Image& icon) {
+    if (icon.width <= 0 || icon.height <= 0 ||
+        icon.rgba.size() < std::size_t(icon.width) * std::size_t(icon.height) * 4) {
+        log("Renderer: the window's icon has no pixels");
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(icon.rgba.data()), icon.width, icon.height, 32, icon.width * 4, kImageFormat);
+    if (!surface) {
+        log("Renderer: cannot make the window's icon (%s)", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, surface);  // copied by SDL
+    SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
 std::unique_ptr<Renderer> createWindowRenderer(const std::string& title, int width, int height,
                                                bool fullscreen) {
+    WindowSpec spec;
+    spec.title = title;
+    spec.width = width;
+    spec.height = height;
+    spec.fullscreen = fullscreen;
+    return createWindowRenderer(spec);
+}
+
+std::unique_ptr<Renderer> createWindowRenderer(const WindowSpec& spec) {
+    const int width = spec.width, height = spec.height;
     if (width <= 0 || height <= 0) {
         log("Renderer: bad window size %dx%d", width, height);
         return nullptr;
     }
+    if (!spec.appId.empty()) {
+        // Read by SDL's video drivers from the environment when they start: the class X11 desktops
+        // and the app id Wayland desktops match with the launcher entry. One set by the user stays.
+        setenv("SDL_VIDEO_X11_WMCLASS", spec.appId.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", spec.appId.c_str(), 0);
+    }
+    ignoreForeignRuntimeDir();
+    quietWayland();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("Renderer: no display (%s)", SDL_GetError());
         return nullptr;
@@ -900,14 +993,31 @@ std::unique_ptr<Renderer> createWindowRenderer(const std::string& title, int wid
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_Window* window = SDL_CreateWindow(
-        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-        SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    BorderlessFullScreen borderless;
+    borderless.needed = !desktopTakesWindowsFullScreen();
+    if (borderless.needed)
+        log("Renderer: no window manager takes windows full screen; full screen covers the display");
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = width, h = height;
+    SDL_Rect display{0, 0, 0, 0};
+    if (spec.fullscreen && borderless.needed && SDL_GetDisplayBounds(0, &display) == 0) {
+        borderless.on = true;
+        borderless.windowed = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+        flags |= SDL_WINDOW_BORDERLESS;
+        x = display.x;
+        y = display.y;
+        w = display.w;
+        h = display.h;
+    } else if (spec.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    SDL_Window* window = SDL_CreateWindow(spec.title.c_str(), x, y, w, h, flags);
     if (!window) {
         log("Renderer: cannot open a window (%s)", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    if (spec.icon) setWindowIcon(window, *spec.icon);
     std::string why;
     // FLORIMO_WINDOW_RENDERER=gpu keeps SDL's accelerated renderer whatever runs it, =software never
     // takes it: for comparing the two on one machine.
@@ -935,7 +1045,7 @@ std::unique_ptr<Renderer> createWindowRenderer(const std::string& title, int wid
         } else {
             log("Renderer: drawing with the GPU (%s)", why.c_str());
         }
-        return std::make_unique<SdlRenderer>(window, nullptr, renderer, true);
+        return std::make_unique<SdlRenderer>(window, nullptr, renderer, true, borderless);
     }
     // The engine's software paths draw into a picture of the window's format and size, shown in the
     // window's own pixels a changed rectangle at a time.
@@ -947,7 +1057,7 @@ std::unique_ptr<Renderer> createWindowRenderer(const std::string& title, int wid
     if (renderer) {
         SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);  // copied to the window, never blended
         log("Renderer: no GPU (%s); drawing in software into the window", why.c_str());
-        return std::make_unique<SdlRenderer>(window, surface, renderer, true);
+        return std::make_unique<SdlRenderer>(window, surface, renderer, true, borderless);
     }
     if (surface) SDL_FreeSurface(surface);
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -959,7 +1069,7 @@ std::unique_ptr<Renderer> createWindowRenderer(const std::string& title, int wid
     }
     log("Renderer: no GPU (%s) and no window surface (%s); drawing through SDL's software renderer",
         why.c_str(), SDL_GetError());
-    return std::make_unique<SdlRenderer>(window, nullptr, renderer, true);
+    return std::make_unique<SdlRenderer>(window, nullptr, renderer, true, borderless);
 }
 
 std::unique_ptr<Renderer> createHeadlessRenderer(int width, int height) {

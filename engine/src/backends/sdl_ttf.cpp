@@ -17,7 +17,9 @@ class SdlFont final : public SizedFont {
     SdlFont& operator=(const SdlFont&) = delete;
 
     int height() const override { return TTF_FontHeight(font_); }
+    int ascent() const override { return TTF_FontAscent(font_); }
     int lineSkip() const override { return TTF_FontLineSkip(font_); }
+    bool provides(char32_t c) const override { return TTF_GlyphIsProvided32(font_, Uint32(c)) != 0; }
 
     int measure(const std::string& utf8) const override {
         int w = 0, h = 0;

@@ -55,41 +55,141 @@ Ink inkOf(Label* label, int width, int height) {
     return ink;
 }
 
-bool fontHasEveryCharacter(const std::string& file, const std::u32string& text) {
-    TTF_Font* font = TTF_OpenFont(file.c_str(), 12);
+bool fontHasCharacter(const std::string& file, int face, char32_t c) {
+    TTF_Font* font = TTF_OpenFontIndex(file.c_str(), 12, face);
     if (!font) return false;
-    bool all = true;
-    for (char32_t c : text) {
-        if (c != U' ' && !TTF_GlyphIsProvided32(font, Uint32(c))) all = false;
-    }
+    const bool has = TTF_GlyphIsProvided32(font, Uint32(c)) != 0;
     TTF_CloseFont(font);
-    return all;
+    return has;
 }
 
-TEST(LabelFonts, HanziAndPinyinRenderWithAFontThatHasThem) {
+// The face index of a collection the table names (the Simplified Chinese face of the CJK fonts).
+int faceIndexOf(const std::string& file) {
+    return file.size() > 4 && file.compare(file.size() - 4, 4, ".ttc") == 0 ? 2 : 0;
+}
+
+TEST(LabelFonts, HanziAndPinyinRenderWithFacesThatHaveThem) {
+    // `faces`: how many faces the text takes; pinyin alone stays in the name's own face, so
+    // syllables side by side share one height and one look.
     struct Case {
         const char* font;
         std::string text;
         std::u32string chars;
+        std::size_t faces;
     };
     const Case cases[] = {
-        {"Thonburi", "胡萝卜", U"胡萝卜"},
-        {"Helvetica-Bold", "hú luó bo", U"húluóbo"},
-        {"Arial", "ɡ ɑ ǎ ǚ ǜ ē", U"ɡɑǎǚǜē"},
-        {"Helvetica-Bold", "西红柿 xī hónɡ shì", U"西红柿xīhónɡshì"},
+        {"Thonburi", "胡萝卜", U"胡萝卜", 1},
+        {"Helvetica-Bold", "hú luó bo", U"húluóbo", 1},
+        {"Helvetica-Bold", "xiǎo Shǔ lǜ", U"xiǎoShǔlǜ", 1},
+        {"Arial", "ɡ ɑ ǎ ǚ ǜ ē", U"ɡɑǎǚǜē", 1},
+        {"Helvetica-Bold", "西红柿 xī hónɡ shì", U"西红柿xīhónɡshì", 2},
     };
     for (const Case& c : cases) {
-        Label* label = Label::create(c.text, c.font, 33.33f);
-        ASSERT_NE(label, nullptr) << c.text;
-        ASSERT_FALSE(label->getResolvedFontFile().empty()) << c.text;
-        EXPECT_TRUE(fontHasEveryCharacter(label->getResolvedFontFile(), c.chars))
-            << c.text << " drawn with " << label->getResolvedFontFile();
-        Size size = label->getContentSize();
-        EXPECT_GT(size.width, 30) << c.text;
-        EXPECT_GT(size.height, 20) << c.text;
-        Ink ink = inkOf(label, int(size.width) + 4, int(size.height) + 4);
-        EXPECT_GT(ink.pixels, 50) << c.text;
+        SCOPED_TRACE(c.text);
+        [&] {
+            Label* label = Label::create(c.text, c.font, 33.33f);
+            ASSERT_NE(label, nullptr);
+            const std::vector<std::string>& files = label->getResolvedFontFiles();
+            ASSERT_EQ(files.size(), c.faces);
+            for (char32_t ch : c.chars) {
+                EXPECT_TRUE(std::any_of(
+                    files.begin(), files.end(),
+                    [&](const std::string& f) { return fontHasCharacter(f, faceIndexOf(f), ch); }))
+                    << "U+" << std::hex << unsigned(ch);
+            }
+            Size size = label->getContentSize();
+            EXPECT_GT(size.width, 30);
+            EXPECT_GT(size.height, 20);
+            Ink ink = inkOf(label, int(size.width) + 4, int(size.height) + 4);
+            EXPECT_GT(ink.pixels, 50);
+        }();
     }
+}
+
+// The label drawn at 1:1 on black.
+Image drawn(Label* label) {
+    const Size size = label->getContentSize();
+    auto renderer = createHeadlessRenderer(int(size.width), int(size.height));
+    label->setAnchorPoint({0, 0});
+    label->setPosition(0, 0);
+    renderer->beginFrame(Color4B{0, 0, 0, 255});
+    label->visit(*renderer, AffineTransform::identity());
+    renderer->endFrame();
+    Image frame;
+    EXPECT_TRUE(renderer->readPixels(frame));
+    return frame;
+}
+
+// Where the ink of columns [from, to) ends at the bottom (y up from the picture's bottom).
+int inkBottom(const Image& frame, int from, int to) {
+    for (int row = frame.height - 1; row >= 0; --row) {
+        for (int x = from; x < to && x < frame.width; ++x) {
+            const uint8_t* p =
+                &frame.rgba[(std::size_t(row) * std::size_t(frame.width) + std::size_t(x)) * 4];
+            if (p[0] + p[1] + p[2] >= 384) return frame.height - 1 - row;
+        }
+    }
+    return -1;
+}
+
+// A character the name's face lacks comes from the next face, standing on the same baseline: the
+// Hanzi between two Latin letters sits where a font with both would put it.
+TEST(LabelFonts, ACharacterFromAnotherFaceSharesTheBaseline) {
+    const float size = 40;
+    Label* mixed = Label::create("H西H", "Thonburi", size);
+    ASSERT_EQ(mixed->getResolvedFontFiles().size(), 2u);
+    Label* single = Label::create("H西H", "Noto Sans CJK SC", size);
+    ASSERT_EQ(single->getResolvedFontFiles().size(), 1u);
+    Label* latin = Label::create("H", "Thonburi", size);
+    Label* latinSingle = Label::create("H", "Noto Sans CJK SC", size);
+    // Each label's H is as wide as its own "H"; the Hanzi is the middle, a little inside it.
+    auto gapOf = [&](Label* label, Label* h) {
+        const Image frame = drawn(label);
+        const int w = frame.width, hw = int(h->getContentSize().width);
+        const int letter = inkBottom(frame, 0, hw);
+        const int hanzi = inkBottom(frame, hw + 4, w - hw - 4);
+        EXPECT_GE(letter, 0);
+        EXPECT_GE(hanzi, 0);
+        return letter - hanzi;  // how far the Hanzi reaches below the letter's baseline
+    };
+    EXPECT_NEAR(gapOf(mixed, latin), gapOf(single, latinSingle), 1);
+    // The line is tall enough for both faces.
+    EXPECT_GE(mixed->getContentSize().height, single->getContentSize().height - 1);
+    EXPECT_GE(mixed->getContentSize().height, latin->getContentSize().height);
+}
+
+// The font table: a file that is missing passes its characters to the next face with a log line
+// that names its package; a malformed line is skipped; a name the table lacks takes its "*" rows.
+TEST(LabelFonts, TheFontTableSkipsMissingFilesAndBadLinesAndServesUnknownNames) {
+    LogCapture logs;
+    struct BuiltInTableAtTheEnd {
+        ~BuiltInTableAtTheEnd() { useBuiltInFontTable(); }
+    } restore;
+    setFontTable("/usr/share/fonts/",
+                 "# test table\n"
+                 "Plain | truetype/none/Missing.ttf | 0 | fonts-missing-here\n"
+                 "Plain | truetype/dejavu/DejaVuSerif.ttf | 0 | fonts-dejavu-core\n"
+                 "Broken | only two | cells\n"
+                 "Plain | truetype/dejavu/DejaVuSans.ttf | x | fonts-dejavu-core\n"
+                 "* | truetype/dejavu/DejaVuSansMono.ttf | 0 | fonts-dejavu-core\n");
+    struct Case {
+        const char* font;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"Plain", "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"},
+        {"Unlisted", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font);
+        Label* label = Label::create("Shǔ", c.font, 24);
+        ASSERT_EQ(label->getResolvedFontFiles().size(), 1u);
+        EXPECT_EQ(label->getResolvedFontFiles()[0], c.file);
+    }
+    EXPECT_TRUE(logs.contains("Missing.ttf (from the package fonts-missing-here)"));
+    EXPECT_TRUE(logs.contains("font table line 4"));
+    EXPECT_TRUE(logs.contains("font table line 5"));
+    EXPECT_TRUE(logs.contains("Unlisted is not in the font table"));
 }
 
 TEST(LabelLayout, WrapsAtTheWidthByWordsAndBetweenHanzi) {
@@ -166,7 +266,7 @@ TEST(LabelFonts, AMissingFontOrEmptyTextGivesAnEmptyLabel) {
     Label* missing = Label::create("hello", "fonts/no-such-font.ttf", 20);
     ASSERT_NE(missing, nullptr);
     EXPECT_TRUE(logs.contains("no-such-font.ttf"));
-    EXPECT_TRUE(missing->getResolvedFontFile().empty());
+    EXPECT_TRUE(missing->getResolvedFontFiles().empty());
     EXPECT_EQ(missing->getContentSize(), Size(0, 0));
     EXPECT_EQ(inkOf(missing, 8, 8).pixels, 0);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -220,9 +221,22 @@ bool hasEvent(const std::vector<InputEvent>& events, InputEvent::Type type,
     return false;
 }
 
-// Resized or full screen, the window shows the same picture stretched onto it: its pixels, the
-// frame read back and the mouse's place on them keep to the size the window was opened at.
-TEST(RendererWindow, AResizedOrFullScreenWindowStretchesThePictureAndMapsTheMouseBack) {
+// The colour of a pixel of the window's own surface (what the window shows).
+Color4B shownAt(SDL_Window* window, int x, int y) {
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    if (!shown || x < 0 || y < 0 || x >= shown->w || y >= shown->h) return Color4B{1, 2, 3, 4};
+    Uint32 pixel = 0;
+    std::memcpy(&pixel, static_cast<const uint8_t*>(shown->pixels) + std::ptrdiff_t(y) * shown->pitch + x * 4,
+                4);
+    Color4B c{0, 0, 0, 255};
+    SDL_GetRGB(pixel, shown->format, &c.r, &c.g, &c.b);
+    return c;
+}
+
+// Resized or full screen, the window shows the same picture as large as it fits with its shape
+// kept, bars on the other sides: its pixels, the frame read back and the mouse's place on them keep
+// to the size the window was opened at, and a point on a bar lies outside the picture.
+TEST(RendererWindow, AResizedOrFullScreenWindowKeepsThePicturesShapeAndMapsTheMouseBack) {
     ScopedEnvironment env{{"SDL_VIDEODRIVER", "dummy"}};
     auto renderer = createWindowRenderer("Florimo resize", 320, 180);
     ASSERT_NE(renderer, nullptr);
@@ -232,17 +246,36 @@ TEST(RendererWindow, AResizedOrFullScreenWindowStretchesThePictureAndMapsTheMous
     std::vector<InputEvent> events;
     pollInputEvents(events);
 
+    // 640 x 540: the picture at twice its size, 640 x 360, with bars of 90 above and below.
     SDL_SetWindowSize(window, 640, 540);
     events.clear();
     pollInputEvents(events);
     EXPECT_TRUE(hasEvent(events, InputEvent::Type::WindowChanged));
     EXPECT_EQ(renderer->pixelSize(), Size(320, 180));
-    EXPECT_EQ(renderer->windowToPixels(Vec2(100, 270)), Vec2(50, 90));
+    struct Point {
+        Vec2 window, picture;
+    };
+    const Point points[] = {
+        {{100, 270}, {50, 90}}, {{0, 90}, {0, 0}}, {{640, 450}, {320, 180}}, {{320, 40}, {160, -25}}};
+    for (const Point& p : points) EXPECT_EQ(renderer->windowToPixels(p.window), p.picture);
     Image frame = drawFrame(*renderer, [](Renderer& r) { r.fillRect(Rect(0, 0, 160, 180), kRed); });
     EXPECT_EQ(frame.width, 320);
     EXPECT_EQ(frame.height, 180);
     EXPECT_EQ(pixelAt(frame, 100, 90), kRed);
     EXPECT_EQ(pixelAt(frame, 200, 90), kBlack);
+    EXPECT_EQ(shownAt(window, 100, 45), kBlack);   // the bar above
+    EXPECT_EQ(shownAt(window, 100, 270), kRed);    // the picture's left half
+    EXPECT_EQ(shownAt(window, 500, 270), kBlack);  // its right half, cleared
+    EXPECT_EQ(shownAt(window, 100, 500), kBlack);  // the bar below
+
+    // A window wider than the picture's shape: bars left and right.
+    SDL_SetWindowSize(window, 800, 180);
+    pollInputEvents(events);
+    EXPECT_EQ(renderer->windowToPixels(Vec2(240, 90)), Vec2(0, 90));
+    drawFrame(*renderer, [](Renderer& r) { r.fillRect(Rect(0, 0, 320, 180), kRed); });
+    EXPECT_EQ(shownAt(window, 200, 90), kBlack);
+    EXPECT_EQ(shownAt(window, 400, 90), kRed);
+    EXPECT_EQ(shownAt(window, 600, 90), kBlack);
 
     // F11 is the full-screen key; the window goes to the desktop's size and back.
     SDL_Event f11{};
@@ -264,7 +297,10 @@ TEST(RendererWindow, AResizedOrFullScreenWindowStretchesThePictureAndMapsTheMous
     EXPECT_TRUE(renderer->isFullscreen());
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    EXPECT_EQ(renderer->windowToPixels(Vec2(float(w), float(h))), Vec2(320, 180));
+    const Vec2 corner = renderer->windowToPixels(Vec2(float(w), float(h)));
+    EXPECT_GE(corner.x, 319.f);
+    EXPECT_GE(corner.y, 179.f);
+    EXPECT_TRUE(corner.x < 321.f || corner.y < 181.f) << "the whole picture, its shape kept";
     frame = drawFrame(*renderer, [](Renderer& r) { r.fillRect(Rect(0, 0, 160, 180), kRed); });
     EXPECT_EQ(frame.width, 320);
     EXPECT_EQ(pixelAt(frame, 100, 90), kRed);

@@ -136,6 +136,9 @@ TEST(DataCenterServer, PacksAreAskedFromTheTvPlovenFolderOfTheServerTheWorldWasG
     } cases[] = {
         {"http://packs.example:9000/", "http://packs.example:9000", "http://packs.example:9000/tv/ploven/"},
         {"https://127.0.0.1:8765", "https://127.0.0.1:8765", "https://127.0.0.1:8765/tv/ploven/"},
+        // The content package's folder holds the packs as the server's /tv/ploven/ does.
+        {"file:///usr/share/florimo/packs", "file:///usr/share/florimo/packs",
+         "file:///usr/share/florimo/packs/"},
         {"", "", "/tv/ploven/"},
     };
     for (const auto& c : cases) {
