@@ -10,8 +10,14 @@
 #include "stb_png.h"
 
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +79,21 @@ void PixelBuffer::assign(std::size_t size, uint8_t value) {
     PixelBuffer made = uninitialized(size);
     std::fill(made.begin(), made.end(), value);
     swap(made);
+}
+
+void PixelBuffer::discard(std::size_t from, std::size_t to) {
+#ifdef __linux__
+    static const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    to = std::min(to, size_);
+    if (!data_ || from >= to || page == 0) return;
+    const auto start = reinterpret_cast<std::uintptr_t>(data_ + from),
+               end = reinterpret_cast<std::uintptr_t>(data_ + to);
+    const std::uintptr_t first = (start + page - 1) / page * page, last = end / page * page;
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+#else
+    (void)from;
+    (void)to;
+#endif
 }
 
 void PixelBuffer::swap(PixelBuffer& other) noexcept {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -69,6 +70,11 @@ PixelRect Texture2D::changedSince(uint64_t version) const {
 
 // The handle's deleter frees the backend's copy (or does nothing when its renderer is gone).
 Texture2D::~Texture2D() = default;
+
+Image Texture2D::takePixels() {
+    if (updatable_) return {};
+    return std::exchange(image_, Image{});
+}
 
 void Texture2D::releasePixels() {
     if (!updatable_) image_ = Image{};  // the next update needs them all

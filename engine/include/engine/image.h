@@ -67,6 +67,10 @@ class PixelBuffer {
     }
     void clear() { PixelBuffer().swap(*this); }
     void swap(PixelBuffer& other) noexcept;
+    // Bytes [from, to) will not be read again: the whole pages among them go back to the system
+    // (they read as zeros after), so a large picture copied elsewhere a part at a time is not held
+    // twice over meanwhile. Nothing where the system cannot.
+    void discard(std::size_t from, std::size_t to);
 
     friend bool operator==(const PixelBuffer& a, const PixelBuffer& b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end());

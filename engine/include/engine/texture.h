@@ -50,6 +50,9 @@ class Texture2D final : public Ref {
     // afterwards.
     const Image& pixels() const { return image_; }
     void releasePixels();
+    // The pixels handed over to the one uploading them, none left here; an updatable texture keeps
+    // its own and hands over an empty picture.
+    Image takePixels();
     void* backendHandle() const { return handle_.get(); }
     void setBackendHandle(std::shared_ptr<void> handle) { handle_ = std::move(handle); }
 

@@ -53,8 +53,10 @@ constexpr unsigned long kStaleCheck = 15;
 constexpr int kBandRows = 32;
 // Translucent fills smaller than this are blended directly; a solid picture is not worth it.
 constexpr int kSolidFillMinArea = 64 * 64;
-// Solid pictures kept for translucent fills: one a colour, as large as its largest fill so far.
+// Solid pictures kept for translucent fills: one a colour, as large as its largest fill so far up to
+// a tile of this side, laid as often as the fill needs (a screen-sized one held megabytes a colour).
 constexpr std::size_t kSolidFillColours = 4;
+constexpr int kSolidTile = 256;
 
 // Shared by a renderer and the textures it uploaded: a texture freed after its renderer must not
 // touch the SDL texture, which went with the SDL renderer.
@@ -693,11 +695,21 @@ class SdlRenderer final : public Renderer {
         SDL_Rect visible{0, 0, 0, 0};
         if (!SDL_IntersectRect(&area, &screen, &visible)) return true;
         if (visible.w * visible.h < kSolidFillMinArea) return false;
-        SDL_Texture* solid = solidTexture(color, visible.w, visible.h);
+        // Every pixel is blended alike, so the tiles are laid from the corner of what the clip shows.
+        SDL_Rect shown = visible;
+        if (!clips_.empty() && !SDL_IntersectRect(&visible, &clips_.back(), &shown)) return true;
+        const int tileW = std::min(shown.w, kSolidTile), tileH = std::min(shown.h, kSolidTile);
+        SDL_Texture* solid = solidTexture(color, tileW, tileH);
         if (!solid) return false;
         SDL_SetTextureAlphaMod(solid, color.a);
-        const SDL_Rect source{0, 0, visible.w, visible.h};
-        SDL_RenderCopy(state_->renderer, solid, &source, &visible);
+        for (int y = shown.y; y < shown.y + shown.h; y += tileH) {
+            for (int x = shown.x; x < shown.x + shown.w; x += tileW) {
+                const SDL_Rect tile{x, y, std::min(tileW, shown.x + shown.w - x),
+                                    std::min(tileH, shown.y + shown.h - y)};
+                const SDL_Rect source{0, 0, tile.w, tile.h};
+                SDL_RenderCopy(state_->renderer, solid, &source, &tile);
+            }
+        }
         return true;
     }
 
@@ -815,40 +827,48 @@ class SdlRenderer final : public Renderer {
     }
 
     // `area` of `pixels` into the same place of `texture`, converted to its `format` a few rows at a
-    // time: a converted copy of a whole large picture would be a third copy of it at the peak.
-    static bool updateTexture(SDL_Texture* texture, const Image& pixels, const SDL_Rect& area,
-                              Uint32 format) {
+    // time: a converted copy of a whole large picture would be a third copy of it at the peak. With
+    // `giveBack` (the pixels' own buffer, not needed after) the rows copied go back to the system as
+    // the copy goes on, so the picture is not held twice over either.
+    static bool updateTexture(SDL_Texture* texture, const Image& pixels, const SDL_Rect& area, Uint32 format,
+                              PixelBuffer* giveBack = nullptr) {
         constexpr std::size_t kBatchBytes = 256 * 1024;
+        const std::size_t stride = std::size_t(pixels.width) * 4;
         const int rowsAtOnce = std::max(1, int(kBatchBytes / (std::size_t(area.w) * 4)));
         std::vector<uint8_t> converted(std::size_t(area.w) * 4 * std::size_t(std::min(rowsAtOnce, area.h)));
         for (int top = area.y; top < area.y + area.h; top += rowsAtOnce) {
             const SDL_Rect rows{area.x, top, area.w, std::min(rowsAtOnce, area.y + area.h - top)};
-            const uint8_t* from =
-                pixels.rgba.data() + (std::size_t(top) * std::size_t(pixels.width) + std::size_t(area.x)) * 4;
+            const uint8_t* from = pixels.rgba.data() + std::size_t(top) * stride + std::size_t(area.x) * 4;
             if (SDL_ConvertPixels(rows.w, rows.h, kImageFormat, from, pixels.width * 4, format,
                                   converted.data(), rows.w * 4) != 0 ||
                 SDL_UpdateTexture(texture, &rows, converted.data(), rows.w * 4) != 0)
                 return false;
+            if (giveBack) giveBack->discard(std::size_t(top) * stride, std::size_t(top + rows.h) * stride);
         }
         return true;
     }
 
     TextureHandle* upload(Texture2D* texture) {
-        // Pixels are released once uploaded; a texture that outlived the renderer it was uploaded to
-        // is read from its file again.
-        Image reloaded;
-        const Image* pixels = &texture->pixels();
-        if (pixels->empty() && !texture->getKey().empty() && decodePngFile(texture->getKey(), reloaded)) {
-            pixels = &reloaded;
+        // The texture's pixels are taken over and given back as they are copied (an updatable one
+        // keeps its own); a texture that outlived the renderer it was uploaded to is read from its
+        // file again.
+        Image taken = texture->takePixels();
+        const Image* pixels = texture->isUpdatable() ? &texture->pixels() : &taken;
+        if (pixels->empty() && !texture->getKey().empty() && decodePngFile(texture->getKey(), taken)) {
+            pixels = &taken;
         }
         SDL_Texture* sdl = nullptr;
+        OpaqueMask mask;
         if (pixels->empty()) {
             log("Renderer: texture %s has no pixels to draw", describe(*texture).c_str());
         } else {
+            if (software_ && !texture->isOpaque()) mask = OpaqueMask(*pixels);  // before they go
             const Uint32 format = texture->isOpaque() ? opaqueFormat_ : kTextureFormat;
             sdl = SDL_CreateTexture(state_->renderer, format, SDL_TEXTUREACCESS_STATIC, pixels->width,
                                     pixels->height);
-            if (!sdl || !updateTexture(sdl, *pixels, {0, 0, pixels->width, pixels->height}, format)) {
+            PixelBuffer* giveBack = pixels == &taken ? &taken.rgba : nullptr;
+            if (!sdl ||
+                !updateTexture(sdl, *pixels, {0, 0, pixels->width, pixels->height}, format, giveBack)) {
                 log("Renderer: cannot upload texture %s (%dx%d): %s", describe(*texture).c_str(),
                     pixels->width, pixels->height, SDL_GetError());
                 if (sdl) SDL_DestroyTexture(sdl);
@@ -862,11 +882,10 @@ class SdlRenderer final : public Renderer {
         handle->version = texture->version();
         if (sdl) {
             handle->opaque = texture->isOpaque();
-            if (software_ && !handle->opaque) handle->mask = OpaqueMask(*pixels);
+            handle->mask = std::move(mask);
         }
         texture->setBackendHandle(
             std::shared_ptr<void>(handle, [](void* p) { delete static_cast<TextureHandle*>(p); }));
-        if (sdl) texture->releasePixels();
         return handle;
     }
 
