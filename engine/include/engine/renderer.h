@@ -56,6 +56,9 @@ class Renderer {
         beginFrame(clear);
     }
     virtual bool readPixels(Image& out) = 0;  // the last finished frame
+    // `count` rows of the last finished frame from row `first` (top to bottom) as RGBA, width * 4
+    // bytes each: a screenshot read a band at a time. This one reads the whole frame.
+    virtual bool readPixelRows(int first, int count, uint8_t* rgba);
     virtual void releaseTexture(Texture2D* texture) {}
     // Hands a texture to the backend now rather than at its first drawing (a screen that knows it
     // will soon show a large picture does it while idle).

@@ -65,6 +65,9 @@ class SdlAudioDevice final : public AudioDevice {
         return asEffect(Mix_LoadWAV(file.c_str()));
     }
     void freeEffect(AudioEffect* effect) override { Mix_FreeChunk(asChunk(effect)); }
+    std::size_t effectBytes(const AudioEffect* effect) const override {
+        return effect ? reinterpret_cast<const Mix_Chunk*>(effect)->alen : 0;
+    }
     // SDL keeps an error buffer per thread and frees it only for threads it started itself.
     void endWorkerThread() override { SDL_TLSCleanup(); }
 

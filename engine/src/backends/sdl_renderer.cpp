@@ -380,6 +380,25 @@ class SdlRenderer final : public Renderer {
         return true;
     }
 
+    bool readPixelRows(int first, int count, uint8_t* rgba) override {
+        if (first < 0 || count <= 0 || first + count > height_) return false;
+        SDL_Renderer* r = state_->renderer;
+        if (target_) SDL_SetRenderTarget(r, target_);
+        flushClear();
+        SDL_RenderSetClipRect(r, nullptr);
+        const SDL_Rect rows{0, first, width_, count};
+        const bool ok = SDL_RenderReadPixels(r, &rows, kImageFormat, rgba, width_ * 4) == 0;
+        applyClip();
+        if (!ok) {
+            log("Renderer: cannot read pixels: %s", SDL_GetError());
+            return false;
+        }
+        // The frame is opaque whatever the clear colour's alpha.
+        const std::size_t bytes = std::size_t(width_) * std::size_t(count) * 4;
+        for (std::size_t i = 3; i < bytes; i += 4) rgba[i] = 255;
+        return true;
+    }
+
     void prepareTexture(Texture2D* texture) override {
         if (texture) handleFor(texture);
     }
