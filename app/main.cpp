@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
     // live blocks are never returned: a fixed threshold gives each its own mapping, returned when
     // freed (the demo road's peak: 15 % less at 1080p).
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // The loader's and the downloads' threads would each keep the free memory of an arena of their
+    // own; two arenas serve them all.
+    mallopt(M_ARENA_MAX, 2);
 #endif
     return app::runProgram(argc, argv);
 }

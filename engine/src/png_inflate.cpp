@@ -12,9 +12,9 @@ namespace engine {
 namespace {
 
 // Inflated pictures up to this size keep their buffer for the next: a stage picture (600 x 540,
-// 0.97 MB inflated) with room to spare. A screen's picture is decoded once; kept, it would hold its
-// megabytes on the main thread for good.
-constexpr std::size_t kKeptInflated = std::size_t(2) << 20;
+// 0.97 MB inflated). A screen's picture is decoded once; kept, it would hold its megabytes on the
+// main thread for good.
+constexpr std::size_t kKeptInflated = std::size_t(1) << 20;
 
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 

@@ -53,21 +53,28 @@ class SdlFont final : public SizedFont {
         if (!sized()) return false;
         SDL_Surface* rendered = TTF_RenderUTF8_Blended(font_, utf8.c_str(), SDL_Color{255, 255, 255, 255});
         if (!rendered) return false;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(rendered);
-        if (!rgba) return false;
-        SDL_LockSurface(rgba);
-        out.width = rgba->w;
-        out.height = rgba->h;
-        out.alpha.resize(std::size_t(rgba->w) * std::size_t(rgba->h));
-        for (int row = 0; row < rgba->h; ++row) {
-            const auto* src =
-                static_cast<const uint8_t*>(rgba->pixels) + std::size_t(row) * std::size_t(rgba->pitch);
-            uint8_t* dst = &out.alpha[std::size_t(row) * std::size_t(rgba->w)];
-            for (int col = 0; col < rgba->w; ++col) dst[col] = src[col * 4 + 3];
+        // The coverage is the drawn line's alpha, read where it is rather than from a converted copy
+        // of the whole line.
+        const SDL_PixelFormat* format = rendered->format;
+        if (format->BytesPerPixel != 4 || format->Amask == 0) {
+            SDL_FreeSurface(rendered);
+            SDL_SetError("a drawn line without alpha");
+            return false;
         }
-        SDL_UnlockSurface(rgba);
-        SDL_FreeSurface(rgba);
+        SDL_LockSurface(rendered);
+        out.width = rendered->w;
+        out.height = rendered->h;
+        out.alpha.resize(std::size_t(rendered->w) * std::size_t(rendered->h));
+        for (int row = 0; row < rendered->h; ++row) {
+            const auto* src =
+                reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(rendered->pixels) +
+                                                std::size_t(row) * std::size_t(rendered->pitch));
+            uint8_t* dst = &out.alpha[std::size_t(row) * std::size_t(rendered->w)];
+            for (int col = 0; col < rendered->w; ++col)
+                dst[col] = uint8_t((src[col] & format->Amask) >> format->Ashift);
+        }
+        SDL_UnlockSurface(rendered);
+        SDL_FreeSurface(rendered);
         return true;
     }
 
