@@ -1,8 +1,8 @@
 #include "input.h"
 
+#include "desktop/native_entry.h"
 #include "engine/application.h"
 #include "engine/director.h"
-#include "host/jni_entry.h"
 
 namespace app {
 namespace {

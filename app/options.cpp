@@ -10,7 +10,7 @@
 #include <map>
 #include <vector>
 
-#include "commonClasses/Common/GameLauncher.h"
+#include "commonClasses/Common/SceneFlow/GameLauncher.h"
 #include "engine/settings.h"
 
 namespace app {

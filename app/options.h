@@ -24,6 +24,9 @@ struct Options {
     // --lang zh|en: the language of this run; empty: the one the home screen was left in last
     std::string language;
     bool verbose = false;  // --verbose: the game's whole log on the terminal too
+    // Not an option: the platform shows the memory picture itself (the web page's canvas), so no
+    // window is opened even when the run is not headless.
+    bool canvas = false;
 };
 
 enum class ParseResult { Run, Help, Error };

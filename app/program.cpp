@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "commonClasses/Common/GameLauncher.h"
+#include "commonClasses/Common/SceneFlow/GameLauncher.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/image.h"
@@ -147,6 +147,10 @@ int Program::run() {
     } else {
         runWindow();
     }
+    return finish();
+}
+
+int Program::finish() {
     shutDown();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
@@ -197,7 +201,7 @@ bool Program::setUpFolders(std::string& resources, std::string& error) {
 
 std::unique_ptr<engine::Renderer> Program::makeRenderer(const std::string& resources) {
     std::unique_ptr<engine::Renderer> renderer;
-    if (!options_.headless) {
+    if (!options_.headless && !options_.canvas) {
         engine::WindowSpec window;
         window.title = "Florimo";
 #ifdef FLORIMO_APP_ID
@@ -268,16 +272,30 @@ bool Program::downloading() const {
     return florimoDownloading();
 }
 
-void Program::runHeadless() {
+bool Program::headlessFrame() {
     engine::Director* director = engine::Director::shared();
-    const auto dt = static_cast<float>(kFrameSeconds);
-    for (;;) {
-        const ScriptRunner::State state =
-            runner_ ? runner_->advance(director->getTotalTime()) : ScriptRunner::State::Finished;
-        director->drawFrame(dt);  // the last one delivers what the script's end queued
-        if (state != ScriptRunner::State::Running || director->hasEnded() || exitRequested_ ||
-            !failure_.empty() || stopRequested())
-            break;
+    const ScriptRunner::State state =
+        runner_ ? runner_->advance(director->getTotalTime()) : ScriptRunner::State::Finished;
+    // The last one delivers what the script's end queued.
+    director->drawFrame(static_cast<float>(kFrameSeconds));
+    return state == ScriptRunner::State::Running && !director->hasEnded() && !exitRequested_ &&
+           failure_.empty() && !stopRequested();
+}
+
+bool Program::windowFrame(double now) {
+    engine::Director* director = engine::Director::shared();
+    if (input_.quitRequested() || stopRequested()) return false;
+    input_.update(now);
+    const double dt = std::clamp(now - lastFrameAt_, 0.0, kMaxFrameSeconds);
+    lastFrameAt_ = now;
+    ScriptRunner::State state = ScriptRunner::State::Finished;
+    if (runner_ && runner_->state() == ScriptRunner::State::Running) state = runner_->advance(now);
+    director->drawFrame(static_cast<float>(dt));
+    return state != ScriptRunner::State::Quit && !director->hasEnded() && !exitRequested_ && failure_.empty();
+}
+
+void Program::runHeadless() {
+    while (headlessFrame()) {
     }
 }
 
@@ -286,25 +304,13 @@ void Program::runWindow() {
     engine::Director* director = engine::Director::shared();
     const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
     const Clock::time_point start = Clock::now();
-    Clock::time_point last = start;
     std::vector<engine::InputEvent> events;
     for (;;) {
         events.clear();
         engine::pollInputEvents(events);
         for (const engine::InputEvent& e : events) windowEvent(e);
-        if (input_.quitRequested() || stopRequested()) break;
-
         const Clock::time_point now = Clock::now();
-        input_.update(std::chrono::duration<double>(now - start).count());
-        const double dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
-        last = now;
-        ScriptRunner::State state = ScriptRunner::State::Finished;
-        if (runner_ && runner_->state() == ScriptRunner::State::Running) {
-            state = runner_->advance(std::chrono::duration<double>(now - start).count());
-        }
-        director->drawFrame(static_cast<float>(dt));
-        if (state == ScriptRunner::State::Quit || director->hasEnded() || exitRequested_ || !failure_.empty())
-            break;
+        if (!windowFrame(std::chrono::duration<double>(now - start).count())) break;
         std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(interval));
     }
 }

@@ -29,6 +29,16 @@ class Program final : public ScriptTarget {
     // What run() does before its frame loop: the world set up and the game launched (0), or 2 with
     // a message on stderr. The start-up bench times this and one frame.
     int start();
+    // One turn of the frame loop on the virtual clock (headless) or on the real one (`now`: seconds
+    // since the start); false once the run is over. A platform with its own frame loop (the web
+    // page) calls these instead of run().
+    bool headlessFrame();
+    bool windowFrame(double now);
+    // What run() does after its frame loop: the world ended, the records closed; the exit code.
+    int finish();
+    Input& input() { return input_; }
+    bool waitingForDownloads() const { return runner_ && runner_->waitingForDownloads(); }
+    bool isHeadless() const { return options_.headless; }
 
     // Script input.
     void touchBegan(const engine::Vec2& view) override { input_.touchBegan(view); }
@@ -55,6 +65,7 @@ class Program final : public ScriptTarget {
 
     Options options_;
     Script script_;
+    double lastFrameAt_ = 0;  // windowFrame's clock at the frame before
     std::string shotFolder_;  // where relative screenshot names go ("" = current folder)
     std::unique_ptr<World> world_;
     std::unique_ptr<ScriptRunner> runner_;

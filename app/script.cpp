@@ -239,8 +239,12 @@ bool ScriptRunner::step(const ScriptCommand& c, double now) {
             target_.screenshot(c.file);
             return true;
         case Kind::Downloads: {
-            if (!target_.downloading()) return true;
             const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - startedAtReal_;
+            if (!target_.downloading()) {
+                // How long the packs took, for whoever times a road (the benches).
+                if (!first) engine::log("script:%d: the packs were in after %.3f s", c.line, waited.count());
+                return true;
+            }
             if (waited.count() < c.numbers[0]) return false;
             engine::log("script:%d: packs still downloading after %g s; going on", c.line, c.numbers[0]);
             return true;

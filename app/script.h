@@ -56,6 +56,11 @@ class ScriptRunner final {
 
     State advance(double now);
     State state() const { return state_; }
+    // The script is at a `downloads` wait.
+    bool waitingForDownloads() const {
+        return state_ == State::Running && index_ < script_.commands.size() &&
+               script_.commands[index_].kind == ScriptCommand::Kind::Downloads;
+    }
 
   private:
     // Runs the current command; true when it is done and the next one may start now.

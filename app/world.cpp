@@ -1,6 +1,6 @@
 #include "world.h"
 
-#include "commonClasses/Common/GameLauncher.h"
+#include "commonClasses/Common/SceneFlow/GameLauncher.h"
 #include "engine/director.h"
 #include "host/bridge.h"
 #include "host/desktop_host.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "commonClasses/Common/GameLauncher.h"
+#include "commonClasses/Common/SceneFlow/GameLauncher.h"
 #include "engine/director.h"
 #include "engine/layer.h"
 #include "engine/log.h"

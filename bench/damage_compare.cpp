@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "bench_world.h"
-#include "commonClasses/Common/GameLauncher.h"
+#include "commonClasses/Common/SceneFlow/GameLauncher.h"
 #include "commonClasses/Entity/WordSprite.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"

@@ -178,7 +178,7 @@ void BM_Decode_stb_image(benchmark::State& state) {
 
 // The engine's own decoder for the kit's pictures: libdeflate's inflate and a row unfilter into
 // RGBA, from the file's bytes in memory. Every picture is checked against stb_image's pixels.
-void BM_Decode_libdeflate(benchmark::State& state) {
+void BM_Decode_libdeflate(benchmark::State& state, engine::PngUnfilter unfilter) {
     std::vector<std::vector<uint8_t>> files;
     for (const std::string& file : pictures()) {
         std::FILE* f = std::fopen(file.c_str(), "rb");
@@ -192,8 +192,9 @@ void BM_Decode_libdeflate(benchmark::State& state) {
         engine::Image mine;
         int w = 0, h = 0, n = 0;
         stbi_uc* theirs = stbi_load(file.c_str(), &w, &h, &n, 4);
-        const bool same = engine::inflatePng(bytes.data(), bytes.size(), mine) && theirs && mine.width == w &&
-                          mine.height == h && std::memcmp(mine.rgba.data(), theirs, mine.rgba.size()) == 0;
+        const bool same = engine::inflatePngWith(unfilter, bytes.data(), bytes.size(), mine) && theirs &&
+                          mine.width == w && mine.height == h &&
+                          std::memcmp(mine.rgba.data(), theirs, mine.rgba.size()) == 0;
         stbi_image_free(theirs);
         if (!same) {
             state.SkipWithError(("not the pixels stb_image gives: " + file).c_str());
@@ -206,7 +207,8 @@ void BM_Decode_libdeflate(benchmark::State& state) {
         bytes = 0;
         for (const std::vector<uint8_t>& file : files) {
             engine::Image image;
-            if (!engine::inflatePng(file.data(), file.size(), image)) state.SkipWithError("decode failed");
+            if (!engine::inflatePngWith(unfilter, file.data(), file.size(), image))
+                state.SkipWithError("decode failed");
             bytes += image.rgba.size();
             benchmark::DoNotOptimize(image.rgba.data());
         }
@@ -217,7 +219,13 @@ void BM_Decode_libdeflate(benchmark::State& state) {
 BENCHMARK(BM_Decode_libspng)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Decode_SDL2_image)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Decode_stb_image)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_Decode_libdeflate)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// The rows unfiltered in SSE2's lanes (x86-64) and in portable C++ (other processors, the web).
+BENCHMARK_CAPTURE(BM_Decode_libdeflate, sse2, engine::PngUnfilter::Sse2)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_Decode_libdeflate, portable, engine::PngUnfilter::Portable)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 BENCHMARK(BM_Decode_engine)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace

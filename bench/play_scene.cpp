@@ -19,7 +19,7 @@
 #include "bench_world.h"
 #include "commonClasses/Common/AppManager.h"
 #include "commonClasses/Common/AppPreference.h"
-#include "commonClasses/Common/GameLauncher.h"
+#include "commonClasses/Common/SceneFlow/GameLauncher.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"

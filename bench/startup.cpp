@@ -29,7 +29,7 @@
 
 #include "commonClasses/Common/AppManager.h"
 #include "commonClasses/Common/AppPreference.h"
-#include "commonClasses/Common/Scenes.h"
+#include "commonClasses/Common/SceneFlow/Scenes.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/sprite_frame_cache.h"

@@ -18,12 +18,12 @@ target_include_directories(florimo_jni PUBLIC host/jni ${JNI_INCLUDE_DIRS})
 target_link_libraries(florimo_jni PUBLIC florimo_host)
 
 # libflorimo.so exports JNI_OnLoad and the Java_* entry points only.
-add_library(florimo_shared SHARED host/jni/jni_entry.cpp)
+add_library(florimo_shared SHARED app/jni/jni_entry.cpp)
 set_target_properties(florimo_shared PROPERTIES OUTPUT_NAME florimo
-  LINK_DEPENDS ${CMAKE_SOURCE_DIR}/host/jni/exports.map)
+  LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/jni/exports.map)
 target_link_libraries(florimo_shared PRIVATE florimo_jni florimo_app)
 target_link_options(florimo_shared PRIVATE
-  -Wl,--version-script=${CMAKE_SOURCE_DIR}/host/jni/exports.map -Wl,--no-undefined)
+  -Wl,--version-script=${CMAKE_SOURCE_DIR}/app/jni/exports.map -Wl,--no-undefined)
 if(TARGET content)
   add_dependencies(florimo_shared content)
 endif()

@@ -1,8 +1,11 @@
 // The getter: one pack at a time through its steps (ImgZipGetter.h), the workers that run them and
-// the host's storage folder.
+// the host's storage folder. In a web page no worker can start: the browser's fetch and the main
+// thread take their steps instead (ImgZipGetterFetch.cpp), and the parts marked so are not built.
 #include "download/ImgZipGetter.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <sys/socket.h>
+#endif
 
 #include <mutex>
 #include <utility>
@@ -46,6 +49,7 @@ ImgZipGetter::~ImgZipGetter() {
     stopWorkers();
 }
 
+#if !defined(__EMSCRIPTEN__)
 void ImgZipGetter::stopWorkers() {
     cancelled = true;
     cancelSocket();
@@ -62,10 +66,13 @@ void ImgZipGetter::cancelSocket() {
     for (int fd : openSockets) ::shutdown(fd, SHUT_RDWR);
 }
 
+#endif
+
 void ImgZipGetter::download(std::string url, std::string relativePath, bool unzip) {
     download(PackRequest{std::move(url), std::move(relativePath), "", "", ""}, unzip);
 }
 
+#if !defined(__EMSCRIPTEN__)
 void ImgZipGetter::download(PackRequest request, bool unzip) {
     if (transferRunning) {
         engine::log("ImgZipGetter: the download of %s is cancelled for %s", storagePath.c_str(),
@@ -97,6 +104,7 @@ void ImgZipGetter::download(PackRequest request, bool unzip) {
     });
     engine::log("errCode = %d", 0);
 }
+#endif
 
 void ImgZipGetter::sendErrorMessage(ErrorCode code) {
     helper->sendMessage({kMessageError, int(code)});
@@ -161,6 +169,7 @@ void ImgZipGetter::toUnZip() {
     args.recordKey = indexKey(pack.address);
     args.pack = pack;
     args.pack.sha256 = getLastDigest();
+    args.places = packPlaces;
     engine::log("savePath = %s", args.targetFolder.c_str());
     engine::log("toUnZip storagePath = %s", storagePath.c_str());
     // One unpacking at a time: the next waits for the one in progress to report.
@@ -171,6 +180,7 @@ void ImgZipGetter::toUnZip() {
     startUnzip(args);
 }
 
+#if !defined(__EMSCRIPTEN__)
 void ImgZipGetter::startUnzip(const UnzipArgs& args) {
     if (unzipThread.joinable()) unzipThread.join();
     ++runningWorkers;
@@ -180,6 +190,7 @@ void ImgZipGetter::startUnzip(const UnzipArgs& args) {
         finishWorker(outcome);
     });
 }
+#endif
 
 void ImgZipGetter::unzipReported() {
     unzipRunning = false;
@@ -204,5 +215,5 @@ void ImgZipGetter::recordPack(const UnzipArgs& args) {
     // On the worker, not the main thread: the record is written through to the disk. A pack the
     // index does not list has no digest to compare later, so it is not recorded.
     if (!args.pack.sha256.empty() && !args.recordKey.empty())
-        PackRecord::remember(args.storageFolder, args.recordKey, args.pack);
+        PackRecord::remember(args.storageFolder, args.recordKey, args.pack, args.places);
 }

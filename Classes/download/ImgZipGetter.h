@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "download/LoadDelegateProtocol.h"
@@ -61,6 +62,11 @@ class ImgZipGetter final : public engine::Ref {
         unsigned long maxEntries = 4096;
     };
     static void setLimits(const Limits& limits);  // for every request started afterwards
+
+    // Packs transferred while an earlier one still unpacks, at most: the next transfer waits beyond
+    // that, so a quit during a slow unpacking leaves few zips, not every pack, to unpack at the next
+    // start.
+    static constexpr std::size_t kMaxTransfersAhead = 2;
     static Limits getLimits();
 
     // The main-thread end of the workers' messages: a first-in first-out list under a mutex,
@@ -108,6 +114,7 @@ class ImgZipGetter final : public engine::Ref {
         // (when the index gave it a digest).
         std::string storageFolder, recordKey;
         PackRequest pack;
+        std::vector<PackPaths> places;  // the packs the record may name (setPackPlaces)
         const std::atomic<bool>* cancelled = nullptr;
     };
 
@@ -115,6 +122,9 @@ class ImgZipGetter final : public engine::Ref {
     ~ImgZipGetter() override;  // cancels and joins the workers
 
     void setDelegate(LoadDelegateProtocol* delegate) { this->delegate = delegate; }
+    // Main thread, before the first download: where the plant rows put every pack, the only packs
+    // the storage's record of packs may name.
+    void setPackPlaces(std::vector<PackPaths> places) { packPlaces = std::move(places); }
     LoadDelegateProtocol* getDelegate() const { return delegate; }
 
     // Main thread. Fetches `pack.address` into the host storage folder + `pack.path`; unpacks it
@@ -143,11 +153,17 @@ class ImgZipGetter final : public engine::Ref {
     void cancel() { stopWorkers(); }
     // Main thread: starts unpacking the finished download (once per download).
     void toUnZip();
+#if defined(__EMSCRIPTEN__)
+    // The browser's storage has written an unpacked pack through (or refused it: full).
+    static void storageKept(int ticket, bool ok);
+#endif
     void sendErrorMessage(ErrorCode code);
 
     // The host's storage folder (refreshed from the host), followed by `tail`.
     std::string getDownloadParentPath(const std::string& tail);
-    Helper* getHelper() const { return helper.get(); }
+    Helper* getHelper() const {
+        return helper.get();
+    }
 
     // Asks the host for its storage folder ("getSdPath"); `previous` when the host lacks the method,
     // gives none or gives a folder longer than 99 bytes (refused, logged in the name of `asker`).
@@ -174,14 +190,27 @@ class ImgZipGetter final : public engine::Ref {
     void finishWorker(std::optional<Message> outcome);
     void startUnzip(const UnzipArgs& args);
     void unzipReported();  // main thread: the unpacking in progress has reported; the next may start
-    // On the transfer worker: the index, once (true when the worker was not cancelled meanwhile).
-    bool readIndexOnce(TransferContext& context);
+    // On the transfer worker: the index, once. Failed: it began to arrive, or the server could not
+    // give it (not a 4xx); it is read again for the next pack.
+    enum class IndexRead { kReady, kCancelled, kFailed };
+    IndexRead readIndexOnce(TransferContext& context);
     // On the transfer worker: why the complete side file (of `digest`) does not match the index, or null.
     const char* indexRefusal(const std::string& url, const std::string& digest, long long length);
     void cancelSocket();
 
     friend struct TransferContext;
+#if defined(__EMSCRIPTEN__)
+    // The browser's transport (ImgZipGetterFetch.cpp), on the main thread.
+    void indexArrived(const std::string* text, int status);  // null: no index
+    std::optional<Message> keepPack(const std::string& url, const std::string& destination,
+                                    const std::string& body);
+    void transferEnded(std::optional<Message> outcome);
+    void* activeFetch = nullptr;  // the request in flight, not owned
+    bool indexThenPack = false;   // the index is fetched first, then the pack
+    unsigned long unzipGeneration = 0;
+#endif
 
+    std::vector<PackPaths> packPlaces;
     PackRequest pack;         // the download in progress
     std::string storagePath;  // its zip: the storage folder + its path
     bool unzipAfterDownload = false;

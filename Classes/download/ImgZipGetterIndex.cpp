@@ -7,22 +7,33 @@
 #include <mutex>
 
 #include "download/ImgZipGetter.h"
+#include "engine/log.h"
 
 std::optional<ImgZipGetter::PackIndex> ImgZipGetter::parseIndex(const std::string& text) {
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("packs") || !doc["packs"].is_object())
         return std::nullopt;
     PackIndex packs;
+    std::size_t leftOut = 0;
     for (const auto& [key, entry] : doc["packs"].items()) {
-        if (!entry.is_object() || !entry.contains("size") || !entry["size"].is_number_unsigned() ||
-            !entry.contains("sha256") || !entry["sha256"].is_string())
-            continue;
-        const std::string digest = entry["sha256"].get<std::string>();
+        std::string digest;
+        if (entry.is_object() && entry.contains("size") && entry["size"].is_number_unsigned() &&
+            entry.contains("sha256") && entry["sha256"].is_string())
+            digest = entry["sha256"].get<std::string>();
+        // Either case of hex digit: kept in lower case, as our own digests are written.
         const bool hex = digest.size() == 64 && std::all_of(digest.begin(), digest.end(), [](char c) {
-                             return std::isdigit((unsigned char)c) || (c >= 'a' && c <= 'f');
+                             return std::isxdigit((unsigned char)c) != 0;
                          });
-        if (hex) packs[key] = {entry["size"].get<uint64_t>(), digest};
+        if (!hex) {
+            ++leftOut;
+            continue;
+        }
+        std::transform(digest.begin(), digest.end(), digest.begin(),
+                       [](char c) { return char(std::tolower((unsigned char)c)); });
+        packs[key] = {entry["size"].get<uint64_t>(), digest};
     }
+    if (leftOut > 0)
+        engine::log("ImgZipGetter: %zu entries of the index have no size and SHA-256; left out", leftOut);
     return packs;
 }
 

@@ -2,6 +2,7 @@
 // resumed after a cut, checked against the server's index) and the reading of that index, on the
 // getter's transfer worker.
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <utility>
 
 #include "download/ImgZipGetter.h"
+#include "download/ImgZipGetterStorage.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/sha256.h"
@@ -26,9 +28,6 @@ namespace {
 bool isLocal(const std::string& url) {
     return url.starts_with("file:");
 }
-
-// Beside "<zip>.part": the validator of the bytes in it, for resuming.
-constexpr const char* kValidatorSuffix = ".validator";
 
 // The index of 71 packs is 8 kB.
 constexpr std::size_t kMaxIndexBytes = 1 << 20;
@@ -215,9 +214,14 @@ struct TransferContext {
         return size * count;
     }
 
-    // A small file read whole (the index): its body, or nothing on a failure or another status than 200.
-    std::optional<std::string> fetchText(const std::string& url) {
-        if (!prepare(url)) return std::nullopt;
+    // A small file read whole (the index): its body; nothing when the server has none (an answer of
+    // 4xx) or when it could not be read (a transfer error, a cut or too slow a body, a server error).
+    struct Text {
+        std::optional<std::string> body;
+        bool failed = false;
+    };
+    Text fetchText(const std::string& url) {
+        if (!prepare(url)) return {std::nullopt, true};
         const ImgZipGetter::Limits l = currentLimits();
         curl_easy_setopt(curl, CURLOPT_TIMEOUT, l.connectSeconds + l.lowSpeedSeconds);
         std::string text;
@@ -226,11 +230,20 @@ struct TransferContext {
         const CURLcode result = curl_easy_perform(curl);
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        if (result != CURLE_OK || (status != 200 && !isLocal(url))) {
+        // A local folder answers without a status.
+        if (result == CURLE_OK && (status == 200 || isLocal(url))) return {text, false};
+        // No index: the server says so (4xx), or nothing answered at all (the packs' own requests
+        // then fail alike), or a local folder has none. Begun and then cut, stalled or refused by the
+        // server: failed.
+        const bool absent = isLocal(url) || (result == CURLE_OK ? status >= 400 && status < 500
+                                                                : status == 0 && text.empty());
+        if (absent) {
             engine::log("ImgZipGetter: no index at %s (%d, status %ld)", url.c_str(), int(result), status);
-            return std::nullopt;
+        } else {
+            engine::logWarning("ImgZipGetter: the index could not be read at %s (%d %s, status %ld)",
+                               url.c_str(), int(result), curl_easy_strerror(result), status);
         }
-        return text;
+        return {std::nullopt, !absent};
     }
 
     // The size probe: the length the server announces, or -1 (failed request or no length).
@@ -279,17 +292,20 @@ struct TransferContext {
     }
 };
 
-bool ImgZipGetter::readIndexOnce(TransferContext& context) {
+ImgZipGetter::IndexRead ImgZipGetter::readIndexOnce(TransferContext& context) {
     std::string url;
     {
         std::lock_guard<std::mutex> lock(indexMutex);
-        if (indexState != IndexState::Unread || indexUrl.empty()) return true;
+        if (indexState != IndexState::Unread || indexUrl.empty()) return IndexRead::kReady;
         url = indexUrl;
     }
-    const std::optional<std::string> text = context.fetchText(url);
-    if (cancelled) return false;
-    std::optional<PackIndex> read = text ? parseIndex(*text) : std::nullopt;
-    if (text && !read) engine::log("ImgZipGetter: %s is not an index of packs; ignored", url.c_str());
+    const TransferContext::Text text = context.fetchText(url);
+    if (cancelled) return IndexRead::kCancelled;
+    // Begun and then failed is not "no index": unread, it is asked for again by the next pack, and
+    // the packs it would check wait rather than go in unchecked.
+    if (text.failed) return IndexRead::kFailed;
+    std::optional<PackIndex> read = text.body ? parseIndex(*text.body) : std::nullopt;
+    if (text.body && !read) engine::log("ImgZipGetter: %s is not an index of packs; ignored", url.c_str());
     {
         std::lock_guard<std::mutex> lock(indexMutex);
         indexState = read ? IndexState::Read : IndexState::Absent;
@@ -297,7 +313,7 @@ bool ImgZipGetter::readIndexOnce(TransferContext& context) {
         if (read) engine::log("ImgZipGetter: the server's index lists %zu packs", index.size());
     }
     helper->sendMessage({kMessageIndex, 0});
-    return true;
+    return IndexRead::kReady;
 }
 
 bool ImgZipGetter::checkIndex() {
@@ -312,7 +328,8 @@ bool ImgZipGetter::checkIndex() {
     transferThread = std::thread([this] {
         TransferContext context;
         context.getter = this;
-        readIndexOnce(context);
+        // A read that failed is over too: nothing changed is known, and the next start asks again.
+        if (readIndexOnce(context) == IndexRead::kFailed) helper->sendMessage({kMessageIndex, 0});
         transferRunning = false;
         --runningWorkers;
     });
@@ -323,24 +340,23 @@ bool ImgZipGetter::checkIndex() {
 // them. Nothing without a validator (the server could not tell a changed file from the same one).
 namespace {
 curl_off_t keptPart(const std::string& part, std::string& validator) {
-    const std::optional<std::string> kept = engine::FileUtils::shared()->readText(part + kValidatorSuffix);
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(part, ec);
-    if (!kept || kept->empty() || ec) return 0;
+    const std::optional<std::string> kept = pack_storage::keptValidator(part);
+    const uint64_t size = pack_storage::keptBytes(part);
+    if (!kept || size == 0) return 0;
     validator = *kept;
     return curl_off_t(size);
 }
 // The digest of a resumed transfer starts with the bytes kept from the earlier try.
 void hashKept(const std::string& part, curl_off_t bytes, engine::Sha256& digest) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(part.c_str(), "rb"), &std::fclose);
+    const int fd = ::open(part.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     std::vector<char> chunk(1 << 16);
-    for (curl_off_t left = bytes; file && left > 0;) {
-        const std::size_t n =
-            std::fread(chunk.data(), 1, std::size_t(std::min<curl_off_t>(left, 1 << 16)), file.get());
-        if (n == 0) break;
-        digest.update(chunk.data(), n);
+    for (curl_off_t left = bytes; fd >= 0 && left > 0;) {
+        const ssize_t n = ::read(fd, chunk.data(), std::size_t(std::min<curl_off_t>(left, 1 << 16)));
+        if (n <= 0) break;
+        digest.update(chunk.data(), std::size_t(n));
         left -= curl_off_t(n);
     }
+    if (fd >= 0) ::close(fd);
 }
 }  // namespace
 
@@ -349,7 +365,10 @@ std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const 
     const Message failed{kMessageError, kErrorCodeNetwork};
     const std::string folder = engine::FileUtils::directoryOf(destination);
     engine::log("director = %s", folder.c_str());
-    if (!createDirectory(folder)) {
+    // Real folders all the way down from the storage folder: never through a link out of it.
+    const bool below = destination.starts_with(sdPath);
+    if (!(below ? pack_storage::makeRealFolders(sdPath, folder.substr(sdPath.size()))
+                : createDirectory(folder))) {
         engine::log("ImgZipGetter: can not create folder %s", folder.c_str());
         return failed;
     }
@@ -357,11 +376,30 @@ std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const 
     engine::log("GetTotalFileLenth");
     TransferContext context;
     context.getter = this;
-    if (!readIndexOnce(context)) return std::nullopt;
+    switch (readIndexOnce(context)) {
+        case IndexRead::kCancelled:
+            return std::nullopt;
+        case IndexRead::kFailed:
+            engine::log("ImgZipGetter: %s waits for the server's index", url.c_str());
+            return failed;
+        case IndexRead::kReady:
+            break;
+    }
+    std::optional<IndexedPack> listed;
     {
         const std::string key = indexKey(url);
         std::lock_guard<std::mutex> lock(indexMutex);
-        context.hashing = index.count(key) > 0;
+        if (auto it = index.find(key); it != index.end()) listed = it->second;
+        context.hashing = listed.has_value();
+    }
+    // A quit may have left the whole pack waiting for its unpacking: what the index lists is not
+    // fetched again.
+    if (listed && pack_storage::zipMatches(destination, listed->size, listed->sha256)) {
+        engine::log("ImgZipGetter: %s is on the device as the index lists it; not fetched again",
+                    destination.c_str());
+        std::lock_guard<std::mutex> lock(indexMutex);
+        lastDigest = listed->sha256;
+        return Message{unzipAfterDownload ? kMessageUnzip : kMessageSucceed, 0};
     }
     const curl_off_t length = context.probeLength(url);
     if (cancelled) return std::nullopt;
@@ -379,8 +417,8 @@ std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const 
 
     // The body goes to a side file that takes the zip's name only once it is complete. What a cut
     // transfer left there is kept when the server's file is still the same.
-    const std::string part = destination + ".part";
-    const std::string validatorFile = part + kValidatorSuffix;
+    const std::string part = destination + pack_storage::kPartSuffix;
+    const std::string validatorFile = part + pack_storage::kValidatorSuffix;
     const std::string probed = context.validator;
     std::string kept;
     const curl_off_t have = keptPart(part, kept);
@@ -391,13 +429,18 @@ std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const 
     context.written = context.resumedFrom;
     context.validator = resume ? kept : probed;
     context.expected = length;
-    std::remove(validatorFile.c_str());
-    context.file = std::fopen(part.c_str(), resume ? "ab" : "wb");
+    engine::FileUtils::removeWithoutFollowing(validatorFile);
+    bool resumed = resume;
+    context.file = pack_storage::openSideFile(part, resumed);
+    if (resume && !resumed) {
+        context.resumedFrom = context.written = 0;
+        context.validator = probed;
+    }
     if (!context.file) {
         engine::log("can not open destination file %s: %s", part.c_str(), std::strerror(errno));
         return failed;
     }
-    if (resume) {
+    if (resumed) {
         engine::log("ImgZipGetter: resuming %s at %lld bytes", url.c_str(), (long long)have);
         if (context.hashing) hashKept(part, have, context.digest);
     }
@@ -417,16 +460,18 @@ std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const 
                     (long long)length);
     } else if ((refusal = indexRefusal(url, context.digest.hexDigest(), length))) {
         engine::log("ImgZipGetter: %s is refused: %s", url.c_str(), refusal);
-    } else if (std::rename(part.c_str(), destination.c_str()) != 0) {
+    } else if (!engine::FileUtils::removeWithoutFollowing(destination) ||
+               std::rename(part.c_str(), destination.c_str()) != 0) {
         engine::log("ImgZipGetter: can not move %s into place: %s", part.c_str(), std::strerror(errno));
     } else {
         complete = true;
     }
     if (!complete) {
+        // Only a validator the next try would take back is kept.
         const bool resumable = !local && closed && !context.refused && context.written > 0 &&
-                               context.written < length && !context.validator.empty() &&
+                               context.written < length && pack_storage::isValidator(context.validator) &&
                                engine::FileUtils::writeFileAtomically(validatorFile, context.validator);
-        if (!resumable || refusal) std::remove(part.c_str());
+        if (!resumable || refusal) engine::FileUtils::removeWithoutFollowing(part);
         if (cancelled) return std::nullopt;
         // A pack that arrived whole but is not the one the index lists: damaged, not a network fault.
         return refusal ? Message{kMessageError, kErrorCodeUncompress} : failed;

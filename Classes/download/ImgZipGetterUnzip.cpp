@@ -1,6 +1,7 @@
 // The unpacking step: every entry of a downloaded pack into a staging folder beside the target,
 // then the staged top-level items moved into place, so a pack appears whole or not at all.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "download/ImgZipGetter.h"
+#include "download/ImgZipGetterStorage.h"
+#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/zip_reader.h"
 
@@ -21,8 +24,8 @@ namespace fs = std::filesystem;
 namespace {
 constexpr std::size_t kNameBufferBytes = 512;
 constexpr unsigned kCopyBlockBytes = 256 * 1024;
-constexpr std::string_view kStagingPrefix = ".unpack-";
-constexpr std::string_view kReplacedPrefix = ".replaced-";
+constexpr std::string_view kStagingPrefix = pack_storage::kStagingPrefix;
+constexpr std::string_view kReplacedPrefix = pack_storage::kReplacedPrefix;
 
 // A byte below space or DEL: no real file name holds one, and it would garble the log.
 bool hasControlCharacter(std::string_view name) {
@@ -88,7 +91,7 @@ bool isCancelled(const std::atomic<bool>* cancelled) {
 // cancel, which is looked at between blocks so a quit never waits for a large entry.
 bool copyEntry(engine::ZipReader& zip, const std::string& name, const std::string& path,
                std::vector<char>& buffer, const std::atomic<bool>* cancelled) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         engine::log("can not open destination file %s", path.c_str());
         return false;
@@ -234,7 +237,7 @@ bool moveIntoPlace(const std::string& staging, const std::string& target, const 
     for (const fs::directory_entry& item : items) {
         Move move{item.path(), fs::path(target) / item.path().filename(), {}};
         if (fs::exists(fs::symlink_status(move.placed, ec))) {
-            fs::create_directories(replaced, ec);
+            ::mkdir(replaced.c_str(), 0755);  // on the first item replaced; the rename below tells
             move.old = fs::path(replaced) / item.path().filename();
             fs::rename(move.placed, move.old, ec);
             if (ec) {
@@ -276,11 +279,10 @@ bool unpackPack(const ImgZipGetter::UnzipArgs& args) {
     const std::string zipFile = args.zipPath.substr(args.zipPath.rfind('/') + 1);
     const std::string staging = args.targetFolder + std::string(kStagingPrefix) + zipFile + "/";
     const std::string replaced = args.targetFolder + std::string(kReplacedPrefix) + zipFile + "/";
-    std::error_code ec;
-    // What an interrupted earlier attempt left.
-    fs::remove_all(staging, ec);
-    fs::remove_all(replaced, ec);
-    if (!ImgZipGetter::createDirectory(staging)) {
+    // What an interrupted earlier attempt left, or a link put at those names: removed, never followed.
+    const std::string zipBeside = args.targetFolder + zipFile;
+    pack_storage::removeUnpackLeftovers(zipBeside);
+    if (::mkdir(staging.c_str(), 0755) != 0) {
         engine::log("can not create directory %s", staging.c_str());
         return false;
     }
@@ -290,8 +292,7 @@ bool unpackPack(const ImgZipGetter::UnzipArgs& args) {
         unpackEntries(zip, staging, zipFile, args) && bringsRequiredFile(staging, args.requiredFile);
     zip.close();
     const bool placed = unpacked && moveIntoPlace(staging, args.targetFolder, replaced);
-    fs::remove_all(staging, ec);
-    fs::remove_all(replaced, ec);
+    pack_storage::removeUnpackLeftovers(zipBeside);
     return placed;
 }
 }  // namespace

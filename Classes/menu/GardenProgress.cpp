@@ -1,17 +1,18 @@
 #include "menu/GardenProgress.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/Calendar.h"
 #include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/Common/Plants.h"
+#include "engine/file_utils.h"
 #include "engine/log.h"
 
 namespace {
@@ -33,9 +34,10 @@ bool validCharacter(const std::string& text) {
     return true;
 }
 
-// Writes all of `text` to `path` and flushes it to the disk.
+// Writes all of `text` to a new file at `path` and flushes it to the disk. Whatever stood there (a
+// link, a pipe, a folder) is removed first, never followed.
 bool writeWhole(const std::string& path, const std::string& text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = engine::FileUtils::createFreshFile(path);
     if (fd < 0) return false;
     std::size_t done = 0;
     bool ok = true;
@@ -55,15 +57,17 @@ bool writeWhole(const std::string& path, const std::string& text) {
 
 GardenProgress GardenProgress::load(const std::string& folder) {
     GardenProgress progress;
-    // The storage folder's own file, never one of the packaged resources.
+    // The storage folder's own file, never one of the packaged resources; a link, a pipe or a file
+    // larger than ours is refused unread.
     const std::string path = folder + kFileName;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return progress;
-    std::string text;
-    text.resize(kMaxFileBytes + 1);
-    in.read(text.data(), std::streamsize(text.size()));
-    text.resize(std::size_t(in.gcount()));
-    if (text.size() > kMaxFileBytes || !progress.parse(text)) {
+    std::error_code ec;
+    const bool there = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+    const std::optional<std::string> text = engine::FileUtils::readStoredFile(path, kMaxFileBytes);
+    if (!text) {
+        if (there) engine::log("progress: %s is damaged, the garden starts empty", path.c_str());
+        return progress;
+    }
+    if (!progress.parse(*text)) {
         engine::log("progress: %s is damaged, the garden starts empty", path.c_str());
         return GardenProgress{};
     }
@@ -129,9 +133,16 @@ std::string GardenProgress::text() const {
 bool GardenProgress::save(const std::string& folder) const {
     const std::string path = folder + kFileName;
     const std::string temporary = path + ".tmp";
-    if (!writeWhole(temporary, text()) || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    const std::string written = text();
+    // A file the next start would refuse as not ours is never written.
+    if (written.size() > kMaxFileBytes) {
+        engine::log("progress: %s would hold %zu bytes, more than it may; the last state stays", path.c_str(),
+                    written.size());
+        return false;
+    }
+    if (!writeWhole(temporary, written) || std::rename(temporary.c_str(), path.c_str()) != 0) {
         engine::log("progress: %s could not be written, the last state stays", path.c_str());
-        std::remove(temporary.c_str());
+        engine::FileUtils::removeWithoutFollowing(temporary);
         return false;
     }
     return true;

@@ -47,7 +47,6 @@ constexpr float kDotSpacing = 40;
 constexpr engine::Vec2 kResultCentre{640, 340};
 constexpr engine::Vec2 kAgainCentre{525, 200};
 constexpr engine::Vec2 kDoneCentre{755, 200};
-constexpr int kGlowTag = 1;
 
 void playEffect(const char* path) {
     engine::SoundEngine* sound = engine::SoundEngine::shared();
@@ -266,7 +265,7 @@ void ListenGame::answered(bool right, std::size_t k) {
         })));
         runAction(engine::Sequence::create({
             engine::DelayTime::create(kSayAgain),
-            engine::CallFunc::create([this, character] {
+            engine::CallFunc::create([character] {
                 if (const CharacterSlot* slot = voicedSlotOf(character))
                     AudioManager::shareInstance()->playSoundEffect(slot->plant->series,
                                                                    characterVoice(*slot).c_str());

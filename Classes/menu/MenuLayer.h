@@ -6,7 +6,7 @@
 #pragma once
 
 #include "commonClasses/Common/GameTypes.h"
-#include "download/DownloadLayer.h"
+#include "download/overlay/DownloadLayer.h"
 #include "menu/GardenProgress.h"
 #include "screens/ControlDelegate.h"
 #include "screens/MessageBoxLayer.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "commonClasses/Common/DataCenter.h"
-#include "download/DownloadLayer.h"
+#include "download/overlay/DownloadLayer.h"
 #include "engine/log.h"
 #include "menu/MenuLayer.h"
 #include "menu/PlantCatalogue.h"

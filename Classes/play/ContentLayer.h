@@ -7,7 +7,7 @@
 #pragma once
 
 #include "commonClasses/Common/GameTypes.h"
-#include "download/DownloadLayer.h"
+#include "download/overlay/DownloadLayer.h"
 #include "engine/ref.h"
 #include "play/CategoryButtons.h"
 #include "play/PlantButtons.h"

@@ -30,29 +30,11 @@ static_assert(std::size(kSeriesTable) == kPlantOptionCount, "one row a series");
 static_assert(rowsInEnumOrder(kSeriesTable, &SeriesInfo::option), "rows in PlantOption order");
 
 // ---- Exceptions of single plants -------------------------------------------------------------
-constexpr engine::Vec2 kNoPoint{};
-
-// clang-format off
+// Written by the build from the kit's catalogue (GROWTH in content/florimo_content/catalogue.py),
+// where each plant that grows unlike its series says how.
 constexpr PlantException kPlantExceptions[] = {
-    // series                plant  exception                  stages  point         tool
-    {kPlantOptionVegetable1, 2,     kExceptionFlight,          0, 2,   {100, 200},   kToolKindCount},  // winter melon
-    {kPlantOptionVegetable2, 7,     kExceptionFlight,          0, 2,   {0, 200},     kToolKindCount},  // pumpkin
-    {kPlantOptionVegetable2, 7,     kExceptionFlight,          4, 4,   {200, 200},   kToolKindCount},
-    {kPlantOptionFruit1,     2,     kExceptionNoPest,          0, 0,   kNoPoint,     kToolKindCount},  // pitaya
-    {kPlantOptionFruit1,     6,     kExceptionNoPest,          0, 0,   kNoPoint,     kToolKindCount},  // pineapple
-    {kPlantOptionFruit1,     5,     kExceptionToolArea,        0, 0,   {936, 50},    kToolKindCount},  // kiwi
-    {kPlantOptionFruit2,     8,     kExceptionFlight,          0, 2,   {50, 200},    kToolKindCount},  // muskmelon
-    {kPlantOptionFruit2,     8,     kExceptionFlight,          4, 5,   {200, 200},   kToolKindCount},
-    {kPlantOptionFlower1,    4,     kExceptionNoWateringCan,   0, 0,   kNoPoint,     kToolKindCount},  // narcissus
-    {kPlantOptionFlower1,    5,     kExceptionNoWateringCan,   0, 0,   kNoPoint,     kToolKindCount},  // lotus
-    {kPlantOptionFlower2,    7,     kExceptionEarlyPest,       0, 0,   kNoPoint,     kToolKindCount},  // wintersweet
-    {kPlantOptionCrops1,     5,     kExceptionNoWateringCan,   0, 0,   kNoPoint,     kToolKindCount},  // rice
-    {kPlantOptionCrops2,     5,     kExceptionHarvestTool,     0, 0,   kNoPoint,     kToolOilPress},   // cotton
-    {kPlantOptionCrops2,     8,     kExceptionHarvestTool,     0, 0,   kNoPoint,     kToolOilPress},   // rapeseed
-    {kPlantOptionQuelite,    3,     kExceptionHarvestTool,     0, 0,   kNoPoint,     kToolBoji},       // wolfberry
-    {kPlantOptionQuelite,    4,     kExceptionHarvestTool,     0, 0,   kNoPoint,     kToolBoji},       // fennel
+#include "PlantExceptions.inc"
 };
-// clang-format on
 
 }  // namespace
 

@@ -101,7 +101,7 @@ bool PracticeBoard::build(const std::vector<std::string>& framePrefixes, int fir
     delegate_ = delegate;
     for (std::size_t k = 0; k < framePrefixes.size(); ++k) {
         const std::string path = strokeDataPath(framePrefixes[k]);
-        auto text = engine::FileUtils::shared()->readText(path);
+        auto text = engine::FileUtils::shared()->readText(path, kMaxStrokeDataBytes);
         Loaded one{int(k), {}};
         std::string error;
         if (!text) {

@@ -8,6 +8,7 @@
 //   median 269 663 356 604 378 564
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct StrokeCharacter {
 inline constexpr float kStrokeBoxDescent = 124;
 inline constexpr float kStrokeBoxSide = 1024;
 
+// The kit's largest stroke data is 5 kB; it is parsed on the main thread when the board opens, so a
+// larger file is refused unread.
+inline constexpr uint64_t kMaxStrokeDataBytes = 256 * 1024;
 // False with the line and what is wrong in `error`; `out` is then empty.
 bool parseStrokeData(const std::string& text, StrokeCharacter& out, std::string& error);
 // An outline path flattened into a polygon (curves cut into short lines); empty when malformed.

@@ -11,6 +11,7 @@
 class PlantInfo final : public engine::Sprite {
   public:
     static PlantInfo* create(int left, int right, int up, int down, PlantOption option, PlantType plant);
+    using engine::Sprite::init;
     bool init(int left, int right, int up, int down, PlantOption option, PlantType plant);
 
     // The neighbour link toward `direction`.

@@ -107,6 +107,38 @@ def pest_in_picture(plant):
     x, y = PEST_POINTS[plant.series][plant.index]
     return x + PEST_TO_PICTURE[0], y + PEST_TO_PICTURE[1]
 
+
+# How a plant grows unlike the rest of its series, by (series, index in series); a plant not
+# listed grows as its series does.
+#   flights: (first stage, last stage, (x, y)): at those stages (0-based) a tool flies to the
+#            tool area's corner plus (x, y) rather than to the plant
+#   tool_area: (x, y): the tool area's corner in design space
+#   no_pest: no pest at stage 3 (the watering can comes instead)
+#   early_pest: the pest comes at stage 2; fertilizer and watering can return at stage 3
+#   no_watering_can: the watering can and its box are never shown
+#   harvest_tool: "oil_press" or "boji" instead of the series' own harvest tool
+GROWTH = {
+    ("vegetable1", 1): {"flights": [(0, 2, (100, 200))]},                    # winter melon
+    ("vegetable2", 6): {"flights": [(0, 2, (0, 200)), (4, 4, (200, 200))]},  # pumpkin
+    ("fruit1", 1): {"no_pest": True},                                        # pitaya
+    ("fruit1", 4): {"tool_area": (936, 50)},                                 # kiwi
+    ("fruit1", 5): {"no_pest": True},                                        # pineapple
+    ("fruit2", 7): {"flights": [(0, 2, (50, 200)), (4, 5, (200, 200))]},     # honeydew melon
+    ("flower1", 3): {"no_watering_can": True},                               # narcissus
+    ("flower1", 4): {"no_watering_can": True},                               # lotus
+    ("flower2", 6): {"early_pest": True},                                    # wintersweet
+    ("crops1", 4): {"no_watering_can": True},                                # rice
+    ("crops2", 4): {"harvest_tool": "oil_press"},                            # cotton
+    ("crops2", 7): {"harvest_tool": "oil_press"},                            # rapeseed
+    ("quelite", 2): {"harvest_tool": "boji"},                                # wolfberry
+    ("quelite", 3): {"harvest_tool": "boji"},                                # fennel
+}
+
+
+def growth_of(plant):
+    """How the plant grows unlike its series (GROWTH's entry; empty when it grows as they do)."""
+    return GROWTH.get((plant.series, plant.index), {})
+
 # Pictures and character frames of these plants ship with the app; all others come in packs.
 PACKAGED_PLANTS = {("vegetable1", 0), ("vegetable1", 1), ("vegetable1", 2)}
 # The voices of this series ship with the app; every other series has a voice pack.

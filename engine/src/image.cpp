@@ -9,10 +9,11 @@
 #include "png_inflate.h"
 #include "stb_png.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
-#ifdef __linux__
-#include <sys/mman.h>
 #include <unistd.h>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
 #endif
 
 #include <algorithm>
@@ -82,7 +83,7 @@ void PixelBuffer::assign(std::size_t size, uint8_t value) {
 }
 
 void PixelBuffer::discard(std::size_t from, std::size_t to) {
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
     static const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
     to = std::min(to, size_);
     if (!data_ || from >= to || page == 0) return;
@@ -187,12 +188,13 @@ constexpr std::size_t kFrame = 12;  // length, type and CRC around a chunk's dat
 // Walks the chunks up to the end chunk, leaving the data chunks of no bytes out of `cleaned` (legal,
 // but stb_image copies zero bytes into a buffer it has not made yet); `cleaned` stays empty when
 // there are none. False when a chunk claims more bytes than the file holds (stb_image would make
-// room for them first, gigabytes for a file of a hundred bytes) or after kMaxPngChunks chunks.
+// room for them first, gigabytes for a file of a hundred bytes), when the file ends inside a chunk's
+// frame or before the end chunk (stb_image would read the cut frame's length and do the same), or
+// after kMaxPngChunks chunks.
 bool walkChunks(const uint8_t* data, std::size_t size, std::vector<uint8_t>& cleaned) {
     std::size_t copiedUpTo = 0;
-    std::size_t chunks = 0;
-    for (std::size_t at = kSignature; at + kFrame <= size; ++chunks) {
-        if (chunks == kMaxPngChunks) return false;
+    for (std::size_t at = kSignature, chunks = 0;; ++chunks) {
+        if (chunks == kMaxPngChunks || at > size || size - at < kFrame) return false;
         const std::size_t length = bigEndian32(data + at);
         if (length > size - at - kFrame) return false;
         const uint8_t* type = data + at + 4;
@@ -216,7 +218,8 @@ bool decodeBuffer(const uint8_t* data, std::size_t size, const std::string& what
     if (inflatePng(data, size, out)) return true;
     std::vector<uint8_t> cleaned;
     if (!walkChunks(data, size, cleaned)) {
-        log("Image: cannot decode %s: a chunk claims more bytes than there are, or too many chunks",
+        log("Image: cannot decode %s: a chunk is cut short or claims more bytes than there are, no end "
+            "chunk, or too many chunks",
             what.c_str());
         return false;
     }
@@ -234,8 +237,11 @@ bool decodeBuffer(const uint8_t* data, std::size_t size, const std::string& what
 
 bool decodePngFile(const std::string& path, Image& out) {
     out = Image{};
-    File file(std::fopen(path.c_str(), "rb"));
+    // Without waiting: a pipe put where a picture belongs opens at once and is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    File file(fd >= 0 ? ::fdopen(fd, "rb") : nullptr);
     if (!file) {
+        if (fd >= 0) ::close(fd);
         log("Image: cannot open %s", path.c_str());
         return false;
     }

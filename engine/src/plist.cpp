@@ -12,6 +12,7 @@
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/number_format.h"
 
 namespace engine {
 namespace {
@@ -104,7 +105,7 @@ struct Parser {
         };
         for (child = nextElement(child); child; child = nextElement(child.next_sibling())) {
             if (std::strcmp(child.name(), "key") != 0)
-                return fail("<" + std::string(child.name()) + "> where a <key> belongs");
+                return fail(std::string("<").append(child.name()).append("> where a <key> belongs"));
             std::string key = child.text().get();
             pugi::xml_node valueNode = nextElement(child.next_sibling());
             if (!valueNode) return fail("key \"" + key + "\" has no value");
@@ -169,11 +170,8 @@ std::string PlistValue::asString(const std::string& fallback) const {
             return string_;
         case Type::Integer:
             return std::to_string((long long)number_);
-        case Type::Real: {
-            char buffer[64];
-            auto result = std::to_chars(buffer, buffer + sizeof buffer, number_);
-            return std::string(buffer, result.ptr);
-        }
+        case Type::Real:
+            return shortestDecimal(number_);
         case Type::Boolean:
             return bool_ ? "true" : "false";
         default:
@@ -292,7 +290,7 @@ std::optional<PlistValue> parseString(const std::string& xml, std::string* error
 
 std::optional<PlistValue> parseFile(const std::string& path, std::string* error) {
     std::string full = FileUtils::shared()->fullPathForFilename(path);
-    std::optional<std::string> text = FileUtils::shared()->readText(full);
+    std::optional<std::string> text = FileUtils::shared()->readText(full, kMaxFileBytes);
     if (!text) {
         log("Plist: cannot read %s", full.c_str());
         if (error) *error = "cannot read " + full;

@@ -1,6 +1,14 @@
 #include "png_inflate.h"
 
+// The SSE2 unfilter wherever the compiler targets SSE2 (every x86-64), unless the build asks for the
+// portable one; elsewhere (other processors, the web) the portable one alone.
+#if defined(__SSE2__)
+#define FLORIMO_PNG_SSE2 1
 #include <emmintrin.h>
+#else
+#define FLORIMO_PNG_SSE2 0
+#endif
+
 #include <libdeflate.h>
 
 #include <cstdlib>
@@ -75,66 +83,118 @@ bool unfilterRow(uint8_t filter, const uint8_t* in, const uint8_t* prior, uint8_
     }
 }
 
-// RGB and RGBA, the kit's pictures, unfiltered straight into RGBA: Sub, Up, Average and Paeth a
-// whole pixel at a time in SSE2's 16-bit lanes, the row above read from the output. A pixel
-// depends on the one before, so this is as wide as it gets; it is still several times the speed of
-// a byte at a time.
-template <int In>
-__m128i loadPixel(const uint8_t* p) {
-    int v;
-    if constexpr (In == 4) {
-        std::memcpy(&v, p, 4);
-    } else {
-        // Put together in a register: three bytes copied through memory would stall the load.
-        v = int(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16);
+// RGB and RGBA, the kit's pictures, unfiltered straight into RGBA a whole pixel at a time, the row
+// above read from the output. A pixel depends on the one before, so this is as wide as it gets. Two
+// sets of lanes give the same pixels: SSE2's 16-bit lanes, and the bytes of a plain word for every
+// other processor and the web (about twice SSE2's time; bench/decode_compare).
+#if FLORIMO_PNG_SSE2
+struct Sse2Lanes {
+    using Pixel = __m128i;
+
+    static Pixel zero() { return _mm_setzero_si128(); }
+
+    template <int In>
+    static Pixel load(const uint8_t* p) {
+        int v;
+        if constexpr (In == 4) {
+            std::memcpy(&v, p, 4);
+        } else {
+            // Put together in a register: three bytes copied through memory would stall the load.
+            v = int(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16);
+        }
+        return _mm_unpacklo_epi8(_mm_cvtsi32_si128(v), _mm_setzero_si128());
     }
-    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(v), _mm_setzero_si128());
-}
 
-// RGB pictures are opaque: the fourth lane (whatever it holds) is written as alpha 255.
-template <int In>
-void storePixel(uint8_t* p, __m128i lanes) {
-    int v = _mm_cvtsi128_si32(_mm_packus_epi16(lanes, lanes));
-    if (In == 3) v |= int(0xff000000u);
-    std::memcpy(p, &v, 4);
-}
+    // RGB pictures are opaque: the fourth lane (whatever it holds) is written as alpha 255.
+    template <int In>
+    static void store(uint8_t* p, Pixel lanes) {
+        int v = _mm_cvtsi128_si32(_mm_packus_epi16(lanes, lanes));
+        if (In == 3) v |= int(0xff000000u);
+        std::memcpy(p, &v, 4);
+    }
 
-__m128i absolute(__m128i x) {
-    return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x));
-}
+    // Lanes hold bytes (their high halves zero): added as bytes, they wrap as bytes do and the high
+    // halves stay zero.
+    static Pixel add(Pixel a, Pixel b) { return _mm_add_epi8(a, b); }
 
-__m128i choose(__m128i mask, __m128i yes, __m128i no) {
-    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
-}
+    static Pixel average(Pixel left, Pixel up) { return _mm_srli_epi16(_mm_add_epi16(left, up), 1); }
 
-// Lanes hold bytes (their high halves zero): added as bytes, they wrap as bytes do and the high
-// halves stay zero.
-__m128i addBytes(__m128i a, __m128i b) {
-    return _mm_add_epi8(a, b);
-}
+    static Pixel absolute(Pixel x) { return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x)); }
 
-[[gnu::always_inline]] inline __m128i paethPredictor(__m128i left, __m128i up, __m128i upLeft) {
-    // Distances of a + b - c from a, b and c: |b - c|, |a - c|, |a + b - 2c|.
-    const __m128i toLeft = _mm_sub_epi16(up, upLeft), toUp = _mm_sub_epi16(left, upLeft);
-    const __m128i pa = absolute(toLeft), pb = absolute(toUp);
-    const __m128i pc = absolute(_mm_add_epi16(toLeft, toUp));
-    const __m128i least = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
-    return choose(_mm_cmpeq_epi16(pa, least), left, choose(_mm_cmpeq_epi16(pb, least), up, upLeft));
-}
+    static Pixel choose(Pixel mask, Pixel yes, Pixel no) {
+        return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+    }
+
+    [[gnu::always_inline]] static Pixel paeth(Pixel left, Pixel up, Pixel upLeft) {
+        // Distances of a + b - c from a, b and c: |b - c|, |a - c|, |a + b - 2c|.
+        const Pixel toLeft = _mm_sub_epi16(up, upLeft), toUp = _mm_sub_epi16(left, upLeft);
+        const Pixel pa = absolute(toLeft), pb = absolute(toUp);
+        const Pixel pc = absolute(_mm_add_epi16(toLeft, toUp));
+        const Pixel least = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+        return choose(_mm_cmpeq_epi16(pa, least), left, choose(_mm_cmpeq_epi16(pb, least), up, upLeft));
+    }
+};
+#endif
+
+// The four channels of a pixel in the four bytes of a word (channel k in bits 8k to 8k + 7), each
+// worked on alone: sums that would carry into the next channel are taken apart first.
+struct PortableLanes {
+    using Pixel = uint32_t;
+
+    static Pixel zero() { return 0; }
+
+    template <int In>
+    static Pixel load(const uint8_t* p) {
+        Pixel v = Pixel(p[0]) | Pixel(p[1]) << 8 | Pixel(p[2]) << 16;
+        if constexpr (In == 4) v |= Pixel(p[3]) << 24;
+        return v;
+    }
+
+    // RGB pictures are opaque: the fourth channel (whatever it holds) is written as alpha 255.
+    template <int In>
+    static void store(uint8_t* p, Pixel v) {
+        p[0] = uint8_t(v);
+        p[1] = uint8_t(v >> 8);
+        p[2] = uint8_t(v >> 16);
+        p[3] = In == 3 ? uint8_t(255) : uint8_t(v >> 24);
+    }
+
+    // Byte by byte, wrapping as bytes do: the low seven bits summed, the top bit of each put back.
+    static Pixel add(Pixel a, Pixel b) {
+        return ((a & 0x7f7f7f7fu) + (b & 0x7f7f7f7fu)) ^ ((a ^ b) & 0x80808080u);
+    }
+
+    // Each byte's (a + b) / 2, rounded down: the common bits and half of the others.
+    static Pixel average(Pixel a, Pixel b) { return (a & b) + (((a ^ b) >> 1) & 0x7f7f7f7fu); }
+
+    template <int Shift>
+    static Pixel paethByte(Pixel left, Pixel up, Pixel upLeft) {
+        const int a = int(left >> Shift & 255), b = int(up >> Shift & 255), c = int(upLeft >> Shift & 255);
+        const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+        return Pixel(pa <= pb && pa <= pc ? a : pb <= pc ? b : c) << Shift;
+    }
+
+    static Pixel paeth(Pixel left, Pixel up, Pixel upLeft) {
+        return paethByte<0>(left, up, upLeft) | paethByte<8>(left, up, upLeft) |
+               paethByte<16>(left, up, upLeft) | paethByte<24>(left, up, upLeft);
+    }
+};
 
 // One row being unfiltered into RGBA, a pixel a step; `prior` the RGBA row above.
-template <int In>
+template <int In, class Lanes>
 struct RowCursor {
+    using Pixel = typename Lanes::Pixel;
     uint8_t filter = 0;
     const uint8_t* in = nullptr;
     const uint8_t* prior = nullptr;
     uint8_t* out = nullptr;
-    __m128i left = _mm_setzero_si128(), upLeft = _mm_setzero_si128();
+    Pixel left = Lanes::zero(), upLeft = Lanes::zero();
 
-    void step(std::size_t x) {
-        const __m128i raw = loadPixel<In>(in + x * In);
-        const __m128i up = loadPixel<4>(prior + x * 4);
-        __m128i predicted = _mm_setzero_si128();
+    // Called once a pixel: a call would cost more than the step itself.
+    [[gnu::always_inline]] void step(std::size_t x) {
+        const Pixel raw = Lanes::template load<In>(in + x * In);
+        const Pixel up = Lanes::template load<4>(prior + x * 4);
+        Pixel predicted = Lanes::zero();
         switch (filter) {  // the same for the whole row: the branch is always foreseen
             case 1:
                 predicted = left;
@@ -143,17 +203,17 @@ struct RowCursor {
                 predicted = up;
                 break;
             case 3:
-                predicted = _mm_srli_epi16(_mm_add_epi16(left, up), 1);
+                predicted = Lanes::average(left, up);
                 break;
             case 4:
-                predicted = paethPredictor(left, up, upLeft);
+                predicted = Lanes::paeth(left, up, upLeft);
                 break;
             default:
                 break;
         }
-        left = addBytes(raw, predicted);
+        left = Lanes::add(raw, predicted);
         upLeft = up;
-        storePixel<In>(out + x * 4, left);
+        Lanes::template store<In>(out + x * 4, left);
     }
 };
 
@@ -161,18 +221,18 @@ struct RowCursor {
 // and above-left, done by then. The chains of dependent pixels run side by side, which divides the
 // time of the filters whose pixels wait for their left neighbour. The last rows go one at a time;
 // all of them do when `InPlace` (the output over the input, see inflateInPlace).
-template <int In, bool InPlace = false>
+template <int In, class Lanes, bool InPlace = false>
 bool unfilterToRgba(const uint8_t* raw, std::size_t width, std::size_t height, uint8_t* rgba) {
     const std::size_t inRow = width * In + 1, outRow = width * 4;
     std::vector<uint8_t> zeros(outRow, 0);
     auto cursor = [&](std::size_t y) {
         const uint8_t* in = raw + y * inRow;
         uint8_t* out = rgba + y * outRow;
-        return RowCursor<In>{in[0], in + 1, y == 0 ? zeros.data() : out - outRow, out};
+        return RowCursor<In, Lanes>{in[0], in + 1, y == 0 ? zeros.data() : out - outRow, out};
     };
     std::size_t y = 0;
     for (; !InPlace && y + 3 <= height; y += 3) {
-        RowCursor<In> first = cursor(y), second = cursor(y + 1), third = cursor(y + 2);
+        RowCursor<In, Lanes> first = cursor(y), second = cursor(y + 1), third = cursor(y + 2);
         if (first.filter > 4 || second.filter > 4 || third.filter > 4) return false;
         first.step(0);
         if (width > 1) {
@@ -191,7 +251,7 @@ bool unfilterToRgba(const uint8_t* raw, std::size_t width, std::size_t height, u
         third.step(width - 1);
     }
     for (; y < height; ++y) {
-        RowCursor<In> row = cursor(y);
+        RowCursor<In, Lanes> row = cursor(y);
         if (row.filter > 4) return false;
         for (std::size_t x = 0; x < width; ++x) row.step(x);
     }
@@ -224,19 +284,29 @@ void expandRow(const uint8_t* in, int channels, std::size_t width, uint8_t* out)
     }
 }
 
+template <int In, bool InPlace = false>
+bool unfilterToRgba(PngUnfilter path, const uint8_t* raw, std::size_t width, std::size_t height,
+                    uint8_t* rgba) {
+#if FLORIMO_PNG_SSE2
+    if (path == PngUnfilter::Sse2) return unfilterToRgba<In, Sse2Lanes, InPlace>(raw, width, height, rgba);
+#endif
+    return unfilterToRgba<In, PortableLanes, InPlace>(raw, width, height, rgba);
+}
+
 // A large RGBA picture unfiltered where it was inflated, then the block shrunk to its pixels: it
 // is held once, where a buffer of inflated rows beside the pixels would hold it twice at its peak.
 // Row y's pixels land y + 1 bytes before they were read from, so a row done left to right after the
 // one above overwrites only what was read (rows side by side would not: a row's first pixels land
 // on the end of the row above).
-bool inflateInPlace(libdeflate_decompressor* inflater, const uint8_t* compressed, std::size_t compressedSize,
-                    std::size_t width, std::size_t height, std::size_t rawSize, Image& out) {
+bool inflateInPlace(PngUnfilter path, libdeflate_decompressor* inflater, const uint8_t* compressed,
+                    std::size_t compressedSize, std::size_t width, std::size_t height, std::size_t rawSize,
+                    Image& out) {
     std::unique_ptr<uint8_t, void (*)(void*)> block(static_cast<uint8_t*>(std::malloc(rawSize)), std::free);
     if (!block) return false;
     std::size_t got = 0;
     if (libdeflate_zlib_decompress(inflater, compressed, compressedSize, block.get(), rawSize, &got) !=
             LIBDEFLATE_SUCCESS ||
-        got != rawSize || !unfilterToRgba<4, true>(block.get(), width, height, block.get()))
+        got != rawSize || !unfilterToRgba<4, true>(path, block.get(), width, height, block.get()))
         return false;
     const std::size_t size = width * 4 * height;
     auto* shrunk = static_cast<uint8_t*>(std::realloc(block.get(), size));
@@ -250,7 +320,23 @@ bool inflateInPlace(libdeflate_decompressor* inflater, const uint8_t* compressed
 
 }  // namespace
 
+bool pngUnfilterHasSse2() {
+    return FLORIMO_PNG_SSE2;
+}
+
+PngUnfilter builtPngUnfilter() {
+#if FLORIMO_PNG_SSE2 && !defined(FLORIMO_PORTABLE_PNG_UNFILTER)
+    return PngUnfilter::Sse2;
+#else
+    return PngUnfilter::Portable;
+#endif
+}
+
 bool inflatePng(const uint8_t* data, std::size_t size, Image& out) {
+    return inflatePngWith(builtPngUnfilter(), data, size, out);
+}
+
+bool inflatePngWith(PngUnfilter path, const uint8_t* data, std::size_t size, Image& out) {
     if (!data || size < 8 + 25 || std::memcmp(data, kSignature, 8) != 0) return false;
     if (bigEndian32(data + 8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
     const uint8_t* header = data + 16;
@@ -316,9 +402,8 @@ bool inflatePng(const uint8_t* data, std::size_t size, Image& out) {
     const std::size_t rawSize = std::size_t(height) * (rowBytes + 1);
     libdeflate_decompressor* inflater = decompressor();
     if (!inflater) return false;
-    const std::size_t outRow = std::size_t(width) * 4;
     if (channels == 4 && rawSize > kKeptInflated)
-        return inflateInPlace(inflater, compressed, compressedSize, width, height, rawSize, out);
+        return inflateInPlace(path, inflater, compressed, compressedSize, width, height, rawSize, out);
     // The inflated rows are kept a thread for the next picture: fresh memory costs a page fault
     // every 4 kB, a good part of the decoding. Only the pixels are new each time.
     thread_local std::vector<uint8_t> kept;
@@ -335,11 +420,12 @@ bool inflatePng(const uint8_t* data, std::size_t size, Image& out) {
         got != rawSize)
         return false;
 
+    const std::size_t outRow = std::size_t(width) * 4;
     PixelBuffer rgba = freshBuffer(outRow * std::size_t(height));
     if (rgba.empty()) return false;
     if (channels >= 3) {
-        const bool ok = channels == 4 ? unfilterToRgba<4>(raw.data(), width, height, rgba.data())
-                                      : unfilterToRgba<3>(raw.data(), width, height, rgba.data());
+        const bool ok = channels == 4 ? unfilterToRgba<4>(path, raw.data(), width, height, rgba.data())
+                                      : unfilterToRgba<3>(path, raw.data(), width, height, rgba.data());
         if (!ok) return false;
     } else {
         // Grey, with or without alpha: this row and the one above unfiltered, then widened.

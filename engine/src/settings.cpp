@@ -55,8 +55,9 @@ void Settings::ensureLoaded() const {
     loaded_ = true;
     entries_.clear();
     if (path_.empty()) return;
-    auto text = FileUtils::shared()->readText(path_);
-    if (!text) return;  // first start: no file yet
+    // A missing file is the first start; a link, a pipe or a file beyond the bound is refused (logged).
+    auto text = FileUtils::readStoredFile(path_, kMaxFileBytes);
+    if (!text) return;
 
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed =
@@ -145,6 +146,10 @@ bool Settings::flush() {
     }
     std::ostringstream out;
     doc.save(out, "  ");
+    if (out.str().size() > kMaxFileBytes) {
+        log("Settings: %s would hold more than %zu bytes; not written", path_.c_str(), kMaxFileBytes);
+        return false;
+    }
     if (!FileUtils::writeFileAtomically(path_, out.str())) {
         log("Settings: cannot write %s", path_.c_str());
         return false;

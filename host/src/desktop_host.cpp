@@ -1,5 +1,8 @@
 #include "host/desktop_host.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +17,10 @@
 
 namespace host {
 namespace {
+
+constexpr const char* kEventsFile = "events.jsonl";
+// About 20,000 events.
+constexpr std::size_t kMaxEventsBytes = std::size_t(1) << 20;
 
 constexpr float kToastSeconds = 2.0f;
 constexpr const char* kToastFont = "Noto Sans CJK SC";
@@ -142,9 +149,18 @@ void DesktopHost::appendEvent(const std::string& name) const {
         engine::log("DesktopHost: event %s dropped, no storage folder", name.c_str());
         return;
     }
+    const std::string path = storage_ + kEventsFile;
+    // The file is kept on the machine and only ever grows: past its bound it makes way for a new
+    // one, and the one before goes.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) >= kMaxEventsBytes) {
+        const std::string older = path + ".1";
+        engine::FileUtils::removeWithoutFollowing(older);
+        if (::rename(path.c_str(), older.c_str()) != 0) engine::FileUtils::removeWithoutFollowing(path);
+        engine::log("DesktopHost: %s reached %zu bytes; a new one is started", path.c_str(), kMaxEventsBytes);
+    }
     const double t = engine::Director::shared()->getTotalTime();
-    appendLine(storage_ + "events.jsonl",
-               "{\"t\":" + jsonSeconds(t) + ",\"event\":" + jsonString(name) + "}");
+    appendLine(path, "{\"t\":" + jsonSeconds(t) + ",\"event\":" + jsonString(name) + "}");
 }
 
 engine::Node* DesktopHost::overlay() {

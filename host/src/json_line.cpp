@@ -1,6 +1,5 @@
 #include "host/json_line.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/file_utils.h"
 #include "engine/log.h"
 
 namespace host {
@@ -30,9 +30,10 @@ std::string jsonSeconds(double seconds) {
 }
 
 bool appendLine(const std::string& path, const std::string& line) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // Never through a link, never onto a pipe: anything but a regular file there is replaced.
+    const int fd = engine::FileUtils::openStoredFileForAppend(path);
     if (fd < 0) {
-        engine::log("cannot append to %s: %s", path.c_str(), std::strerror(errno));
+        engine::log("cannot append to %s", path.c_str());
         return false;
     }
     std::string data = line;

@@ -50,7 +50,7 @@ class ContentTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         if not os.path.isdir(os.path.join(CONTENT, "packaged")):
-            raise unittest.SkipTest("no generated content in %s (build the content target)" % CONTENT)
+            raise AssertionError("no generated content in %s (build the content target; ./test does)" % CONTENT)
         cls.resources, cls.sheets, cls.strings = M.build()
         cls.zips = {}
 

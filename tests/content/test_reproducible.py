@@ -48,7 +48,7 @@ class ReproducibleTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         if not os.path.isdir(os.path.join(CONTENT, "packaged")):
-            raise unittest.SkipTest("no generated content in %s (build the content target)" % CONTENT)
+            raise AssertionError("no generated content in %s (build the content target; ./test does)" % CONTENT)
         cls.tmp = tempfile.mkdtemp(prefix="florimo-repro-")
 
     @classmethod

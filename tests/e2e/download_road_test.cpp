@@ -44,8 +44,7 @@ constexpr const char* kRoad =
 
 TEST(DownloadRoad, AFreshInstallFetchesEverythingAndThePickedPlantComesNextThenGrows) {
     const std::string kit = std::string(FLORIMO_CONTENT_DIR) + "/packaged";
-    if (!fs::exists(kit + "/Images/common/home/shouye_01.png") || !hasGeneratedPacks())
-        GTEST_SKIP() << "the content kit is not built";
+    ASSERT_TRUE(florimo_test::contentKitBuilt());
     ContentServer server;
     ASSERT_TRUE(server.running()) << server.error();
     const florimo_test::TempDir folder("florimo-download-road");

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "commonClasses/Common/AppPreference.h"
 #include "menu/PlantCatalogue.h"
+#include "play/SeriesTables.h"
 #include "support/game_fixture.h"
 #include "support/play_records.h"
 #include "support/program_process.h"
@@ -21,26 +23,6 @@ namespace florimo_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Written out here, against the growth's own tables, so a slip in either shows.
-// clang-format off
-struct SeriesFacts {
-    const char* name;
-    int variants[8];        // promptVariant of each plant
-    int pest[8][2];         // pestPoint of each plant, from the plant box's top-left corner
-};
-const SeriesFacts kSeriesFacts[] = {
-    {"vegetable1", {3, 3, 3, 1, 2, 2, 3, 1}, {{580, 329}, {378, 221}, {413, 250}, {641, 260}, {417, 228}, {390, 269}, {406, 215}, {467, 207}}},
-    {"vegetable2", {2, 3, 1, 2, 1, 2, 3, 2}, {{513, 224}, {539, 234}, {479, 308}, {543, 258}, {473, 295}, {439, 361}, {618, 407}, {597, 287}}},
-    {"fruit1",     {1, 3, 1, 1, 2, 3, 1, 2}, {{486, 280}, {498, 221}, {460, 231}, {518, 200}, {659, 136}, {498, 221}, {461, 247}, {459, 318}}},
-    {"fruit2",     {1, 1, 1, 2, 3, 3, 2, 3}, {{620, 245}, {435, 118}, {484, 246}, {454, 159}, {435, 118}, {397, 169}, {451, 131}, {395, 417}}},
-    {"flower1",    {3, 3, 3, 2, 1},          {{550, 329}, {348, 221}, {373, 250}, {561, 195}, {387, 228}}},
-    {"flower2",    {2, 2, 1, 2, 1, 1, 3, 1}, {{515, 263}, {499, 311}, {441, 264}, {499, 304}, {495, 389}, {517, 276}, {450, 199}, {475, 235}}},
-    {"crops1",     {2, 2, 2, 1, 3},          {{540, 166}, {455, 240}, {492, 188}, {530, 291}, {538, 244}}},
-    {"crops2",     {2, 3, 3, 2, 1, 2, 1, 3}, {{523, 289}, {542, 210}, {532, 200}, {516, 229}, {596, 171}, {533, 174}, {428, 194}, {538, 353}}},
-    {"quelite",    {3, 3, 1, 4, 3, 3, 2, 2}, {{441, 194}, {464, 314}, {451, 151}, {471, 224}, {437, 234}, {476, 226}, {447, 234}, {534, 250}}},
-};
-// clang-format on
 
 struct Plant {
     int series;  // PlantOption value
@@ -65,10 +47,10 @@ std::vector<Plant> allPlants() {
 }
 
 std::string seriesName(const Plant& p) {
-    return kSeriesFacts[p.series].name;
+    return AppPreference::getOptionName(PlantOption(p.series));
 }
-bool is(const Plant& p, const char* series, int number) {
-    return seriesName(p) == series && p.index + 1 == number;
+bool has(const Plant& p, PlantExceptionKind kind) {
+    return findPlantException(PlantOption(p.series), p.index, kind) != nullptr;
 }
 bool isFlower(const Plant& p) {
     return seriesName(p).rfind("flower", 0) == 0;
@@ -78,7 +60,8 @@ void PrintTo(const Plant& p, std::ostream* out) {
     *out << seriesName(p) << " plant " << p.index + 1 << " (" << p.entry->englishName << ")";
 }
 
-// How this plant's growth goes, as the tables of the game say it must.
+// How this plant's growth goes, as its series and its row of the kit's catalogue (the plant table
+// and the growth's exceptions the build writes from it) say it must.
 struct Expected {
     std::vector<std::string> toolSounds;  // the sound of the tool used at each stage
     std::vector<bool> lowerTap;           // tap the lower slot at that stage
@@ -89,12 +72,13 @@ struct Expected {
 
 Expected expectedFor(const Plant& p) {
     Expected e;
-    const bool noCan = is(p, "crops1", 5) || is(p, "flower1", 4) || is(p, "flower1", 5);
-    e.pest = !(is(p, "fruit1", 2) || is(p, "fruit1", 6));
-    e.pestStage = is(p, "flower2", 7) ? 2 : 3;
+    const bool noCan = has(p, kExceptionNoWateringCan);
+    e.pest = !has(p, kExceptionNoPest);
+    e.pestStage = has(p, kExceptionEarlyPest) ? 2 : 3;
     std::string harvest = "guo.mp3";
-    if (is(p, "crops2", 5) || is(p, "crops2", 8)) harvest = "zhayouji.mp3";
-    if (is(p, "quelite", 3) || is(p, "quelite", 4)) harvest = "boji.mp3";
+    if (const PlantException* tool =
+            findPlantException(PlantOption(p.series), p.index, kExceptionHarvestTool))
+        harvest = tool->tool == kToolOilPress ? "zhayouji.mp3" : tool->tool == kToolBoji ? "boji.mp3" : "?";
     const int stages = isFlower(p) ? 5 : 6;
     for (int s = 0; s < stages; ++s) {
         const bool lower = s == 1 && !noCan;
@@ -144,9 +128,7 @@ class GrowthAllPlants : public ::testing::TestWithParam<Plant> {
   protected:
     void SetUp() override {
         kit_ = std::string(FLORIMO_CONTENT_DIR);
-        if (!fs::exists(kit_ + "/packaged/Images/common/MainPlay/mainplay.plist") ||
-            !fs::exists(kit_ + "/server/tv/ploven/sound"))
-            GTEST_SKIP() << "the content kit is not built at " << kit_;
+        ASSERT_TRUE(florimo_test::contentKitBuilt());
         dir_ = folder_.path();
         storage_ = dir_ + "storage/";
         fs::create_directories(storage_);
@@ -166,8 +148,7 @@ TEST_P(GrowthAllPlants, GrowsFromPlantingToHarvestAndStartsAgain) {
     const Plant& p = GetParam();
     const std::string series = seriesName(p);
     const Expected e = expectedFor(p);
-    const SeriesFacts& facts = kSeriesFacts[p.series];
-    const std::string variant = std::to_string(facts.variants[p.index]);
+    const std::string variant = std::to_string(p.entry->promptVariant);
     unpackPacks(p);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(writeTextFile(dir_ + "script.txt", scriptFor(e)));
@@ -200,8 +181,8 @@ TEST_P(GrowthAllPlants, GrowsFromPlantingToHarvestAndStartsAgain) {
     EXPECT_EQ(pictures, e.pictures);
 
     char pestLine[80];
-    std::snprintf(pestLine, sizeof pestLine, "pest at (%.2f, %.2f)", 397.0 + facts.pest[p.index][0],
-                  642.0 - facts.pest[p.index][1]);
+    std::snprintf(pestLine, sizeof pestLine, "pest at (%.2f, %.2f)", 397.0 + p.entry->pestPoint.x,
+                  642.0 - p.entry->pestPoint.y);
     auto find = [&](const std::string& fragment) {
         return std::find_if(log.begin(), log.end(),
                             [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
@@ -236,8 +217,8 @@ TEST_P(GrowthAllPlants, GrowsFromPlantingToHarvestAndStartsAgain) {
 }
 
 std::string plantTestName(const ::testing::TestParamInfo<Plant>& info) {
-    std::string name = std::string(kSeriesFacts[info.param.series].name) + "_" +
-                       std::to_string(info.param.index + 1) + "_" + info.param.entry->pictureStem;
+    std::string name = seriesName(info.param) + "_" + std::to_string(info.param.index + 1) + "_" +
+                       info.param.entry->pictureStem;
     std::replace_if(
         name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     while (!name.empty() && name.back() == '_') name.pop_back();

@@ -55,8 +55,7 @@ std::vector<Plant> allPlants() {
 class LearningAllPlants : public ::testing::TestWithParam<Plant> {
   protected:
     void SetUp() override {
-        if (!hasRealContent() || !fs::exists(std::string(FLORIMO_CONTENT_DIR) + "/server/tv/ploven/sound"))
-            GTEST_SKIP() << "the content kit is not built at " << FLORIMO_CONTENT_DIR;
+        ASSERT_TRUE(florimo_test::contentKitBuilt());
         world_ = std::make_unique<GameWorld>(WorldOptions(320, 180, realContentDir()));
         unpackPacks(GetParam());
         world_->launch();
@@ -192,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Plants, LearningAllPlants, ::testing::ValuesIn(allPlant
 
 // The program's --lang: the cucumber's name and first prompt in the language it starts in.
 TEST(LearningProgram, StartsInTheLanguageItIsGiven) {
-    if (!hasRealContent()) GTEST_SKIP() << "the content kit is not built at " << FLORIMO_CONTENT_DIR;
+    ASSERT_TRUE(florimo_test::contentKitBuilt());
     struct Row {
         std::vector<std::string> lang;
         std::vector<std::string> sounds;

@@ -58,8 +58,7 @@ std::string plantName(const testing::TestParamInfo<Plant>& info) {
 class PracticeBoardTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!hasRealContent() || !fs::exists(std::string(FLORIMO_CONTENT_DIR) + "/server/tv/ploven/sound"))
-            GTEST_SKIP() << "the content kit is not built at " << FLORIMO_CONTENT_DIR;
+        ASSERT_TRUE(florimo_test::contentKitBuilt());
         world_ = std::make_unique<GameWorld>(WorldOptions(320, 180, realContentDir()));
         world_->launch();
     }
@@ -334,8 +333,7 @@ TEST_F(PracticeBoardTest, CatchesEveryTouchAndClosesFirstOnBackThenTheScreenGoes
 // The stroke data of every character the 66 plants use is where its writing frames are, with the
 // licence beside it, and reads as the matcher needs it.
 TEST(PracticeStrokeData, EveryCharacterOfEveryPlantHasItsStrokes) {
-    if (!hasRealContent() || !fs::exists(std::string(FLORIMO_CONTENT_DIR) + "/server/tv/ploven/sound"))
-        GTEST_SKIP() << "the content kit is not built at " << FLORIMO_CONTENT_DIR;
+    ASSERT_TRUE(florimo_test::contentKitBuilt());
     const TempDir scratch("florimo-strokes");
     const std::string& storage = scratch.path();
     int characters = 0;

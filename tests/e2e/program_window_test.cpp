@@ -27,7 +27,12 @@ namespace {
 class VirtualDisplay {
   public:
     bool start(const std::string& screen = "1280x800x24") {
-        if (!fs::exists("/usr/bin/Xvfb")) return false;
+        if (!fs::exists("/usr/bin/Xvfb")) {
+            problem_ = "no /usr/bin/Xvfb (scripts/install-deps.sh installs xvfb)";
+            return false;
+        }
+        problem_ =
+            "Xvfb did not start on any display from :" + std::to_string(90 + getpid() % 50) + " to :399";
         for (int n = 90 + getpid() % 50; n < 400; ++n) {
             if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
             const std::string display = ":" + std::to_string(n);
@@ -60,16 +65,19 @@ class VirtualDisplay {
     }
     ~VirtualDisplay() { stop(); }
     const std::string& name() const { return name_; }
+    // Why start() failed: what a display server for these tests needs.
+    const std::string& problem() const { return problem_; }
 
   private:
     pid_t pid_ = -1;
     std::string name_;
+    std::string problem_;
 };
 
 // In a window of the size asked for, or full screen at the display's size (Xvfb's 1280 x 800).
 TEST(ProgramWindow, OpensAWindowUnderXvfbAndSavesWhatItDraws) {
     VirtualDisplay display;
-    if (!display.start()) GTEST_SKIP() << "Xvfb is not available";
+    ASSERT_TRUE(display.start()) << display.problem();
     struct Case {
         std::vector<std::string> flags;
         int width, height;
@@ -315,9 +323,10 @@ bool isBar(long colour) {
 // click lands where it is seen; a click on a bar touches nothing.
 TEST(ProgramWindow, AResizedWindowKeepsThePicturesShapeAndTakesClicksWhereTheyAreSeen) {
     VirtualDisplay display;
-    ASSERT_TRUE(display.start("1920x1080x24")) << "Xvfb (scripts/install-deps.sh)";
+    ASSERT_TRUE(display.start("1920x1080x24")) << display.problem();
     XDriver x;
-    ASSERT_TRUE(x.open(display.name())) << "libX11 and libXtst";
+    ASSERT_TRUE(x.open(display.name()))
+        << "libX11.so.6 or libXtst.so.6 could not be loaded (scripts/install-deps.sh installs libxtst6)";
     const florimo_test::TempDir folder("florimo-resize");
     const std::string& dir = folder.path();
     const pid_t child = startInWindow(dir, display);
@@ -350,7 +359,7 @@ TEST(ProgramWindow, AResizedWindowKeepsThePicturesShapeAndTakesClicksWhereTheyAr
 // whole picture, and F11 again brings the window back.
 TEST(ProgramWindow, TheWindowBelongsToTheDesktopAndF11WithoutAWindowManagerFillsTheScreen) {
     VirtualDisplay display;
-    ASSERT_TRUE(display.start()) << "Xvfb (scripts/install-deps.sh)";
+    ASSERT_TRUE(display.start()) << display.problem();
     XDriver x;
     ASSERT_TRUE(x.open(display.name())) << "libX11 and libXtst";
     const florimo_test::TempDir folder("florimo-desktop");
@@ -390,7 +399,7 @@ TEST(ProgramWindow, TheWindowBelongsToTheDesktopAndF11WithoutAWindowManagerFills
 // program's own line, or nothing.
 TEST(ProgramWindow, TheTerminalStaysQuietWhateverTheSoundAndDisplayLibrariesFind) {
     VirtualDisplay display;
-    ASSERT_TRUE(display.start()) << "Xvfb (scripts/install-deps.sh)";
+    ASSERT_TRUE(display.start()) << display.problem();
     const florimo_test::TempDir folder("florimo-quiet");
     const std::string& dir = folder.path();
     writeFile(dir + "quit.txt", "wait 0.5\nquit\n");

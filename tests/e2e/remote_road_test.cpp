@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/game_fixture.h"
 #include "support/play_records.h"
 #include "support/program_process.h"
 #include "support/temp_dir.h"
@@ -62,8 +63,7 @@ class RemoteRoad : public ::testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
         kit_ = std::string(FLORIMO_CONTENT_DIR) + "/packaged";
-        if (!fs::exists(kit_ + "/Images/common/home/shouye_01.png"))
-            GTEST_SKIP() << "the content kit is not built at " << kit_;
+        ASSERT_TRUE(florimo_test::contentKitBuilt());
         dir_ = folder_.path();
     }
     TempDir folder_{"florimo-road"};

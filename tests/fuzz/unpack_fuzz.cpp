@@ -1,5 +1,6 @@
-// A downloaded pack unpacked into its folder: whatever the zip holds, nothing is written outside the
-// folder, and the pack appears whole or not at all.
+// A downloaded pack unpacked into its folder: whatever the zip holds (and whatever links stand where
+// the unpacking keeps its work), nothing is written or removed outside the folder, and the pack
+// appears whole or not at all.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     florimo_fuzz::writeBytes((root / "outside.txt").string(), reinterpret_cast<const uint8_t*>("keep"), 4);
     const std::string zipPath = (target / "temp.zip").string();
     florimo_fuzz::writeBytes(zipPath, data, size);
+    // Links where the unpacking keeps its work, pointing out of the storage: never followed.
+    fs::create_directory_symlink(root, target / ".unpack-temp.zip", ec);
+    fs::create_directory_symlink(root, target / ".replaced-temp.zip", ec);
 
     const std::set<std::string> before = listTree(root);
     ImgZipGetter::UnzipArgs args;

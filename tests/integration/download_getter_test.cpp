@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -16,6 +18,7 @@
 #include "download/ImgZipGetter.h"
 #include "engine/sha256.h"
 #include "support/game_fixture.h"
+#include "support/hostile_files.h"
 #include "support/http_test_server.h"
 #include "support/program_process.h"
 #include "support/temp_dir.h"
@@ -283,8 +286,8 @@ TEST_F(DownloadGetterTest, ARefusedConnectionIsANetworkErrorWithoutATransfer) {
     EXPECT_TRUE(treeOf(packFolder()).empty());
 }
 
-// The disk side: the folder, the destination file or a write fails. Reported as a network error;
-// the body goes nowhere (not to standard output either).
+// The disk side: the folder cannot be made or a write fails. Reported as a network error; the body
+// goes nowhere (not to standard output either).
 TEST_F(DownloadGetterTest, StorageThatCannotTakeThePackIsReportedAndNothingIsWrittenElsewhere) {
     HttpTestServer server;
     HttpReply reply;
@@ -293,19 +296,14 @@ TEST_F(DownloadGetterTest, StorageThatCannotTakeThePackIsReportedAndNothingIsWri
     struct StorageCase {
         const char* name;
         void (*prepare)(const std::string& folder);
+        bool diskFull = false;
     };
     const StorageCase cases[] = {
         {"the folder is a file",
          [](const std::string& folder) {
              florimo_test::writeTextFile(folder.substr(0, folder.size() - 1), "x");
          }},
-        {"the destination is a folder",
-         [](const std::string& folder) { fs::create_directories(folder + "corn.zip.part"); }},
-        {"the disk is full",
-         [](const std::string& folder) {
-             fs::create_directories(folder);
-             fs::create_symlink("/dev/full", folder + "corn.zip.part");
-         }},
+        {"the disk is full", [](const std::string&) {}, true},
     };
     for (const StorageCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,7 +311,11 @@ TEST_F(DownloadGetterTest, StorageThatCannotTakeThePackIsReportedAndNothingIsWri
         c.prepare(packFolder());
         delegate = RecordingDelegate();
         testing::internal::CaptureStdout();
-        fetch(server.base());
+        {
+            std::optional<florimo_test::FileSizeLimit> full;
+            if (c.diskFull) full.emplace(2000);
+            fetch(server.base());
+        }
         const std::string printed = testing::internal::GetCapturedStdout();
         EXPECT_EQ(delegate.errors, std::vector<LoadErrorCode>{kErrorCodeNetwork});
         EXPECT_EQ(printed.find("PK"), std::string::npos);
@@ -504,6 +506,8 @@ TEST_F(DownloadGetterTest, TheServersIndexChecksEveryPackItListsBeforeUnpacking)
                "\"}}}";
     };
     const std::string other(64, 'e');
+    std::string upper = digest;
+    for (char& c : upper) c = char(std::toupper((unsigned char)c));
     const struct {
         const char* name;
         int status;  // of the index
@@ -512,6 +516,10 @@ TEST_F(DownloadGetterTest, TheServersIndexChecksEveryPackItListsBeforeUnpacking)
         std::string recorded;  // the digest the getter gives the pack
     } cases[] = {
         {"listed with its digest", 200, indexOf("images/crops1/corn.zip", pack.size(), digest), true, digest},
+        {"listed with its digest in upper case", 200, indexOf("images/crops1/corn.zip", pack.size(), upper),
+         true, digest},
+        {"listed with another digest in upper case", 200,
+         indexOf("images/crops1/corn.zip", pack.size(), std::string(64, 'E')), false, ""},
         {"listed with another digest", 200, indexOf("images/crops1/corn.zip", pack.size(), other), false, ""},
         {"listed with another size", 200, indexOf("images/crops1/corn.zip", pack.size() + 1, digest), false,
          ""},

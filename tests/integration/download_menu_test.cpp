@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -16,14 +17,15 @@
 #include "commonClasses/Common/AppManager.h"
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
-#include "download/DownloadLayer.h"
 #include "download/ImgZipGetter.h"
+#include "download/overlay/DownloadLayer.h"
 #include "engine/label.h"
 #include "menu/MenuLayer.h"
 #include "play/MainPlayLayers.h"
 #include "screens/ControlDelegate.h"
 #include "support/content_server.h"
 #include "support/game_fixture.h"
+#include "support/hostile_files.h"
 #include "support/http_test_server.h"
 #include "support/program_process.h"
 
@@ -49,10 +51,7 @@ class DownloadMenuTest : public florimo_test::GameTest {
         world().launch();
         world().advance(2.5);
     }
-    void SetUp() override {
-        if (!florimo_test::hasRealContent() || !florimo_test::hasGeneratedPacks())
-            GTEST_SKIP() << "the content kit and its packs are not built";
-    }
+    void SetUp() override { ASSERT_TRUE(florimo_test::contentKitBuilt()); }
     // Frames in real time (the transfers run on their threads) until `done` or the limit.
     bool runUntil(const std::function<bool()>& done, double realSeconds = 120) {
         return world().framesInRealTime(done, realSeconds, std::chrono::microseconds(500));
@@ -274,7 +273,9 @@ TEST_F(DownloadMenuTest, AFaultUnderTheOverlayEndsWithItsToastAndTheNextStartFet
         fs::remove_all(pictures + "broccoli");
         fs::remove(pictures + "carrot.zip");
         server.route("/tv/ploven/images/vegetable1/carrot.zip", c.reply);
-        if (c.diskFull) fs::create_symlink("/dev/full", pictures + "carrot.zip.part");
+        // A disk that stops taking bytes while the carrot arrives.
+        std::optional<florimo_test::FileSizeLimit> diskFull;
+        if (c.diskFull) diskFull.emplace(pack.size() / 4);
 
         // The scan queues the broccoli, then the carrot, which is fetched first; OK on the carrot.
         MenuLayer* menu = openMenu(kPlantOptionVegetable1);
@@ -294,6 +295,7 @@ TEST_F(DownloadMenuTest, AFaultUnderTheOverlayEndsWithItsToastAndTheNextStartFet
         world().clearHostCalls();
 
         ASSERT_TRUE(runUntil([&] { return overlay(menu) == nullptr; }, 30)) << "closed by itself";
+        diskFull.reset();
         // A good transfer moves the queue on to the broccoli; a fault stops it.
         const bool fetched = c.toast == done;
         const std::vector<std::string> toasts =

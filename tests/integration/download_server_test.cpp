@@ -25,7 +25,7 @@ class DownloadServerTest : public florimo_test::GameTest {
         return options;
     }
     void SetUp() override {
-        if (!florimo_test::hasGeneratedPacks()) GTEST_SKIP() << "the content kit's packs are not built";
+        ASSERT_TRUE(florimo_test::contentKitBuilt());
         server = std::make_unique<florimo_test::ContentServer>();
         ASSERT_TRUE(server->running()) << server->error();
         GameTest::SetUp();

@@ -35,8 +35,7 @@ class ShellRoadTest : public GameTest {
         return WorldOptions(1280, 720, florimo_test::realContentDir());
     }
     void SetUp() override {
-        if (!florimo_test::hasRealContent())
-            GTEST_SKIP() << "no content kit at " << florimo_test::realContentDir();
+        ASSERT_TRUE(florimo_test::contentKitBuilt());
         GameTest::SetUp();
     }
     bool inKit(const std::string& path) const { return engine::FileUtils::shared()->isFileReadable(path); }

@@ -43,7 +43,7 @@ class ContentServer {
     // Through the shell, its output to a file: nginx keeps the streams it was started with.
     ProcessResult control(const std::string& command) {
         const std::string out = state_.path() + "control.log";
-        const std::string line = "'" + std::string(FLORIMO_SOURCE_DIR) +
+        const std::string line = std::string("'") + FLORIMO_SOURCE_DIR +
                                  "/scripts/content-server' --state '" + state_.path() + "nginx' --content '" +
                                  std::string(FLORIMO_CONTENT_DIR) + "' " + command + " " +
                                  std::to_string(port_) + " >'" + out + "' 2>&1 </dev/null";

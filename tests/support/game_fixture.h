@@ -24,8 +24,9 @@
 #include <utility>
 #include <vector>
 
-#include "commonClasses/Common/GameLauncher.h"
 #include "commonClasses/Common/GameTypes.h"
+#include "commonClasses/Common/SceneFlow/GameLauncher.h"
+#include "desktop/native_entry.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/image.h"
@@ -39,7 +40,6 @@
 #include "engine/touch.h"
 #include "host/bridge.h"
 #include "host/desktop_host.h"
-#include "host/jni_entry.h"
 #include "support/temp_dir.h"
 #include "world.h"
 
@@ -175,6 +175,19 @@ inline std::string realContentDir() {
 }
 inline bool hasRealContent() {
     return std::filesystem::exists(realContentDir() + "/Images/common/welcome/welcome.png");
+}
+// For the tests that need the kit: its packaged resources and its server tree. Without them such a
+// test fails, naming what is missing; it never passes untested.
+inline ::testing::AssertionResult contentKitBuilt() {
+    const std::string server = std::string(FLORIMO_CONTENT_DIR) + "/server/tv/ploven/";
+    for (const std::string& path : {realContentDir() + "/Images/common/welcome/welcome.png",
+                                    server + "images/crops1/corn.zip", server + "sound/vegetable2.zip"}) {
+        if (!std::filesystem::exists(path))
+            return ::testing::AssertionFailure()
+                   << "the content kit is not built: no " << path
+                   << " (the build's content target makes it; ./test builds it)";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // ---- The world --------------------------------------------------------------------------------

@@ -1,30 +1,9 @@
 #include "commonClasses/Common/AppManager.h"
 
 #include "commonClasses/Common/GameServices.h"
-#include "commonClasses/Common/Scenes.h"
 #include "engine/director.h"
 #include "engine/layer.h"
 #include "engine/log.h"
-#include "screens/ZelkinLayer.h"
-
-namespace {
-
-engine::Scene* buildScene(SceneType type) {
-    switch (type) {
-        case kSceneTypeMainMenu:
-            return MainMenuScene::create();
-        case kSceneTypeHome:
-            return HomeLayerScene::create();
-        case kSceneTypeMainPlay:
-            return MainPlayScene::create();
-        case kSceneTypeLoading:
-            return LoadingScene::create();
-        case kSceneTypeWelcome:
-            return ZelkinLayer::scene();
-    }
-    return nullptr;
-}
-}  // namespace
 
 AppManager* AppManager::shareInstance() {
     return GameServices::shared().get<AppManager>();
@@ -44,7 +23,7 @@ void AppManager::runSceneWithId(SceneType type, PlantType plant) {
     const SceneType previous = currentSceneType;
     currentSceneType = type;
     if (type == kSceneTypeMainPlay) MainPlaySceneID = plant;
-    engine::Scene* scene = buildScene(type);
+    engine::Scene* scene = createSceneOfType(type);
     if (!scene) {
         engine::log("AppManager: no scene for type %d", int(type));
         currentSceneType = previous;

@@ -3,6 +3,15 @@
 
 #include "commonClasses/Common/GameTypes.h"
 
+namespace engine {
+class Scene;
+}
+
+// A fresh scene of `type` (autoreleased), or null for a type outside 1..5 or a scene that cannot be
+// built. The scene classes define it (SceneFlow/Scenes.cpp): they build every screen, so the
+// switcher knows scene types, never screens.
+engine::Scene* createSceneOfType(SceneType type);
+
 class AppManager final {
   public:
     static AppManager* shareInstance();

@@ -1,13 +1,19 @@
 #include "commonClasses/Common/DataCenter.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <deque>
+#include <filesystem>
+#include <optional>
+#include <string_view>
 
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/GameServices.h"
 #include "commonClasses/Common/Plants.h"
 #include "commonClasses/Common/UserTexts.h"
 #include "download/ImgZipGetter.h"
+#include "download/ImgZipGetterStorage.h"
 #include "download/PackRecord.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
@@ -49,6 +55,7 @@ bool DataCenter::init() {
     current = {};
     downloader = ImgZipGetter::create();
     downloader->setDelegate(this);
+    downloader->setPackPlaces(packPlaces());
     return true;
 }
 
@@ -162,6 +169,9 @@ void DataCenter::startNext() {
         engine::log("DataCenter: no content server was given; nothing is fetched");
         return;
     }
+    // Not too far ahead of the unpacking: the next transfer waits for one to be unpacked.
+    if (unpacking.size() > ImgZipGetter::kMaxTransfersAhead) return;
+    if (!storageChecked) cleanLeftovers();
     downloader->setIndexUrl(getDownloadBaseAddress() + "index.json");
     if (queue.empty()) {
         // Nothing missing: the index may still name packs that changed.
@@ -247,6 +257,8 @@ void DataCenter::onUnpacked() {
     }
     const PackRequest pack = unpacking.front();
     unpacking.pop_front();
+    // A transfer held back by the unpacking may go now.
+    if (!transferring && !halted && !queue.empty()) startNext();
     updateLoading();
     showToast(userText::downloaded(pack.text));
     // The plant menu hides the badges of what arrived.
@@ -278,21 +290,77 @@ void DataCenter::onUnpackError(LoadErrorCode code) {
 
 void DataCenter::onIndex() {
     readingIndex = false;
-    const std::map<std::string, PackRequest> record = PackRecord::load(savePath);
-    const std::string base = getDownloadBaseAddress();
+    const std::map<std::string, PackRequest> record = PackRecord::load(savePath, packPlaces());
     bool changed = false;
-    for (const auto& [key, pack] : downloader->getIndex()) {
+    for (const auto& [key, listed] : downloader->getIndex()) {
+        std::optional<PackRequest> again = rowRequest(key);
+        if (!again) continue;
         auto kept = record.find(key);
-        if (kept == record.end() || kept->second.sha256 == pack.sha256) continue;
-        PackRequest again = kept->second;
-        again.address = base + key;
-        again.sha256.clear();
-        if (isKnown(again.address)) continue;
-        engine::log("DataCenter: %s changed on the server; fetched again", key.c_str());
-        queue.insert(queue.begin(), std::move(again));
+        if (kept == record.end()) {
+            // On the device but not in the record (a kill before it was written, a record that was
+            // lost): nothing tells it is the server's, so it is fetched again.
+            if (!fileReadable(savePath + again->probe)) continue;
+            if (isKnown(again->address)) continue;
+            engine::log("DataCenter: %s is on the device but not in the record; fetched again", key.c_str());
+        } else {
+            if (kept->second.sha256 == listed.sha256 || isKnown(again->address)) continue;
+            engine::log("DataCenter: %s changed on the server; fetched again", key.c_str());
+        }
+        queue.insert(queue.begin(), std::move(*again));
         changed = true;
     }
     if (changed) startNext();
+}
+
+const std::vector<PackPaths>& DataCenter::packPlaces() {
+    static const std::vector<PackPaths> places = [] {
+        std::vector<PackPaths> all;
+        for (const PlantEntry& plant : kPlants)
+            for (const PackPaths& paths : {plant.picturePack, plant.voicePack})
+                if (std::none_of(all.begin(), all.end(),
+                                 [&](const PackPaths& p) { return std::string_view(p.key) == paths.key; }))
+                    all.push_back(paths);
+        return all;
+    }();
+    return places;
+}
+
+std::optional<PackRequest> DataCenter::rowRequest(const std::string& key) const {
+    for (const PlantEntry& plant : kPlants) {
+        if (key == plant.picturePack.key) return packRequest(plant.picturePack, plant.chineseName);
+        if (key == plant.voicePack.key) {
+            const int series = int(plant.series);
+            const int category = series == kPlantOptionQuelite ? 4 : series / 2;
+            return voicePackRequest(category, series % 2 + 1);
+        }
+    }
+    return std::nullopt;
+}
+
+void DataCenter::cleanLeftovers() {
+    storageChecked = true;
+    if (savePath.empty()) return;
+    // Temporary files of a write a kill cut short.
+    std::error_code ec;
+    for (const auto& item : std::filesystem::directory_iterator(savePath, ec)) {
+        const std::string name = item.path().filename().string();
+        if (name.starts_with(std::string(PackRecord::kFileName) + ".tmp.") ||
+            name.starts_with("settings.xml.tmp."))
+            engine::FileUtils::removeWithoutFollowing(item.path().string());
+    }
+    // What an unpacking cut short left beside each pack, and the zip of a pack already in and
+    // recorded (a kill between its unpacking and the zip's removal).
+    const std::map<std::string, PackRequest> record = PackRecord::load(savePath, packPlaces());
+    for (const PackPaths& place : packPlaces()) {
+        const std::string zip = savePath + place.zip;
+        pack_storage::removeUnpackLeftovers(zip);
+        struct stat st {};
+        if (record.count(place.key) && fileReadable(savePath + place.probe) &&
+            ::lstat(zip.c_str(), &st) == 0) {
+            engine::log("DataCenter: %s is in and recorded; its zip is removed", place.key);
+            engine::FileUtils::removeWithoutFollowing(zip);
+        }
+    }
 }
 
 void DataCenter::onError(LoadErrorCode code) {

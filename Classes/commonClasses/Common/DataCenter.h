@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,8 +82,9 @@ class DataCenter : public LoadDelegateProtocol {
     void onTransferred() override;
     void onUnpacked() override;
     void onUnpackError(LoadErrorCode code) override;
-    // The server's index arrived: packs whose digest changed since they were unpacked are queued
-    // again, behind everything else; the copy on the device serves until the new one is in.
+    // The server's index arrived: packs whose digest changed since they were unpacked, and packs on
+    // the device that the record does not know, are queued again, behind everything else; the copy
+    // on the device serves until the new one is in.
     void onIndex() override;
 
     virtual bool getIsLoading() const { return isLoading; }
@@ -112,6 +114,11 @@ class DataCenter : public LoadDelegateProtocol {
     bool isKnown(const std::string& address) const;     // queued or in flight
     void updateLoading();
     std::vector<std::string> queuedField(std::string PackRequest::*field) const;
+    // Where the plant rows put every pack (each once), and the request of the pack of index key `key`.
+    static const std::vector<PackPaths>& packPlaces();
+    std::optional<PackRequest> rowRequest(const std::string& key) const;
+    // Once a start, before the first pack: what a kill left in the storage folder goes.
+    void cleanLeftovers();
     // The transfer in progress, as the overlay names it (nameOfLoad).
     PackRequest currentAsShown() const;
 
@@ -123,7 +130,8 @@ class DataCenter : public LoadDelegateProtocol {
     PackRequest current;
     std::deque<PackRequest> unpacking;
     bool transferring = false;
-    bool halted = false;  // a failure: the queue waits for the next startDownLoad
+    bool halted = false;          // a failure: the queue waits for the next startDownLoad
+    bool storageChecked = false;  // cleanLeftovers has run
     std::string nameOfLoad;
     bool isLoading = false;
     bool readingIndex = false;

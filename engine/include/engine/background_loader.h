@@ -4,6 +4,8 @@
 // work's result, from deliverCompleted()). Deliveries keep request order: one that is still being
 // worked on holds back those behind it. Deterministic mode (headless runs) waits for the work in
 // flight first, so a request made in one frame is delivered at the next frame, whatever the timing.
+// Where the platform starts no threads (FLORIMO_NO_THREADS: the web), the work is done as it is
+// requested and delivered in its turn, as in deterministic mode.
 #pragma once
 
 #include <algorithm>
@@ -100,6 +102,9 @@ class BackgroundLoader {
     };
 
     void push(Work work, Delivery delivery, std::optional<Result> result) {
+#if FLORIMO_NO_THREADS
+        if (!result && work) result.emplace(work());
+#endif
         {
             std::lock_guard<std::mutex> lock(mutex_);
             items_.push_back(Item{nextId_++, std::move(work), std::move(delivery), std::move(result)});

@@ -34,8 +34,8 @@ class Director {
     // and nothing is drawn.
     void setRenderer(Renderer* renderer);  // not owned
     Renderer* getRenderer() const { return renderer_; }
-    void setWinSize(const Size& size) { winSize_ = size; }
-    Size getWinSize() const { return winSize_; }
+    void setWinSize(const Size& size);
+    Size getWinSize() const;
     Vec2 convertToGL(const Vec2& viewPoint) const;  // window (origin top left) -> engine
 
     void runWithScene(Scene* scene);
@@ -64,10 +64,11 @@ class Director {
     // runOnMainThread.
     bool isMainThread() const { return std::this_thread::get_id() == mainThread_.load(); }
 
-    Scheduler* getScheduler() { return &scheduler_; }
-    ActionManager* getActionManager() { return &actions_; }
-    TouchDispatcher* getTouchDispatcher() { return &touches_; }
-    KeypadDispatcher* getKeypadDispatcher() { return &keypad_; }
+    // What the nodes on stage are run by; the frame drives them.
+    Scheduler* getScheduler();
+    ActionManager* getActionManager();
+    TouchDispatcher* getTouchDispatcher();
+    KeypadDispatcher* getKeypadDispatcher();
 
     // A node drawn over every scene (toasts); it is on stage from here on.
     void setOverlayNode(Node* node);
@@ -112,7 +113,6 @@ class Director {
     bool fullRedraw_ = false;
     DamageTracker damage_;
     std::vector<PixelRect> drawnAreas_;
-    Size winSize_{1280, 720};
     RefPtr<Scene> running_;
     RefPtr<Scene> next_;
     RefPtr<Node> overlay_;
@@ -122,10 +122,6 @@ class Director {
     double interval_ = 1.0 / 60;
     double clock_ = 0;
     unsigned long frames_ = 0;
-    Scheduler scheduler_;
-    ActionManager actions_;
-    TouchDispatcher touches_;
-    KeypadDispatcher keypad_;
     std::mutex tasksMutex_;
     std::vector<std::function<void()>> tasks_;
     std::function<void(Scene*)> sceneStarted_;

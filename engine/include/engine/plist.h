@@ -1,6 +1,7 @@
 // Property-list XML: dictionaries, arrays, strings, integers, reals, booleans.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -44,7 +45,11 @@ class PlistValue {
 };
 
 namespace plist {
-// Null (with `error` set and a log line) when the file is missing or not a property list.
+// The largest sheet or strings file the kit makes is 17 kB; a property list is parsed on the main
+// thread, so a larger file (a pack may bring anything) is refused unread.
+inline constexpr uint64_t kMaxFileBytes = uint64_t(1) << 20;
+// Null (with `error` set and a log line) when the file is missing, larger than kMaxFileBytes or not
+// a property list.
 std::optional<PlistValue> parseFile(const std::string& path, std::string* error = nullptr);
 std::optional<PlistValue> parseString(const std::string& xml, std::string* error = nullptr);
 // Sheet geometry strings: "{x,y}", "{{x,y},{w,h}}". False when malformed.

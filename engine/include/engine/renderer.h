@@ -59,6 +59,14 @@ class Renderer {
     // `count` rows of the last finished frame from row `first` (top to bottom) as RGBA, width * 4
     // bytes each: a screenshot read a band at a time. This one reads the whole frame.
     virtual bool readPixelRows(int first, int count, uint8_t* rgba);
+    // A renderer drawing into memory: that picture as it stands (4 bytes a pixel, blue, green, red,
+    // unused; rows top to bottom, `pitch` bytes apart) and how many frames it has finished, so a
+    // platform that shows it itself (the web page's canvas) copies it only when it changed.
+    virtual const uint8_t* memoryPicture(int& pitch, unsigned long& frames) const {
+        (void)pitch;
+        (void)frames;
+        return nullptr;
+    }
     virtual void releaseTexture(Texture2D* texture) {}
     // Hands a texture to the backend now rather than at its first drawing (a screen that knows it
     // will soon show a large picture does it while idle).

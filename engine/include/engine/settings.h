@@ -2,6 +2,7 @@
 // leaves the previous file readable. A missing or corrupted file gives the defaults (logged).
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -10,6 +11,10 @@ namespace engine {
 class Settings {
   public:
     static Settings* shared();
+
+    // The game's settings take a few hundred bytes; a file beyond this is not one of ours (refused
+    // unread), and none is written. It reads in about a millisecond.
+    static constexpr std::size_t kMaxFileBytes = std::size_t(1) << 20;
 
     // Default: "settings.xml" in the storage folder (set by the program at start-up).
     void setFilePath(const std::string& path);

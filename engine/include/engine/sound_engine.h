@@ -84,8 +84,10 @@ class SoundEngine final {
     void waitForPending() { loader_.waitForPending(); }         // blocks until the worker is idle
     std::size_t decodeCount() const { return decodesQueued_; }  // decodes ever queued (tests)
 
-    // Every call, as it is made (the program's sound record).
+    // Every call, as it is made (the program's sound record), stamped with the time `clock` gives
+    // (the runtime's: the director's clock; none: 0).
     void setRecorder(std::function<void(const SoundCall&)> recorder) { recorder_ = std::move(recorder); }
+    void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
 
   private:
     struct Waiting {  // an effect requested before its decode was delivered
@@ -124,6 +126,7 @@ class SoundEngine final {
     uint64_t plays_ = 0;
     std::map<unsigned, int> channels_;  // handle -> mixer channel
     std::function<void(const SoundCall&)> recorder_;
+    std::function<double()> clock_;
 
     std::map<std::string, bool> pending_;  // full path queued for decoding -> still wanted
     std::map<unsigned, Waiting> waiting_;  // handle -> effect to start once its path arrives

@@ -3,9 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "audio_device.h"
 #include "backends/sdl_quiet.h"
 #include "engine/log.h"
+#include "media/audio_device.h"
 
 namespace engine {
 

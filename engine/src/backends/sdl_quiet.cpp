@@ -47,9 +47,16 @@ extern "C" void waylandToLog(const char* format, va_list args) {
 // The library SDL loads (or links), opened once more for one call; it stays loaded, as SDL keeps it.
 template <typename Setter, typename Handler>
 void handOver(const char* library, const char* setter, Handler handler) {
+#if defined(__EMSCRIPTEN__)
+    // A page has neither library, nor anything to open one with.
+    (void)library;
+    (void)setter;
+    (void)handler;
+#else
     void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
     if (!handle) return;  // not on this machine: nothing of it will speak
     if (auto set = reinterpret_cast<Setter>(dlsym(handle, setter))) set(handler);
+#endif
 }
 
 }  // namespace

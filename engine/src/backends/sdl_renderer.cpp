@@ -399,6 +399,13 @@ class SdlRenderer final : public Renderer {
         return true;
     }
 
+    const uint8_t* memoryPicture(int& pitch, unsigned long& frames) const override {
+        if (window_ || !surface_ || surface_->format->format != SDL_PIXELFORMAT_XRGB8888) return nullptr;
+        pitch = surface_->pitch;
+        frames = frame_;
+        return static_cast<const uint8_t*>(surface_->pixels);
+    }
+
     void prepareTexture(Texture2D* texture) override {
         if (texture) handleFor(texture);
     }

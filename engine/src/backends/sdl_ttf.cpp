@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "engine/log.h"
-#include "font_renderer.h"
+#include "media/font_renderer.h"
 
 namespace engine {
 namespace {

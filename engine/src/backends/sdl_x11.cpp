@@ -1,5 +1,15 @@
 #include "backends/sdl_x11.h"
 
+#if defined(__EMSCRIPTEN__)
+namespace engine {
+
+// A page has no X display; the browser takes it full screen.
+bool desktopTakesWindowsFullScreen() {
+    return true;
+}
+
+}  // namespace engine
+#else
 #include <SDL.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -64,3 +74,4 @@ bool desktopTakesWindowsFullScreen() {
 }
 
 }  // namespace engine
+#endif

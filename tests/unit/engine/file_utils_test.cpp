@@ -89,6 +89,45 @@ TEST_F(FileUtilsTest, FoldersUnderARegularFileCannotBeMadeOrWritten) {
     EXPECT_FALSE(engine::FileUtils::isDirectoryWritable("/proc/1"));  // even root cannot write here
 }
 
+// Removing what stands at a name never reaches through a link, not even when the name is given with
+// a final "/" (which makes the system look through a link to a folder): the link goes, what it points
+// to stays. A folder goes with everything below it.
+TEST_F(FileUtilsTest, RemovingANameNeverReachesThroughALink) {
+    write("target/keep.txt", "keep");
+    const struct {
+        const char* name;
+        const char* given;
+    } cases[] = {
+        {"a link to a folder", "link"},
+        {"a link to a folder, named with a final slash", "link/"},
+        {"a link to a file", "filelink"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dir_ + "link");
+        fs::remove(dir_ + "filelink");
+        fs::create_directory_symlink(dir_ + "target", dir_ + "link");
+        fs::create_symlink(dir_ + "target/keep.txt", dir_ + "filelink");
+        EXPECT_TRUE(engine::FileUtils::removeWithoutFollowing(dir_ + c.given));
+        EXPECT_FALSE(fs::exists(
+            fs::symlink_status(dir_ + std::string(c.given).substr(0, std::string(c.given).find('/')))));
+        EXPECT_EQ(engine::FileUtils::shared()->readText(dir_ + "target/keep.txt").value_or(""), "keep");
+    }
+    write("folder/a/b.txt", "b");
+    fs::create_directory_symlink(dir_ + "target", dir_ + "folder/a/link");
+    EXPECT_TRUE(engine::FileUtils::removeWithoutFollowing(dir_ + "folder/"));
+    EXPECT_FALSE(fs::exists(dir_ + "folder"));
+    EXPECT_TRUE(fs::exists(dir_ + "target/keep.txt"));
+    EXPECT_TRUE(engine::FileUtils::removeWithoutFollowing(dir_ + "nothing-here"));
+}
+
+// A reader that asks for less than the content limit gets nothing from a larger file.
+TEST_F(FileUtilsTest, AReadBoundRefusesALargerFile) {
+    write("sheet.plist", std::string(2000, 'x'));
+    EXPECT_EQ(engine::FileUtils::shared()->readText(dir_ + "sheet.plist", 2000).value_or("").size(), 2000u);
+    EXPECT_FALSE(engine::FileUtils::shared()->readText(dir_ + "sheet.plist", 1999).has_value());
+}
+
 TEST(FileUtilsDirectoryOf, KeepsEverythingUpToTheLastSlash) {
     struct Case {
         const char* path;

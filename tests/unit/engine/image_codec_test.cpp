@@ -16,6 +16,8 @@
 #include "engine/file_utils.h"
 #include "engine/image.h"
 #include "engine/log.h"
+#include "png_inflate.h"
+#include "support/hostile_files.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
@@ -249,22 +251,39 @@ TEST_F(ImageCodec, AFileAndItsBytesInMemoryDecodeAlike) {
     }
 }
 
-// A data chunk that claims a gigabyte in a file of a hundred bytes is refused before any room is
-// made for it.
-TEST_F(ImageCodec, AChunkLongerThanTheFileIsRefused) {
+// A chunk's frame (length, type, CRC) and data must lie whole in the file, up to the end chunk:
+// otherwise the general decoder reads a length from past the end and makes room for it first
+// (2 GiB for the 74-byte file), or copies an empty data chunk into a buffer it never made. Each is
+// refused before any room is made.
+TEST_F(ImageCodec, AChunkThatDoesNotFitInTheFileIsRefused) {
     const std::string header = std::string("\0\0\0\x02\0\0\0\x01\x08\x02\0\0\0", 13);
-    std::string png = pngOf({{"IHDR", header}, {"IDAT", deflated(std::string(7, '\0'))}, {"IEND", ""}});
-    const std::size_t idatLength = 8 + 12 + 13;
-    png.replace(idatLength, 4, std::string("\x40\0\0\0", 4));
-    LogCapture logs;
-    Image image;
-    EXPECT_FALSE(decodePngMemory(reinterpret_cast<const uint8_t*>(png.data()), png.size(), image));
-    EXPECT_TRUE(logs.contains("a chunk claims more bytes than there are"));
+    const std::string data = deflated(std::string(7, '\0'));
+    const std::string start = pngOf({{"IHDR", header}});
+    std::string longer = pngOf({{"IHDR", header}, {"IDAT", data}, {"IEND", ""}});
+    longer.replace(start.size(), 4, std::string("\x40\0\0\0", 4));
+    const struct {
+        const char* name;
+        std::string png;
+    } cases[] = {
+        {"a data chunk of a gigabyte", longer},
+        // The last chunk's frame cut after its type: a gigabyte more data announced.
+        {"a frame cut after its type",
+         pngOf({{"IHDR", header}, {"IDAT", data}}) + std::string("\x40\0\0\0IDAT", 8)},
+        {"an empty data chunk cut in its CRC", start + std::string("\0\0\0\0IDAT\0\0\0", 11)},
+        {"no end chunk", pngOf({{"IHDR", header}, {"IDAT", data}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture logs;
+        Image image;
+        EXPECT_FALSE(decodePngMemory(reinterpret_cast<const uint8_t*>(c.png.data()), c.png.size(), image));
+        EXPECT_TRUE(logs.contains("a chunk is cut short or claims more bytes than there are"));
+    }
 }
 
 // What a damaged storage folder holds where a picture belongs is refused before it is read: a
 // folder (its "length" is 2^63 - 1), a sparse file of 3 GiB, a file of a few bytes walking
-// 70,000 empty chunks. The content lookup refuses the first two as well.
+// 70,000 empty chunks, a pipe. The content lookup refuses the first two as well.
 TEST_F(ImageCodec, OnlyPictureSizedRegularFilesAreOpened) {
     const std::string header = std::string("\0\0\0\x02\0\0\0\x01\x08\x02\0\0\0", 13);
     const std::string row("\0\x0a\x14\x1e\xc8\x64\x32", 7);
@@ -278,6 +297,7 @@ TEST_F(ImageCodec, OnlyPictureSizedRegularFilesAreOpened) {
         std::ofstream(path("sparse.png"), std::ios::binary) << pngOf({{"IHDR", header}});
         fs::resize_file(path("sparse.png"), uint64_t(3) << 30);
     }
+    florimo_test::PipeRelief pipe(path("pipe.png"));
     const struct {
         const char* name;
         const char* why;
@@ -285,6 +305,7 @@ TEST_F(ImageCodec, OnlyPictureSizedRegularFilesAreOpened) {
         {"folder.png", "not a picture file"},
         {"sparse.png", "not a picture file"},
         {"chunks.png", "too many chunks"},
+        {"pipe.png", "not a picture file"},  // opened without waiting for a writer
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,6 +314,7 @@ TEST_F(ImageCodec, OnlyPictureSizedRegularFilesAreOpened) {
         EXPECT_FALSE(decodePngFile(path(c.name), image));
         EXPECT_TRUE(logs.contains(c.why));
     }
+    EXPECT_FALSE(pipe.wasNeeded()) << "it waited on the pipe";
     EXPECT_FALSE(FileUtils::shared()->isFileReadable(path("folder.png")));
     EXPECT_FALSE(FileUtils::shared()->isFileReadable(path("sparse.png")));
     EXPECT_TRUE(FileUtils::shared()->isFileReadable(path("chunks.png")));
@@ -344,6 +366,13 @@ TEST_F(ImageCodec, PicturesBeyondTheTextureLimitAreRefusedFromTheirHeader) {
 
 namespace engine {
 namespace {
+
+// The unfilters of this build: the portable one, and SSE2's where the processor has it.
+std::vector<PngUnfilter> unfilterPaths() {
+    std::vector<PngUnfilter> paths{PngUnfilter::Portable};
+    if (pngUnfilterHasSse2()) paths.push_back(PngUnfilter::Sse2);
+    return paths;
+}
 
 // Rows filtered as an encoder filters them: `filters[y % size]` for row y.
 std::string filtered(const std::vector<uint8_t>& pixels, int width, int height, int bpp,
@@ -414,9 +443,17 @@ TEST(ImageDecoder, EveryFilterAndColourTypeGivesStbImagesPixels) {
                     stbi_uc* theirs = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
                                                             int(png.size()), &w, &h, &n, 4);
                     ASSERT_TRUE(theirs);
-                    EXPECT_EQ(std::vector<uint8_t>(mine.rgba.begin(), mine.rgba.end()),
-                              std::vector<uint8_t>(theirs, theirs + std::size_t(w) * std::size_t(h) * 4));
+                    const std::vector<uint8_t> expected(theirs, theirs + std::size_t(w) * std::size_t(h) * 4);
                     stbi_image_free(theirs);
+                    EXPECT_EQ(std::vector<uint8_t>(mine.rgba.begin(), mine.rgba.end()), expected);
+                    // ... and so are those of each unfilter this build has, whichever it took.
+                    for (const PngUnfilter path : unfilterPaths()) {
+                        Image rows;
+                        ASSERT_TRUE(inflatePngWith(path, reinterpret_cast<const uint8_t*>(png.data()),
+                                                   png.size(), rows));
+                        EXPECT_EQ(std::vector<uint8_t>(rows.rgba.begin(), rows.rgba.end()), expected)
+                            << (path == PngUnfilter::Sse2 ? "SSE2" : "portable");
+                    }
                 }
             }
         }

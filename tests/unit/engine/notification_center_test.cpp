@@ -27,14 +27,14 @@ class NotificationCenterTest : public SceneGraphTest {
 
 TEST_F(NotificationCenterTest, ObserverRemovingItselfDuringAPostDoesNotBreakThePost) {
     center()->addObserver(&a_, "controlNotity", [&](Ref* o) {
-        journal_.push_back("a" + std::to_string(static_cast<Integer*>(o)->getValue()));
+        journal_.push_back(std::string("a").append(std::to_string(static_cast<Integer*>(o)->getValue())));
         center()->removeObserver(&a_, "controlNotity");
     });
     center()->addObserver(&b_, "controlNotity", [&](Ref* o) {
-        journal_.push_back("b" + std::to_string(static_cast<Integer*>(o)->getValue()));
+        journal_.push_back(std::string("b").append(std::to_string(static_cast<Integer*>(o)->getValue())));
     });
     center()->addObserver(&c_, "controlNotity", [&](Ref* o) {
-        journal_.push_back("c" + std::to_string(static_cast<Integer*>(o)->getValue()));
+        journal_.push_back(std::string("c").append(std::to_string(static_cast<Integer*>(o)->getValue())));
     });
     center()->postNotification("controlNotity", Integer::create(21));
     center()->postNotification("controlNotity", Integer::create(22));

@@ -9,11 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/log.h"
+#include "support/hostile_files.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
@@ -91,6 +94,84 @@ TEST_F(SettingsTest, CorruptedFileGivesDefaultsWithALogLineAndTheNextFlushRepair
         ASSERT_TRUE(s.flush());
         EXPECT_FALSE(restarted().getBool("IsFirstStart", true)) << text;
     }
+}
+
+// Anything else on the machine may put something else where the settings live: a link to a file
+// outside, a pipe, links at the names of the temporary files, a file far larger than any settings.
+// Each reads as the defaults without waiting (logged), and the next flush leaves a regular file of
+// our own, with nothing outside the folder touched.
+TEST_F(SettingsTest, WhatStandsAtTheFileOrItsTemporaryNamesIsNeitherFollowedNorWaitedOn) {
+    const std::string outside = folder_.path() + "outside/settings.xml";
+    const std::string outsideText =
+        "<settings><entry key=\"IsFirstStart\" type=\"bool\">false</entry></settings>";
+    std::string huge = "<settings><entry key=\"IsFirstStart\" type=\"bool\">false</entry>";
+    huge += std::string(engine::Settings::kMaxFileBytes, ' ') + "</settings>";
+    const struct {
+        const char* name;
+        void (*prepare)(const std::string& path, const std::string& outside, const std::string& huge);
+        const char* logged;  // when it is read
+    } cases[] = {
+        {"a link outside",
+         [](const std::string& path, const std::string& outside, const std::string&) {
+             fs::create_symlink(outside, path);
+         },
+         "is a link, not a regular file; refused"},
+        {"a pipe", nullptr, "not a regular file"},
+        {"links at the temporary names",
+         [](const std::string& path, const std::string& outside, const std::string&) {
+             for (int n = 0; n < 2048; ++n)
+                 fs::create_symlink(outside,
+                                    path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(n));
+         },
+         ""},
+        {"a file larger than any settings",
+         [](const std::string& path, const std::string&, const std::string& huge) {
+             std::ofstream(path, std::ios::binary) << huge;
+         },
+         "holds more than"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ + "outside");
+        std::ofstream(outside) << outsideText;
+        std::unique_ptr<florimo_test::PipeRelief> relief;
+        if (c.prepare)
+            c.prepare(path_, outside, huge);
+        else
+            relief = std::make_unique<florimo_test::PipeRelief>(path_);
+
+        LogCapture log;
+        engine::Settings s = restarted();
+        EXPECT_TRUE(s.getBool("IsFirstStart", true));
+        if (relief) {
+            EXPECT_FALSE(relief->wasNeeded()) << "it waited on the pipe";
+        }
+        if (*c.logged) {
+            EXPECT_TRUE(log.contains(c.logged)) << c.logged;
+        }
+        s.setBool("IsFirstStart", false);
+        s.setString("where", "here");
+        EXPECT_TRUE(s.flush());
+
+        EXPECT_TRUE(florimo_test::isRegularFile(path_));
+        EXPECT_EQ(restarted().getString("where"), "here");
+        std::ifstream in(outside);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), outsideText);
+    }
+}
+
+// A setting too large for the next start to read back is never written: the file keeps the last state.
+TEST_F(SettingsTest, SettingsTooLargeToReadBackAreNeverWritten) {
+    engine::Settings s = restarted();
+    s.setBool("IsFirstStart", false);
+    ASSERT_TRUE(s.flush());
+    s.setString("blob", std::string(engine::Settings::kMaxFileBytes, 'x'));
+    LogCapture log;
+    EXPECT_FALSE(s.flush());
+    EXPECT_TRUE(log.contains("not written"));
+    EXPECT_FALSE(restarted().getBool("IsFirstStart", true));
+    EXPECT_FALSE(restarted().hasKey("blob"));
 }
 
 TEST_F(SettingsTest, ValueOfTheWrongKindFallsBackToTheDefault) {

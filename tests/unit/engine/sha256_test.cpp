@@ -1,4 +1,5 @@
-// SHA-256 against the standard's test messages, whole and fed in uneven pieces, and of a file.
+// SHA-256 against the standard's test messages, whole and fed in uneven pieces, and of a file; the
+// plain C++ hash the web build uses gives the same digests.
 #include "engine/sha256.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,22 @@ TEST(Sha256, KnownMessagesGiveTheirDigestsWholeOrInPieces) {
         for (std::size_t at = 0, step = 1; at < c.message.size(); at += step, step = step * 3 % 97 + 1)
             pieces.update(c.message.data() + at, std::min(step, c.message.size() - at));
         EXPECT_EQ(pieces.hexDigest(), c.digest);
+        PortableSha256 portable;
+        for (std::size_t at = 0, step = 1; at < c.message.size(); at += step, step = step * 7 % 131 + 1)
+            portable.update(c.message.data() + at, std::min(step, c.message.size() - at));
+        EXPECT_EQ(portable.hexDigest(), c.digest);
+    }
+}
+
+TEST(Sha256, PortableHashAgreesAtEveryLengthAroundItsBlocks) {
+    // The padding differs when the length leaves 55, 56 or 64 bytes in the last block.
+    std::string message;
+    for (int length = 0; length <= 200; ++length) {
+        SCOPED_TRACE(length);
+        PortableSha256 portable;
+        portable.update(message.data(), message.size());
+        EXPECT_EQ(portable.hexDigest(), Sha256::ofBytes(message));
+        message += char('a' + length % 26);
     }
 }
 

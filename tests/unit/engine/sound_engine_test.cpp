@@ -36,10 +36,12 @@ class SoundEngineTest : public ::testing::Test {
         engine::FileUtils::shared()->setResourceRoot(dir_);
         engine::Director::shared()->reset();
         sound()->setRecorder([this](const engine::SoundCall& c) { calls_.push_back(c); });
+        sound()->setClock([] { return engine::Director::shared()->getTotalTime(); });
     }
     void TearDown() override {
         sound()->setDeterministic(false);
         sound()->setRecorder(nullptr);
+        sound()->setClock(nullptr);
         sound()->shutdown();
         engine::FileUtils::shared()->setResourceRoot(savedRoot_);
         engine::Director::shared()->reset();

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "commonClasses/Common/DataCenter.h"
-#include "download/DownloadLayer.h"
+#include "download/overlay/DownloadLayer.h"
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/menu.h"
@@ -31,7 +31,7 @@ class DownloadLayerTest : public florimo_test::GameTest {
         return florimo_test::WorldOptions(1280, 720, florimo_test::realContentDir());
     }
     void SetUp() override {
-        if (!florimo_test::hasRealContent()) GTEST_SKIP() << "no content kit";
+        ASSERT_TRUE(florimo_test::contentKitBuilt());
         GameTest::SetUp();
         data = DataCenter::shareInstance();
         engine::Scene* scene = engine::Scene::create();

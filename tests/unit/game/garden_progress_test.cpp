@@ -1,12 +1,14 @@
 // The garden remembers: the progress file in the storage folder (kept whole across a failed write,
-// a damaged one read as empty with a log line, one of the first format still read), a plant grown
-// to harvest marked in it, the reviews and days played, the plant menu's mark on each grown plant,
-// and the home screen's count in both languages and its log line.
+// a damaged one read as empty with a log line, one of the first format still read, never read or
+// written through a link or a pipe), a plant grown to harvest marked in it, the reviews and days
+// played, the plant menu's mark on each grown plant, and the home screen's count in both languages
+// and its log line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "commonClasses/Common/Calendar.h"
@@ -16,6 +18,7 @@
 #include "menu/GardenProgress.h"
 #include "menu/HomeLayer.h"
 #include "menu/MenuLayer.h"
+#include "support/hostile_files.h"
 #include "support/play_fixture.h"
 #include "support/screens_fixture.h"
 
@@ -154,15 +157,80 @@ TEST_F(GardenFileTest, AWriteThatCannotFinishLeavesTheOldState) {
     EXPECT_EQ(readAll(file()), before);
     EXPECT_EQ(GardenProgress::load(folder()).grownCount(), 1);
 
-    // A folder that cannot take the temporary file: the save fails and the old file stays.
-    fs::remove(file() + ".tmp");
-    fs::create_directory(file() + ".tmp");
+    // A disk that stops taking bytes: the save fails, the old file stays, nothing half-written is left.
     GardenProgress more = GardenProgress::load(folder());
     more.markGrown(kPlantOptionFruit1, 4);
     world().clearLog();
-    EXPECT_FALSE(more.save(folder()));
+    {
+        FileSizeLimit full(8);
+        EXPECT_FALSE(more.save(folder()));
+    }
     EXPECT_TRUE(world().logged("could not be written, the last state stays"));
     EXPECT_EQ(readAll(file()), before);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(file() + ".tmp")));
+}
+
+// Anything else on the machine may put something else at the garden's file names. The garden never
+// reads or writes through a link, never waits on a pipe, clears what stands at the temporary name
+// and ends with its own regular file; what lies outside the storage folder stays as it was.
+enum class Stands { kLink, kPipe, kFolder };
+
+TEST_F(GardenFileTest, WhatStandsAtItsFileNamesIsNeitherFollowedNorWaitedOn) {
+    const std::string outside = world().tempDir() + "/outside.txt";
+    const std::string outsideText = "florimo-progress 1\ngrown crops1 0\n";
+    const struct {
+        const char* name;
+        std::string at;  // file() or its temporary name
+        Stands what;
+    } cases[] = {
+        {"the temporary name links outside", file() + ".tmp", Stands::kLink},
+        {"the temporary name is a pipe", file() + ".tmp", Stands::kPipe},
+        {"the temporary name is a folder", file() + ".tmp", Stands::kFolder},
+        {"the file links outside", file(), Stands::kLink},
+        {"the file is a pipe", file(), Stands::kPipe},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file());
+        fs::remove_all(file() + ".tmp");
+        ASSERT_TRUE(writeTextFile(outside, outsideText));
+        std::unique_ptr<PipeRelief> relief;
+        if (c.what == Stands::kLink) fs::create_symlink(outside, c.at);
+        if (c.what == Stands::kPipe) relief = std::make_unique<PipeRelief>(c.at);
+        if (c.what == Stands::kFolder) {
+            ASSERT_TRUE(writeTextFile(c.at + "/inside.txt", "x"));
+        }
+
+        GardenProgress::recordGrown(folder(), kPlantOptionFruit1, 3);
+        if (relief) {
+            EXPECT_FALSE(relief->wasNeeded()) << "it waited on the pipe";
+        }
+
+        EXPECT_EQ(readAll(outside), outsideText);
+        EXPECT_TRUE(isRegularFile(file()));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file() + ".tmp")));
+        const GardenProgress progress = GardenProgress::load(folder());
+        EXPECT_TRUE(progress.isGrown(kPlantOptionFruit1, 3));
+        EXPECT_FALSE(progress.isGrown(kPlantOptionCrops1, 0)) << "read through the link";
+    }
+}
+
+// A progress the next start would refuse as not ours (past its bound) is never written: the last
+// state stays and reads back.
+TEST_F(GardenFileTest, AProgressTooLargeToReadBackIsNeverWritten) {
+    GardenProgress::recordGrown(folder(), kPlantOptionFruit1, 3);
+    GardenProgress huge = GardenProgress::load(folder());
+    for (char32_t c = 0x4E00; c < 0x4E00 + 6000; ++c) {
+        const std::string character{char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)),
+                                    char(0x80 | (c & 0x3F))};
+        huge.markWritten(character);
+    }
+    world().clearLog();
+    EXPECT_FALSE(huge.save(folder()));
+    EXPECT_TRUE(world().logged("more than it may; the last state stays"));
+    const GardenProgress again = GardenProgress::load(folder());
+    EXPECT_TRUE(again.isGrown(kPlantOptionFruit1, 3));
+    EXPECT_EQ(again.writtenCount(), 0);
 }
 
 class GardenPlayTest : public PlayTest {};

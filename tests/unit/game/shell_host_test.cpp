@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "commonClasses/Common/DataCenter.h"
+#include "desktop/native_entry.h"
 #include "engine/notification_center.h"
 #include "engine/value.h"
 #include "host/bridge.h"
-#include "host/jni_entry.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "commonClasses/Common/AppDelegate.h"
 #include "commonClasses/Common/AppManager.h"
-#include "commonClasses/Common/GameLauncher.h"
+#include "commonClasses/Common/SceneFlow/GameLauncher.h"
 #include "engine/director.h"
 #include "menu/HomeLayer.h"
 #include "screens/ZelkinLayer.h"

@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "host/bridge.h"
+#include "support/hostile_files.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -122,6 +123,50 @@ TEST_F(DesktopHostTest, EventsAreAppendedOneJsonObjectALine) {
                                                             R"({"t":1.25,"event":"say \"hi\"\\\n\t番茄"})",
                                                             R"({"t":1.25,"event":"Back_Mainmenu"})",
                                                         }));
+}
+
+// Anything else on the machine may put something else at the events' name: a link to a file outside,
+// a pipe, a folder. The event goes into a new regular file of its own, without waiting, and what
+// lies outside the storage folder stays as it was.
+TEST_F(DesktopHostTest, EventsGoIntoARegularFileWhateverStoodAtItsName) {
+    const std::string storage = dir_ + "storage/", events = storage + "events.jsonl";
+    const std::string outside = dir_ + "outside.txt";
+    for (const char* what : {"link", "pipe", "folder"}) {
+        SCOPED_TRACE(what);
+        fs::remove_all(storage);
+        fs::create_directories(storage);
+        std::ofstream(outside) << "keep\n";
+        std::unique_ptr<florimo_test::PipeRelief> relief;
+        if (what == std::string("link")) fs::create_symlink(outside, events);
+        if (what == std::string("pipe")) relief = std::make_unique<florimo_test::PipeRelief>(events);
+        if (what == std::string("folder")) fs::create_directories(events + "/inside");
+        makeHost(storage);
+        callInt("sendUmengEvent", "m_fruitBt");
+        if (relief) {
+            EXPECT_FALSE(relief->wasNeeded()) << "it waited on the pipe";
+        }
+        EXPECT_TRUE(florimo_test::isRegularFile(events));
+        EXPECT_EQ(readLines(events), std::vector<std::string>{R"({"t":0,"event":"m_fruitBt"})"});
+        EXPECT_EQ(readLines(outside), std::vector<std::string>{"keep"});
+    }
+}
+
+// The events only ever grow: past 1 MiB the file makes way for a new one (the one before is kept
+// beside it, the older ones go), so the folder never holds more than about 2 MiB of them.
+TEST_F(DesktopHostTest, AFullEventsFileMakesWayForANewOne) {
+    const std::string storage = dir_ + "storage/", events = storage + "events.jsonl";
+    fs::create_directories(storage);
+    const std::string line = R"({"t":0,"event":"old"})";
+    {
+        std::ofstream out(events);
+        for (std::size_t written = 0; written < (1u << 20); written += line.size() + 1) out << line << "\n";
+    }
+    std::ofstream(events + ".1") << "oldest\n";
+    const auto full = fs::file_size(events);
+    makeHost(storage);
+    callInt("sendUmengEvent", "new");
+    EXPECT_EQ(readLines(events), std::vector<std::string>{R"({"t":0,"event":"new"})"});
+    EXPECT_EQ(fs::file_size(events + ".1"), full);
 }
 
 // Pixel colour in window coordinates with the origin at the bottom left.
