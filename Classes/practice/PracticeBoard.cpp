@@ -53,12 +53,14 @@ constexpr float kHintSeconds = 1.2f;
 constexpr int kHintSide = 48;
 constexpr std::size_t kMaxTracePoints = 4096;
 
-void upload(engine::Sprite* sprite, const StrokeCanvas& canvas) {
+engine::Image pictureOf(const StrokeCanvas& canvas) {
     engine::Image image;
-    image.width = canvas.getSide();
-    image.height = canvas.getSide();
+    image.width = image.height = canvas.getSide();
     image.rgba.assign(canvas.getPixels().begin(), canvas.getPixels().end());
-    sprite->setTexture(engine::Texture2D::create(std::move(image)));
+    return image;
+}
+void upload(engine::Sprite* sprite, const StrokeCanvas& canvas) {
+    sprite->setTexture(engine::Texture2D::create(pictureOf(canvas)));
 }
 
 // Only a touch that starts on the writing square is a stroke; one on the dimmed screen, a text or
@@ -274,19 +276,12 @@ void PracticeBoard::drawInk() {
     showInk();
 }
 
-// The ink's picture is painted on where the canvas changed, so a finger's move redraws the new
-// piece of ink only, not the whole square and all beneath it.
+// The ink's picture is painted where the canvas changed: a move redraws only the new piece of ink.
 void PracticeBoard::showInk() {
     const engine::PixelRect changed = inkCanvas_->takeChanged();
-    if (!inkTexture_) {
-        engine::Image image;
-        image.width = image.height = inkCanvas_->getSide();
-        image.rgba.assign(inkCanvas_->getPixels().begin(), inkCanvas_->getPixels().end());
-        inkTexture_ = engine::Texture2D::createUpdatable(std::move(image));
-        inkSprite_->setTexture(inkTexture_.get());
-        return;
-    }
-    inkTexture_->updatePixels(inkCanvas_->getPixels().data(), changed);
+    if (inkTexture_) return inkTexture_->updatePixels(inkCanvas_->getPixels().data(), changed);
+    inkTexture_ = engine::Texture2D::createUpdatable(pictureOf(*inkCanvas_));
+    inkSprite_->setTexture(inkTexture_.get());
 }
 
 void PracticeBoard::fadeInk(float dt) {
