@@ -21,7 +21,7 @@ std::string shortestDecimalPortable(double value) {
     if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
     std::string sign = std::signbit(value) ? "-" : "";
-    if (value == 0) return sign + "0";
+    if (value == 0) return sign.append(1, '0');
     // The fewest significant digits that read back exactly, in printf's scientific form.
     char buffer[64];
     for (int precision = 0; precision < 17; ++precision) {
@@ -30,11 +30,13 @@ std::string shortestDecimalPortable(double value) {
     }
     const std::string text = buffer;
     const std::size_t e = text.find('e');
-    std::string digits = text.substr(0, 1) + (e > 2 ? text.substr(2, e - 2) : "");
+    // Built by appending: GCC 12 at -O3 sees a false overlap in `"literal" + std::string` (-Wrestrict).
+    std::string digits = text.substr(0, 1);
+    if (e > 2) digits.append(text, 2, e - 2);
     const int exponent = std::atoi(text.c_str() + e + 1);
 
     std::string scientific = digits.substr(0, 1);
-    if (digits.size() > 1) scientific += "." + digits.substr(1);
+    if (digits.size() > 1) scientific.append(1, '.').append(digits, 1);
     char tail[16];
     std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     scientific += tail;
@@ -42,16 +44,18 @@ std::string shortestDecimalPortable(double value) {
     std::string fixed;
     const int count = int(digits.size());
     if (exponent < 0) {
-        fixed = "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
+        fixed.assign("0.").append(std::size_t(-exponent - 1), '0').append(digits);
     } else if (exponent + 1 >= count) {
         // A whole number is written with its exact digits, as printf's %.0f gives them.
         char whole[400];
         std::snprintf(whole, sizeof whole, "%.0f", std::fabs(value));
         fixed = whole;
     } else {
-        fixed = digits.substr(0, std::size_t(exponent + 1)) + "." + digits.substr(std::size_t(exponent + 1));
+        fixed.assign(digits, 0, std::size_t(exponent + 1))
+            .append(1, '.')
+            .append(digits, std::size_t(exponent + 1));
     }
-    return sign + (fixed.size() <= scientific.size() ? fixed : scientific);
+    return sign.append(fixed.size() <= scientific.size() ? fixed : scientific);
 }
 
 }  // namespace engine
