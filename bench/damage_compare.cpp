@@ -3,9 +3,11 @@
 //
 //   HeadlessFrame/<activity>/<mode>   one frame into the memory surface while the screen is idle (the
 //                                     welcome screen), and on the cucumber's
-//                                     play screen while a character writes itself and while the plant
-//                                     grows a stage (its tools keep swelling meanwhile)
-//   WindowFrame/growth/<mode>         the same in a window (needs a display: xvfb-run, below)
+//                                     play screen while a character writes itself, while the plant
+//                                     grows a stage (its tools keep swelling meanwhile) and while a
+//                                     finger writes on the practice board (the frames of its moves)
+//   WindowFrame/<activity>/<mode>     growth and the practice board in a window (needs a display:
+//                                     xvfb-run, below)
 //   FrameBySize/<where>/<size>/<mode> growth frames at 640x360 .. 3840x2160, headless and in a window
 //   RoadCpu/<where>/<mode>            the program's whole CPU (user + system, its own process) for a
 //                                     scripted 60 s road of writing and growth: headless on the
@@ -34,7 +36,11 @@
 #include "commonClasses/Common/SceneFlow/GameLauncher.h"
 #include "commonClasses/Entity/WordSprite.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/touch.h"
+#include "practice/PracticeBoard.h"
+#include "practice/StrokeCharacter.h"
+#include "practice/StrokeMatcher.h"
 
 namespace {
 
@@ -44,7 +50,7 @@ using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60;
 constexpr const char* kUnusedServer = "http://127.0.0.1:9";  // nothing listens: no pack is fetched
 
-enum class Activity { Idle, Writing, Growth };
+enum class Activity { Idle, Writing, Growth, Practice };
 enum class Mode { Damage, Full, GpuDamage, GpuFull };
 
 bool hasDisplay() {
@@ -101,6 +107,44 @@ void timedFrame(Frames& frames) {
     frames.drawnShare += drawn / (double(size.width) * double(size.height));
 }
 
+// A finger writing on the practice board: the character's first three strokes through their
+// medians, one move a frame. Only the frames of the touch's beginning and moves are timed (a release
+// is judged and redraws the character). False when the board or its data are missing or a stroke
+// was not matched.
+bool writeOnBoard(PlayLayer* play, Frames& frames) {
+    engine::Director* director = engine::Director::shared();
+    play->openPracticeBoard();
+    PracticeBoard* board = play->getPracticeBoard();
+    if (!board) return false;
+    for (int i = 0; i < 30; ++i) director->drawFrame(kFrame);
+    const auto text =
+        engine::FileUtils::shared()->readText(strokeDataPath(play->wordSprite1->getFramePrefix()));
+    StrokeCharacter data;
+    std::string error;
+    if (!text || !parseStrokeData(*text, data, error)) return false;
+    const engine::Size win = director->getWinSize();
+    auto view = [&](const StrokePoint& point) {
+        const engine::Vec2 design = PracticeBoard::designPoint(point);
+        return engine::Vec2(design.x * win.width / 1280, win.height - design.y * win.height / 720);
+    };
+    engine::TouchDispatcher* touches = director->getTouchDispatcher();
+    const std::size_t strokes = std::min<std::size_t>(3, data.getStrokeCount());
+    for (std::size_t k = 0; k < strokes && board->getStrokeIndex() == k; ++k) {
+        const StrokeLine line = resampleLine(data.medians[k], 40);
+        engine::RefPtr<engine::Touch> touch(engine::Touch::create(1, view(line[0])));
+        touches->dispatch(touch.get(), engine::TouchDispatcher::Phase::Began);
+        timedFrame(frames);
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            touch->setLocationInView(view(line[i]));
+            touches->dispatch(touch.get(), engine::TouchDispatcher::Phase::Moved);
+            timedFrame(frames);
+        }
+        touches->dispatch(touch.get(), engine::TouchDispatcher::Phase::Ended);
+        director->drawFrame(kFrame);
+    }
+    return strokes > 0 && board->getStrokeIndex() == strokes;
+}
+
 // The cucumber's play screen in a world of that screen, settled; then the activity's frames.
 void measure(benchmark::State& state, Activity activity, Mode mode, bench::BenchWorld::Screen screen) {
     if (screen.window && !hasDisplay()) {
@@ -146,6 +190,9 @@ void measure(benchmark::State& state, Activity activity, Mode mode, bench::Bench
             case Activity::Writing:
                 touchNode(play->wordSprite1);
                 for (int i = 0; i < 120; ++i) timedFrame(frames);
+                break;
+            case Activity::Practice:
+                if (!writeOnBoard(play, frames)) state.SkipWithError("the board's strokes were not matched");
                 break;
             case Activity::Growth: {
                 const int before = play->getPlantSprite()->getStage();
@@ -257,10 +304,11 @@ void BM_RoadCpu(benchmark::State& state, bool window, Mode mode) {
 }
 
 void registerAll() {
-    constexpr Activity kActivities[] = {Activity::Idle, Activity::Writing, Activity::Growth};
-    constexpr const char* kActivityNames[] = {"idle", "writing", "growth"};
+    constexpr Activity kActivities[] = {Activity::Idle, Activity::Writing, Activity::Growth,
+                                        Activity::Practice};
+    constexpr const char* kActivityNames[] = {"idle", "writing", "growth", "practice"};
     const bench::BenchWorld::Screen hd{1920, 1080, false};
-    for (int a = 0; a < 3; ++a) {
+    for (int a = 0; a < 4; ++a) {
         for (Mode mode : {Mode::Damage, Mode::Full}) {
             benchmark::RegisterBenchmark(
                 (std::string("HeadlessFrame/") + kActivityNames[a] + "/" + modeName(mode)).c_str(),
@@ -270,14 +318,17 @@ void registerAll() {
                 ->Unit(benchmark::kMillisecond);
         }
     }
-    for (Mode mode : {Mode::Damage, Mode::Full, Mode::GpuDamage, Mode::GpuFull}) {
-        benchmark::RegisterBenchmark((std::string("WindowFrame/growth/") + modeName(mode)).c_str(),
-                                     [=](benchmark::State& s) {
-                                         measure(s, Activity::Growth, mode, {1920, 1080, true});
-                                     })
-            ->Iterations(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+    for (int a : {2, 3}) {
+        for (Mode mode : {Mode::Damage, Mode::Full, Mode::GpuDamage, Mode::GpuFull}) {
+            benchmark::RegisterBenchmark(
+                (std::string("WindowFrame/") + kActivityNames[a] + "/" + modeName(mode)).c_str(),
+                [=](benchmark::State& s) {
+                    measure(s, kActivities[a], mode, {1920, 1080, true});
+                })
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     constexpr int kSizes[][2] = {{640, 360}, {1280, 720}, {1920, 1080}, {2560, 1440}, {3840, 2160}};
     for (bool window : {false, true}) {

@@ -16,7 +16,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   clang libfuzzer-14-dev libclang-rt-14-dev
   python3 python3-pil espeak-ng lame sox libsox-fmt-mp3
-  nginx-light curl xvfb xauth libxtst6 unzip
+  nginx-light curl xvfb xauth libxtst6 unzip heaptrack
   openjdk-17-jdk-headless
   emscripten chromium fonttools
   desktop-file-utils appstream lintian dpkg-dev fakeroot file

@@ -13,7 +13,12 @@ frames that redraw only what changed:
 
   scripts/records_compare.py --old build/florimo --old-args=--full-redraw --new build/florimo \
       --content build/content --shots
+
+With --practice the roads are instead those of docs/screenshots/practice/make_shots.py: the
+practice board opened on four plants, strokes written, missed (the ink shot before it fades) and
+hinted, every character to the end; records and screenshots compared the same way.
 """
+import importlib.util
 import argparse
 import filecmp
 import os
@@ -89,6 +94,45 @@ def run(program, extra, content, plant, work, keep, shots, size):
     shutil.move(record, keep)
 
 
+def practice_roads():
+    spec = importlib.util.spec_from_file_location(
+        "make_shots", os.path.join(HERE, "..", "docs", "screenshots", "practice", "make_shots.py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+def run_practice(program, extra, content, road, work, keep, size):
+    """One practice road with a fresh storage folder, its records and shots moved to `keep`."""
+    shots = practice_roads()
+    series, index, lang, pack, folders, name = road
+    storage, record = os.path.join(work, "storage"), os.path.join(work, "record")
+    for folder in (storage, record):
+        shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(storage)
+    server = os.path.join(content, "server", "tv", "ploven")
+    if pack:
+        unpack(os.path.join(server, "images", series, pack + ".zip"), os.path.join(storage, "Images", series))
+        unpack(os.path.join(server, "sound", series + ".zip"), os.path.join(storage, "Sound", series))
+        base = os.path.join(storage, "Images", series)
+    else:
+        base = os.path.join(content, "packaged", "Images", series)
+    script = os.path.join(work, "script.txt")
+    with open(script, "w", encoding="utf-8") as f:
+        f.write(shots.script(series, lang, folders, base, name))
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
+    done = subprocess.run([program, *extra, "--headless", "--size", size, "--resources",
+                           os.path.join(content, "packaged"), "--storage", storage, "--server",
+                           "http://127.0.0.1:9", "--script", script, "--record", record, "--open", series,
+                           str(index), "--lang", lang],
+                          env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=300)
+    if done.returncode != 0:
+        sys.exit("%s failed on the %s's board: %s" % (program, name, done.stderr.decode()))
+    shutil.rmtree(keep, ignore_errors=True)
+    os.makedirs(os.path.dirname(keep), exist_ok=True)
+    shutil.move(record, keep)
+
+
 def pixels_equal(a, b):
     from PIL import Image
     with Image.open(a) as x, Image.open(b) as y:
@@ -130,8 +174,12 @@ def main():
     parser.add_argument("--new-args", default="", help="more options for the new program (--new-args=...)")
     parser.add_argument("--only", help="one series, or SERIES:INDEX")
     parser.add_argument("--keep", help="keep the records in this folder")
+    parser.add_argument("--practice", action="store_true",
+                        help="the practice board's roads instead of the growth roads (shots always)")
     args = parser.parse_args()
     args.old, args.new, args.content = (os.path.abspath(p) for p in (args.old, args.new, args.content))
+    if args.practice:
+        return compare_practice(args)
 
     plants = catalogue.PLANTS
     if args.only:
@@ -152,6 +200,27 @@ def main():
         differing += bool(found)
     print("%d of %d plants gave the same records%s" % (len(plants) - differing, len(plants),
                                                       " and screenshots" if args.shots else ""))
+    if not args.keep:
+        shutil.rmtree(work, ignore_errors=True)
+    return 1 if differing else 0
+
+
+def compare_practice(args):
+    work = tempfile.mkdtemp(prefix="florimo-records-")
+    keep = args.keep or os.path.join(work, "records")
+    roads = practice_roads().ROADS
+    differing = 0
+    for road in roads:
+        name = road[5]
+        old_dir, new_dir = os.path.join(keep, name, "old"), os.path.join(keep, name, "new")
+        run_practice(args.old, shlex.split(args.old_args), args.content, road, work, old_dir, args.size)
+        run_practice(args.new, shlex.split(args.new_args), args.content, road, work, new_dir, args.size)
+        found = compare(old_dir, new_dir, True)
+        print("%-14s %s" % (name, "same" if not found else "DIFFERENT"))
+        for line in found:
+            print("    " + line)
+        differing += bool(found)
+    print("%d of %d practice roads gave the same records and screenshots" % (len(roads) - differing, len(roads)))
     if not args.keep:
         shutil.rmtree(work, ignore_errors=True)
     return 1 if differing else 0

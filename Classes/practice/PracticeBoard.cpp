@@ -53,12 +53,14 @@ constexpr float kHintSeconds = 1.2f;
 constexpr int kHintSide = 48;
 constexpr std::size_t kMaxTracePoints = 4096;
 
-void upload(engine::Sprite* sprite, const StrokeCanvas& canvas) {
+engine::Image pictureOf(const StrokeCanvas& canvas) {
     engine::Image image;
-    image.width = canvas.getSide();
-    image.height = canvas.getSide();
+    image.width = image.height = canvas.getSide();
     image.rgba.assign(canvas.getPixels().begin(), canvas.getPixels().end());
-    sprite->setTexture(engine::Texture2D::create(std::move(image)));
+    return image;
+}
+void upload(engine::Sprite* sprite, const StrokeCanvas& canvas) {
+    sprite->setTexture(engine::Texture2D::create(pictureOf(canvas)));
 }
 
 // Only a touch that starts on the writing square is a stroke; one on the dimmed screen, a text or
@@ -142,7 +144,7 @@ bool PracticeBoard::build(const std::vector<std::string>& framePrefixes, int fir
         layer->setScale(kSquareSide / float(side));
         addChild(layer, layer == characterSprite_ ? 1 : 3);
     }
-    upload(inkSprite_, *inkCanvas_);
+    showInk();
 
     title_ = engine::Label::create(chinese_ ? "跟着笔顺写一写" : "Write it stroke by stroke", kFont, 30);
     count_ = engine::Label::create("", kFont, 26);
@@ -261,7 +263,7 @@ void PracticeBoard::clearInk() {
     unschedule("fade");
     inkCanvas_->clear();
     inkSprite_->setOpacity(255);
-    upload(inkSprite_, *inkCanvas_);
+    showInk();
 }
 
 void PracticeBoard::drawInk() {
@@ -271,7 +273,15 @@ void PracticeBoard::drawInk() {
         inkCanvas_->strokeLine({trace_[0]}, kInkWidth, kInk);
     else if (n >= 2)
         inkCanvas_->strokeLine({trace_[n - 2], trace_[n - 1]}, kInkWidth, kInk);
-    upload(inkSprite_, *inkCanvas_);
+    showInk();
+}
+
+// The ink's picture is painted where the canvas changed: a move redraws only the new piece of ink.
+void PracticeBoard::showInk() {
+    const engine::PixelRect changed = inkCanvas_->takeChanged();
+    if (inkTexture_) return inkTexture_->updatePixels(inkCanvas_->getPixels().data(), changed);
+    inkTexture_ = engine::Texture2D::createUpdatable(pictureOf(*inkCanvas_));
+    inkSprite_->setTexture(inkTexture_.get());
 }
 
 void PracticeBoard::fadeInk(float dt) {

@@ -19,6 +19,7 @@
 namespace engine {
 class Label;
 class Sprite;
+class Texture2D;
 class Touch;
 }  // namespace engine
 
@@ -91,6 +92,7 @@ class PracticeBoard final : public engine::Layer {
     void drawCharacter();
     void drawInk();
     void clearInk();
+    void showInk();
     void judgeTrace();
     void strokeMatched();
     void strokeMissed();
@@ -120,6 +122,7 @@ class PracticeBoard final : public engine::Layer {
     StrokeLine trace_;  // data units
     std::unique_ptr<StrokeCanvas> characterCanvas_;
     std::unique_ptr<StrokeCanvas> inkCanvas_;
+    engine::RefPtr<engine::Texture2D> inkTexture_;
 
     // Children.
     engine::Sprite* characterSprite_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "practice/StrokeCharacter.h"
 
@@ -19,6 +20,11 @@ StrokeCanvas::StrokeCanvas(int side)
 
 void StrokeCanvas::clear() {
     std::fill(rgba_.begin(), rgba_.end(), uint8_t(0));
+    changed_ = {0, 0, side_, side_};
+}
+
+engine::PixelRect StrokeCanvas::takeChanged() {
+    return std::exchange(changed_, {});
 }
 
 StrokePoint StrokeCanvas::toPixels(const StrokePoint& data) const {
@@ -83,8 +89,9 @@ void StrokeCanvas::fillPolygon(const StrokeLine& dataPoints, const StrokeColour&
                 coverage[std::size_t(c1)] += (x1 - float(c1)) / kSubRows;
             }
         }
-        for (int x = std::max(0, int(minX)); x <= std::min(side_ - 1, int(maxX)); ++x)
-            blend(x, row, colour, coverage[std::size_t(x)]);
+        const int x0 = std::max(0, int(minX)), x1 = std::min(side_ - 1, int(maxX));
+        for (int x = x0; x <= x1; ++x) blend(x, row, colour, coverage[std::size_t(x)]);
+        if (x1 >= x0) changed_ = engine::boundingUnion(changed_, {x0, row, x1 - x0 + 1, 1});
     }
 }
 

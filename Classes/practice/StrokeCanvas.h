@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/renderer.h"
 #include "practice/StrokeMatcher.h"
 
 struct StrokeColour {
@@ -24,10 +25,14 @@ class StrokeCanvas {
     // A line of `width` data units with round ends and joints.
     void strokeLine(const StrokeLine& dataPoints, float width, const StrokeColour& colour);
     void clear();
+    // The box around the pixels drawn or cleared since the last call (origin top left), empty when
+    // none: what a picture of the canvas must take over.
+    engine::PixelRect takeChanged();
 
   private:
     void blend(int x, int y, const StrokeColour& colour, float coverage);
     StrokePoint toPixels(const StrokePoint& data) const;
     int side_;
     std::vector<uint8_t> rgba_;
+    engine::PixelRect changed_;
 };

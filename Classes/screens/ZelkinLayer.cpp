@@ -3,10 +3,12 @@
 #include "commonClasses/Common/AppManager.h"
 #include "engine/layer.h"
 #include "engine/sprite.h"
+#include "engine/texture_cache.h"
 
 namespace {
 constexpr float kWelcomeSeconds = 2.3f;
-}
+constexpr const char* kWelcomePicture = "Images/common/welcome/welcome.png";
+}  // namespace
 
 ZelkinLayer* ZelkinLayer::create() {
     return engine::createWithInit<ZelkinLayer>();
@@ -20,9 +22,15 @@ engine::Scene* ZelkinLayer::scene() {
     return scene;
 }
 
+// Shown once, at launch: its picture goes with it, instead of staying in the cache through the
+// home screen (the first pass through the loading screen would drop it only then).
+ZelkinLayer::~ZelkinLayer() {
+    engine::TextureCache::shared()->removeTextureForKey(kWelcomePicture);
+}
+
 bool ZelkinLayer::init() {
     if (!SceneScaleLayer::init()) return false;
-    engine::Sprite* picture = engine::Sprite::create("Images/common/welcome/welcome.png");
+    engine::Sprite* picture = engine::Sprite::create(kWelcomePicture);
     picture->setAnchorPoint({0, 0});
     picture->setPosition(0, 0);
     addChild(picture);

@@ -12,6 +12,7 @@ class ZelkinLayer final : public SceneScaleLayer {
     static ZelkinLayer* create();
     // A plain scene holding a ZelkinLayer.
     static engine::Scene* scene();
+    ~ZelkinLayer() override;
     bool init() override;
 
     void afterZelkin(engine::Node* node);  // schedules updatePeiBan once, after 2.3 s

@@ -12,8 +12,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,6 +80,21 @@ void PixelBuffer::assign(std::size_t size, uint8_t value) {
     PixelBuffer made = uninitialized(size);
     std::fill(made.begin(), made.end(), value);
     swap(made);
+}
+
+void PixelBuffer::discard(std::size_t from, std::size_t to) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    static const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    to = std::min(to, size_);
+    if (!data_ || from >= to || page == 0) return;
+    const auto start = reinterpret_cast<std::uintptr_t>(data_ + from),
+               end = reinterpret_cast<std::uintptr_t>(data_ + to);
+    const std::uintptr_t first = (start + page - 1) / page * page, last = end / page * page;
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+#else
+    (void)from;
+    (void)to;
+#endif
 }
 
 void PixelBuffer::swap(PixelBuffer& other) noexcept {
@@ -260,34 +280,59 @@ bool encodePngFile(const std::string& path, const Image& image) {
         log("Image: cannot write %s: no pixels", path.c_str());
         return false;
     }
+    const std::size_t stride = std::size_t(image.width) * 4;
+    return encodePngFile(path, image.width, image.height, [&](int first, int count, uint8_t* rgba) {
+        std::memcpy(rgba, image.rgba.data() + std::size_t(first) * stride, std::size_t(count) * stride);
+        return true;
+    });
+}
+
+bool encodePngFile(const std::string& path, int width, int height,
+                   const std::function<bool(int first, int count, uint8_t* rgba)>& rows) {
+    if (width <= 0 || height <= 0) {
+        log("Image: cannot write %s: no pixels", path.c_str());
+        return false;
+    }
     SpngContext ctx(spng_ctx_new(SPNG_CTX_ENCODER));
     if (!ctx) {
         log("Image: cannot write %s: no encoder", path.c_str());
         return false;
     }
-    spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
-    spng_ihdr ihdr{};
-    ihdr.width = uint32_t(image.width);
-    ihdr.height = uint32_t(image.height);
-    ihdr.bit_depth = 8;
-    ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
-    int err = spng_set_ihdr(ctx.get(), &ihdr);
-    if (err == 0) {
-        err = spng_encode_image(ctx.get(), image.rgba.data(),
-                                std::size_t(image.width) * std::size_t(image.height) * 4, SPNG_FMT_PNG,
-                                SPNG_ENCODE_FINALIZE);
-    }
-    std::size_t length = 0;
-    void* png = err == 0 ? spng_get_png_buffer(ctx.get(), &length, &err) : nullptr;
-    if (!png) {
-        log("Image: cannot write %s: %s", path.c_str(), spng_strerror(err));
+    File file(std::fopen(path.c_str(), "wb"));
+    if (!file) {
+        log("Image: cannot write %s", path.c_str());
         return false;
     }
-    std::unique_ptr<void, decltype(&std::free)> owned(png, &std::free);
-    File file(std::fopen(path.c_str(), "wb"));
-    bool ok = file && std::fwrite(png, 1, length, file.get()) == length;
-    if (file && std::fclose(file.release()) != 0) ok = false;
-    if (!ok) log("Image: cannot write %s", path.c_str());
+    spng_ihdr ihdr{};
+    ihdr.width = uint32_t(width);
+    ihdr.height = uint32_t(height);
+    ihdr.bit_depth = 8;
+    ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    int err = spng_set_png_file(ctx.get(), file.get());
+    if (err == 0) err = spng_set_ihdr(ctx.get(), &ihdr);
+    if (err == 0)
+        err = spng_encode_image(ctx.get(), nullptr, 0, SPNG_FMT_PNG,
+                                SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE);
+    // Rows are read a band at a time and encoded one by one.
+    constexpr int kBandRows = 32;
+    const std::size_t stride = std::size_t(width) * 4;
+    std::vector<uint8_t> band(stride * std::size_t(std::min(kBandRows, height)));
+    bool filled = true;
+    for (int first = 0; err == 0 && filled && first < height; first += kBandRows) {
+        const int count = std::min(kBandRows, height - first);
+        filled = rows(first, count, band.data());
+        for (int y = 0; filled && y < count && err == 0; ++y) {
+            err = spng_encode_row(ctx.get(), band.data() + std::size_t(y) * stride, stride);
+            if (err == SPNG_EOI) err = 0;  // the last row, the file finished after it
+        }
+    }
+    ctx.reset();
+    bool ok = err == 0 && filled;
+    if (std::fclose(file.release()) != 0) ok = false;
+    if (!ok) {
+        log("Image: cannot write %s: %s", path.c_str(), filled ? spng_strerror(err) : "no pixels to read");
+        std::remove(path.c_str());  // never a half picture under the name asked for
+    }
     return ok;
 }
 

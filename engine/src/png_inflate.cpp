@@ -19,8 +19,10 @@
 namespace engine {
 namespace {
 
-// Inflated pictures up to this size keep their buffer for the next (a full-screen stage picture).
-constexpr std::size_t kKeptInflated = std::size_t(4) << 20;
+// Inflated pictures up to this size keep their buffer for the next: a stage picture (600 x 540,
+// 0.97 MB inflated). A screen's picture is decoded once; kept, it would hold its megabytes on the
+// main thread for good.
+constexpr std::size_t kKeptInflated = std::size_t(1) << 20;
 
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
@@ -217,8 +219,9 @@ struct RowCursor {
 
 // Rows three at a time, each a pixel behind the one above: its pixel needs that row's pixel above
 // and above-left, done by then. The chains of dependent pixels run side by side, which divides the
-// time of the filters whose pixels wait for their left neighbour. The last rows go one at a time.
-template <int In, class Lanes>
+// time of the filters whose pixels wait for their left neighbour. The last rows go one at a time;
+// all of them do when `InPlace` (the output over the input, see inflateInPlace).
+template <int In, class Lanes, bool InPlace = false>
 bool unfilterToRgba(const uint8_t* raw, std::size_t width, std::size_t height, uint8_t* rgba) {
     const std::size_t inRow = width * In + 1, outRow = width * 4;
     std::vector<uint8_t> zeros(outRow, 0);
@@ -228,7 +231,7 @@ bool unfilterToRgba(const uint8_t* raw, std::size_t width, std::size_t height, u
         return RowCursor<In, Lanes>{in[0], in + 1, y == 0 ? zeros.data() : out - outRow, out};
     };
     std::size_t y = 0;
-    for (; y + 3 <= height; y += 3) {
+    for (; !InPlace && y + 3 <= height; y += 3) {
         RowCursor<In, Lanes> first = cursor(y), second = cursor(y + 1), third = cursor(y + 2);
         if (first.filter > 4 || second.filter > 4 || third.filter > 4) return false;
         first.step(0);
@@ -281,13 +284,38 @@ void expandRow(const uint8_t* in, int channels, std::size_t width, uint8_t* out)
     }
 }
 
-template <int In>
+template <int In, bool InPlace = false>
 bool unfilterToRgba(PngUnfilter path, const uint8_t* raw, std::size_t width, std::size_t height,
                     uint8_t* rgba) {
 #if FLORIMO_PNG_SSE2
-    if (path == PngUnfilter::Sse2) return unfilterToRgba<In, Sse2Lanes>(raw, width, height, rgba);
+    if (path == PngUnfilter::Sse2) return unfilterToRgba<In, Sse2Lanes, InPlace>(raw, width, height, rgba);
 #endif
-    return unfilterToRgba<In, PortableLanes>(raw, width, height, rgba);
+    return unfilterToRgba<In, PortableLanes, InPlace>(raw, width, height, rgba);
+}
+
+// A large RGBA picture unfiltered where it was inflated, then the block shrunk to its pixels: it
+// is held once, where a buffer of inflated rows beside the pixels would hold it twice at its peak.
+// Row y's pixels land y + 1 bytes before they were read from, so a row done left to right after the
+// one above overwrites only what was read (rows side by side would not: a row's first pixels land
+// on the end of the row above).
+bool inflateInPlace(PngUnfilter path, libdeflate_decompressor* inflater, const uint8_t* compressed,
+                    std::size_t compressedSize, std::size_t width, std::size_t height, std::size_t rawSize,
+                    Image& out) {
+    std::unique_ptr<uint8_t, void (*)(void*)> block(static_cast<uint8_t*>(std::malloc(rawSize)), std::free);
+    if (!block) return false;
+    std::size_t got = 0;
+    if (libdeflate_zlib_decompress(inflater, compressed, compressedSize, block.get(), rawSize, &got) !=
+            LIBDEFLATE_SUCCESS ||
+        got != rawSize || !unfilterToRgba<4, true>(path, block.get(), width, height, block.get()))
+        return false;
+    const std::size_t size = width * 4 * height;
+    auto* shrunk = static_cast<uint8_t*>(std::realloc(block.get(), size));
+    if (!shrunk) return false;
+    block.release();
+    out.width = int(width);
+    out.height = int(height);
+    out.rgba = PixelBuffer::adopt(shrunk, size, std::free);
+    return true;
 }
 
 }  // namespace
@@ -374,12 +402,18 @@ bool inflatePngWith(PngUnfilter path, const uint8_t* data, std::size_t size, Ima
     const std::size_t rawSize = std::size_t(height) * (rowBytes + 1);
     libdeflate_decompressor* inflater = decompressor();
     if (!inflater) return false;
+    if (channels == 4 && rawSize > kKeptInflated)
+        return inflateInPlace(path, inflater, compressed, compressedSize, width, height, rawSize, out);
     // The inflated rows are kept a thread for the next picture: fresh memory costs a page fault
     // every 4 kB, a good part of the decoding. Only the pixels are new each time.
     thread_local std::vector<uint8_t> kept;
     std::vector<uint8_t> once;
     std::vector<uint8_t>& raw = rawSize <= kKeptInflated ? kept : once;
-    if (raw.size() < rawSize) raw.resize(rawSize);
+    if (raw.size() < rawSize) {
+        // Grown to the size asked for, not doubled, and the smaller block let go first.
+        std::vector<uint8_t>().swap(raw);
+        raw.resize(rawSize);
+    }
     std::size_t got = 0;
     if (libdeflate_zlib_decompress(inflater, compressed, compressedSize, raw.data(), rawSize, &got) !=
             LIBDEFLATE_SUCCESS ||

@@ -29,6 +29,7 @@
 #include "practice/PracticeBoard.h"
 #include "practice/StrokeCharacter.h"
 #include "support/game_fixture.h"
+#include "support/pixels.h"
 #include "support/play_fixture.h"
 #include "support/play_records.h"
 #include "support/temp_dir.h"
@@ -241,6 +242,48 @@ TEST_F(PracticeBoardTest, MissesWrongAndBackwardStrokesAndHintsAfterThree) {
     EXPECT_EQ(countLogged("practice: stroke 1 of " + n + " matched"), 1);
     EXPECT_FALSE(board->isHintShown());
     EXPECT_EQ(board->getStrokeIndex(), 1u);
+}
+
+// A finger's move paints the new piece of ink only: of the writing square the frame redraws a small
+// box around it, not the whole square and everything under it, and the ink shows under the finger.
+TEST_F(PracticeBoardTest, AFingersMoveRedrawsOnlyTheNewPieceOfInk) {
+    PlayLayer* layer = open(kPlantOptionVegetable1, 0);  // 黄瓜
+    ASSERT_NE(layer, nullptr);
+    PracticeBoard* board = openBoard(layer);
+    ASSERT_NE(board, nullptr);
+    world_->advance(1.0);
+    engine::Director* director = engine::Director::shared();
+    const engine::Size win = director->getWinSize();
+    const float side = PracticeBoard::kSquareSide * world_->ratioX();
+    const engine::PixelRect square{int(PracticeBoard::kSquareLeft * world_->ratioX()),
+                                   int(PracticeBoard::kSquareBottom * world_->ratioY()), int(side),
+                                   int(side)};
+
+    engine::RefPtr<engine::Touch> touch = world_->makeTouch(500, 300);
+    engine::TouchDispatcher* touches = director->getTouchDispatcher();
+    touches->dispatch(touch.get(), engine::TouchDispatcher::Phase::Began);
+    world_->frame();
+    for (int k = 1; k <= 8; ++k) {
+        SCOPED_TRACE("move " + std::to_string(k));
+        const engine::Vec2 finger{500.0f + 20.0f * float(k), 300.0f + 10.0f * float(k)};
+        touch->setLocationInView({finger.x * world_->ratioX(), win.height - finger.y * world_->ratioY()});
+        touches->dispatch(touch.get(), engine::TouchDispatcher::Phase::Moved);
+        world_->frame();
+        long long drawn = 0;  // of the square
+        bool underFinger = false;
+        const int fx = int(finger.x * world_->ratioX()), fy = int(finger.y * world_->ratioY());
+        for (const engine::PixelRect& area : director->getLastDrawnAreas()) {
+            drawn += engine::intersection(area, square).area();
+            underFinger = underFinger || area.toRect().containsPoint({float(fx) + 0.5f, float(fy) + 0.5f});
+        }
+        EXPECT_TRUE(underFinger);
+        EXPECT_LT(double(drawn), 0.25 * double(side * side));  // nearby changes merge into one box
+        engine::Image shot;
+        ASSERT_TRUE(world_->renderer()->readPixels(shot));
+        EXPECT_EQ(engine::pixelAt(shot, fx, fy), (engine::Color4B{58, 42, 34, 255}));  // the ink's colour
+    }
+    touches->dispatch(touch.get(), engine::TouchDispatcher::Phase::Ended);
+    world_->frame();
 }
 
 TEST_F(PracticeBoardTest, CatchesEveryTouchAndClosesFirstOnBackThenTheScreenGoesHome) {

@@ -15,9 +15,10 @@ namespace engine {
 struct DisplayCommand {
     enum class Kind : uint8_t { Quad, Fill };
     Kind kind = Kind::Quad;
-    DrawQuad quad;               // Quad: texture valid only during the frame that recorded it
-    uint64_t textureSerial = 0;  // Quad: what the texture stands for across frames
-    Rect fill;                   // Fill
+    DrawQuad quad;                // Quad: texture valid only during the frame that recorded it
+    uint64_t textureSerial = 0;   // Quad: what the texture stands for across frames
+    uint64_t textureVersion = 0;  // Quad: its pixels' version (updatable textures change in place)
+    Rect fill;                    // Fill
     Color4B fillColor;
     int clip = -1;     // index of the innermost clip in force, -1 none
     PixelRect bounds;  // every pixel it can change (within the clip and the screen)
@@ -33,9 +34,13 @@ class DisplayList final : public Renderer {
 
     void reset(Size pixelSize, bool headless);
     const std::vector<DisplayCommand>& commands() const { return commands_; }
-    // Two commands of two lists draw the same pixels.
+    // Two commands of two lists draw the same picture in the same place: the same pixels, unless
+    // the picture changed in place (their texture versions differ; see changedPixels).
     bool sameCommand(const DisplayCommand& mine, const DisplayList& other,
                      const DisplayCommand& theirs) const;
+    // Where a command of this frame draws pixels that its texture changed since `before`'s version
+    // of the same picture: empty when none did.
+    static PixelRect changedPixels(const DisplayCommand& now, const DisplayCommand& before);
     // Draws every command whose bounds meet `area` (the whole list when null), in order.
     void replay(Renderer& target, const PixelRect* area) const;
 

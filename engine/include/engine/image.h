@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -67,6 +68,10 @@ class PixelBuffer {
     }
     void clear() { PixelBuffer().swap(*this); }
     void swap(PixelBuffer& other) noexcept;
+    // Bytes [from, to) will not be read again: the whole pages among them go back to the system
+    // (they read as zeros after), so a large picture copied elsewhere a part at a time is not held
+    // twice over meanwhile. Nothing where the system cannot.
+    void discard(std::size_t from, std::size_t to);
 
     friend bool operator==(const PixelBuffer& a, const PixelBuffer& b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end());
@@ -98,5 +103,10 @@ bool decodePngFile(const std::string& path, Image& out);
 bool decodePngMemory(const uint8_t* data, std::size_t size, Image& out);
 // Writes RGBA as a PNG file; false with a log line on failure.
 bool encodePngFile(const std::string& path, const Image& image);
+// The same for a picture handed over a band of rows at a time, top to bottom: `rows(first, count,
+// rgba)` fills `count` rows from row `first` (width * 4 bytes each), false when it cannot. Neither
+// the picture nor its PNG is ever held whole.
+bool encodePngFile(const std::string& path, int width, int height,
+                   const std::function<bool(int first, int count, uint8_t* rgba)>& rows);
 
 }  // namespace engine

@@ -56,6 +56,9 @@ class Renderer {
         beginFrame(clear);
     }
     virtual bool readPixels(Image& out) = 0;  // the last finished frame
+    // `count` rows of the last finished frame from row `first` (top to bottom) as RGBA, width * 4
+    // bytes each: a screenshot read a band at a time. This one reads the whole frame.
+    virtual bool readPixelRows(int first, int count, uint8_t* rgba);
     // A renderer drawing into memory: that picture as it stands (4 bytes a pixel, blue, green, red,
     // unused; rows top to bottom, `pitch` bytes apart) and how many frames it has finished, so a
     // platform that shows it itself (the web page's canvas) copies it only when it changed.

@@ -2,13 +2,17 @@
 // relative to the resources folder or absolute. A missing or undecodable file plays nothing
 // (logged); calls never fail.
 // Effects not yet cached are decoded on a worker thread and start on the main thread at the first
-// deliverDecoded() after their decode (the director calls it every frame).
+// deliverDecoded() after their decode (the director calls it every frame). A preloaded effect stays
+// decoded until it is unloaded; one decoded only to be played stays while the effects so played
+// hold at most kPlayedBytes, the least recently played that is not sounding going first.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/background_loader.h"
@@ -29,6 +33,9 @@ struct SoundCall {
 
 class SoundEngine final {
   public:
+    // A screen reads a prompt or a name once and seldom again: such effects are not kept for good.
+    static constexpr std::size_t kPlayedBytes = 1 << 20;
+
     static SoundEngine* shared();
     SoundEngine();
     ~SoundEngine();
@@ -100,6 +107,7 @@ class SoundEngine final {
     bool requestDecode(const std::string& full);  // false when there is nothing to wait for
     void startEffect(unsigned handle, AudioEffect* effect, bool loop, bool paused, const std::string& path);
     void deliver(const std::string& full, Decoded& decoded);
+    void keepWithinBudget();  // frees the least recently played effects beyond kPlayedBytes
     AudioTrack* loadMusic(const std::string& path);  // the current track, loaded unless it is already
     int liveChannel(unsigned handle) const;          // the channel still playing the handle's sound, or -1
     std::unique_ptr<AudioDevice> device_;
@@ -109,7 +117,14 @@ class SoundEngine final {
     bool musicPaused_ = false;
     unsigned nextHandle_ = 1;
     std::map<std::string, AudioEffect*> effects_;  // full path -> decoded effect
-    std::map<unsigned, int> channels_;             // handle -> mixer channel
+    struct Played {                                // a cached effect that was not preloaded
+        std::size_t bytes = 0;
+        uint64_t lastPlayed = 0;
+    };
+    std::map<std::string, Played> played_;  // full path -> its size and when it last started
+    std::set<std::string> preloaded_;       // full paths asked for by preloadEffect, until unloaded
+    uint64_t plays_ = 0;
+    std::map<unsigned, int> channels_;  // handle -> mixer channel
     std::function<void(const SoundCall&)> recorder_;
     std::function<double()> clock_;
 

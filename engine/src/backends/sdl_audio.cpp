@@ -65,6 +65,9 @@ class SdlAudioDevice final : public AudioDevice {
         return asEffect(Mix_LoadWAV(file.c_str()));
     }
     void freeEffect(AudioEffect* effect) override { Mix_FreeChunk(asChunk(effect)); }
+    std::size_t effectBytes(const AudioEffect* effect) const override {
+        return effect ? reinterpret_cast<const Mix_Chunk*>(effect)->alen : 0;
+    }
     // SDL keeps an error buffer per thread and frees it only for threads it started itself.
     void endWorkerThread() override { SDL_TLSCleanup(); }
 
@@ -88,9 +91,12 @@ class SdlAudioDevice final : public AudioDevice {
     bool isTrackPlaying() const override { return Mix_PlayingMusic() != 0; }
 
   private:
+    // One channel: every sound of the kit is mono, and an effect is held decoded in the mix's
+    // format, so a stereo mix would keep each one twice over for the same sound (SDL spreads the
+    // mix over the speakers).
     static bool openAudio() {
         for (int frequency : {44100, 22050}) {
-            if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) == 0) return true;
+            if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 1, kChunkSize) == 0) return true;
         }
         return false;
     }

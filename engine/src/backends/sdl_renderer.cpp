@@ -43,15 +43,20 @@ constexpr Uint32 kImageFormat = SDL_PIXELFORMAT_RGBA32;
 // (XRGB8888 for the memory surface), so that drawing them is a plain copy of rows, not a conversion
 // of every pixel.
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
-// Prepared pictures unused for this many frames are dropped (sizes that change every frame, as a
-// swelling button's, leave many behind).
-constexpr unsigned long kStaleFrames = 120;
+// Prepared pictures unused for this many drawn frames are dropped, looked for every kStaleCheck
+// frames: sizes that change every frame, as a swelling button's, leave many behind, and a picture
+// that went is seldom drawn again at the same size soon after. Making one again costs less than a
+// frame of it; keeping them two seconds held a few megabytes more at the peak.
+constexpr unsigned long kStaleFrames = 30;
+constexpr unsigned long kStaleCheck = 15;
 // Rows of a band of a run-length encoded picture (see blitRuns).
 constexpr int kBandRows = 32;
 // Translucent fills smaller than this are blended directly; a solid picture is not worth it.
 constexpr int kSolidFillMinArea = 64 * 64;
-// Solid pictures kept for translucent fills: one a colour, as large as its largest fill so far.
+// Solid pictures kept for translucent fills: one a colour, as large as its largest fill so far up to
+// a tile of this side, laid as often as the fill needs (a screen-sized one held megabytes a colour).
 constexpr std::size_t kSolidFillColours = 4;
+constexpr int kSolidTile = 256;
 
 // Shared by a renderer and the textures it uploaded: a texture freed after its renderer must not
 // touch the SDL texture, which went with the SDL renderer.
@@ -121,8 +126,9 @@ struct TextureHandle {
 
     SDL_Texture* texture = nullptr;  // null: the upload failed (logged once)
     std::shared_ptr<BackendState> owner;
-    bool opaque = false;  // every pixel has alpha 255
-    OpaqueMask mask;      // software: which frames of a picture that is not are opaque
+    uint64_t version = 0;  // of the pixels uploaded (an updatable texture's change in place)
+    bool opaque = false;   // every pixel has alpha 255
+    OpaqueMask mask;       // software: which frames of a picture that is not are opaque
 };
 
 // Every pixel of a 32-bit surface with alpha has alpha 255.
@@ -324,7 +330,7 @@ class SdlRenderer final : public Renderer {
     void endFrame() override {
         SDL_Renderer* r = state_->renderer;
         flushClear();
-        if (++frame_ % 60 == 0) dropStale();
+        if (++frame_ % kStaleCheck == 0) dropStale();
         const bool partial = std::exchange(partial_, false);
         if (!window_) {
             SDL_RenderFlush(r);
@@ -371,6 +377,25 @@ class SdlRenderer final : public Renderer {
         // The frame is opaque whatever the clear colour's alpha.
         for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
         out = std::move(image);
+        return true;
+    }
+
+    bool readPixelRows(int first, int count, uint8_t* rgba) override {
+        if (first < 0 || count <= 0 || first + count > height_) return false;
+        SDL_Renderer* r = state_->renderer;
+        if (target_) SDL_SetRenderTarget(r, target_);
+        flushClear();
+        SDL_RenderSetClipRect(r, nullptr);
+        const SDL_Rect rows{0, first, width_, count};
+        const bool ok = SDL_RenderReadPixels(r, &rows, kImageFormat, rgba, width_ * 4) == 0;
+        applyClip();
+        if (!ok) {
+            log("Renderer: cannot read pixels: %s", SDL_GetError());
+            return false;
+        }
+        // The frame is opaque whatever the clear colour's alpha.
+        const std::size_t bytes = std::size_t(width_) * std::size_t(count) * 4;
+        for (std::size_t i = 3; i < bytes; i += 4) rgba[i] = 255;
         return true;
     }
 
@@ -646,22 +671,30 @@ class SdlRenderer final : public Renderer {
         std::vector<SDL_Surface*> bands;
         for (int top = 0; top < pixels->h; top += kBandRows) {
             const int rows = std::min(kBandRows, pixels->h - top);
-            SDL_Surface* band = SDL_CreateRGBSurfaceWithFormat(0, pixels->w, rows, 32, kTextureFormat);
+            SDL_Surface* band =
+                encodedBand(static_cast<const uint8_t*>(pixels->pixels) + std::ptrdiff_t(top) * pixels->pitch,
+                            pixels->pitch, pixels->w, rows);
             if (!band) {
                 for (SDL_Surface* made : bands) SDL_FreeSurface(made);
                 return {};
             }
-            for (int y = 0; y < rows; ++y) {
-                std::memcpy(
-                    static_cast<uint8_t*>(band->pixels) + std::ptrdiff_t(y) * band->pitch,
-                    static_cast<const uint8_t*>(pixels->pixels) + std::ptrdiff_t(top + y) * pixels->pitch,
-                    std::size_t(pixels->w) * 4);
-            }
-            SDL_SetSurfaceBlendMode(band, SDL_BLENDMODE_BLEND);
-            SDL_SetSurfaceRLE(band, 1);
             bands.push_back(band);
         }
         return bands;
+    }
+
+    // One band of `rows` rows of kTextureFormat pixels, encoded at its first blit; null when it
+    // cannot be made.
+    static SDL_Surface* encodedBand(const uint8_t* rowsAt, int pitch, int w, int rows) {
+        SDL_Surface* band = SDL_CreateRGBSurfaceWithFormat(0, w, rows, 32, kTextureFormat);
+        if (!band) return nullptr;
+        for (int y = 0; y < rows; ++y) {
+            std::memcpy(static_cast<uint8_t*>(band->pixels) + std::ptrdiff_t(y) * band->pitch,
+                        rowsAt + std::ptrdiff_t(y) * pitch, std::size_t(w) * 4);
+        }
+        SDL_SetSurfaceBlendMode(band, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceRLE(band, 1);
+        return band;
     }
 
     // The pixels SDL's own fill covers: from the truncated corner, the truncated size.
@@ -688,11 +721,21 @@ class SdlRenderer final : public Renderer {
         SDL_Rect visible{0, 0, 0, 0};
         if (!SDL_IntersectRect(&area, &screen, &visible)) return true;
         if (visible.w * visible.h < kSolidFillMinArea) return false;
-        SDL_Texture* solid = solidTexture(color, visible.w, visible.h);
+        // Every pixel is blended alike, so the tiles are laid from the corner of what the clip shows.
+        SDL_Rect shown = visible;
+        if (!clips_.empty() && !SDL_IntersectRect(&visible, &clips_.back(), &shown)) return true;
+        const int tileW = std::min(shown.w, kSolidTile), tileH = std::min(shown.h, kSolidTile);
+        SDL_Texture* solid = solidTexture(color, tileW, tileH);
         if (!solid) return false;
         SDL_SetTextureAlphaMod(solid, color.a);
-        const SDL_Rect source{0, 0, visible.w, visible.h};
-        SDL_RenderCopy(state_->renderer, solid, &source, &visible);
+        for (int y = shown.y; y < shown.y + shown.h; y += tileH) {
+            for (int x = shown.x; x < shown.x + shown.w; x += tileW) {
+                const SDL_Rect tile{x, y, std::min(tileW, shown.x + shown.w - x),
+                                    std::min(tileH, shown.y + shown.h - y)};
+                const SDL_Rect source{0, 0, tile.w, tile.h};
+                SDL_RenderCopy(state_->renderer, solid, &source, &tile);
+            }
+        }
         return true;
     }
 
@@ -748,31 +791,110 @@ class SdlRenderer final : public Renderer {
 
     TextureHandle* handleFor(Texture2D* texture) {
         auto* handle = static_cast<TextureHandle*>(texture->backendHandle());
-        if (handle && handle->owner == state_) return handle;
-        return upload(texture);
+        if (!handle || handle->owner != state_) return upload(texture);
+        if (handle->version != texture->version()) refresh(*handle, *texture);
+        return handle;
+    }
+
+    // An updatable texture painted on since it was uploaded: the changed part is uploaded again, and
+    // of its prepared variants the plain copies made again in the bands the change meets; the others
+    // go, to be prepared again when they are drawn.
+    void refresh(TextureHandle& handle, const Texture2D& texture) {
+        const PixelRect changed = texture.changedSince(handle.version);
+        handle.version = texture.version();
+        const Image& pixels = texture.pixels();
+        if (changed.empty() || !handle.texture || pixels.empty()) return;
+        const SDL_Rect area{changed.x, changed.y, changed.w, changed.h};
+        if (!updateTexture(handle.texture, pixels, area, kTextureFormat)) {
+            log("Renderer: cannot update texture %s: %s", describe(texture).c_str(), SDL_GetError());
+        }
+        if (software_) handle.mask.update(pixels, area);
+        for (auto it = state_->variants.begin(); it != state_->variants.end();) {
+            const BackendState::VariantKey& key = it->first;
+            const SDL_Rect source{key.x, key.y, key.w, key.h};
+            SDL_Rect met{0, 0, 0, 0};
+            if (key.base != handle.texture || !SDL_IntersectRect(&source, &area, &met) ||
+                repaintBands(it->second, key, pixels, met)) {
+                ++it;
+                continue;
+            }
+            state_->destroy(it->second);
+            it = state_->variants.erase(it);
+        }
+    }
+
+    // A variant that is the source's pixels as they are, in run-length encoded bands: the bands
+    // holding rows of `met` (picture pixels) made again from `pixels`. False for any other variant.
+    static bool repaintBands(BackendState::Variant& variant, const BackendState::VariantKey& key,
+                             const Image& pixels, const SDL_Rect& met) {
+        const bool asIs = key.flip == SDL_FLIP_NONE && key.width == key.w && key.height == key.h &&
+                          key.r == 255 && key.g == 255 && key.b == 255 && key.a == 255;
+        if (!asIs || variant.texture || variant.runs.empty()) return false;
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        // A single opaque copy may no longer be opaque: prepared again.
+        if (SDL_GetSurfaceBlendMode(variant.runs.front(), &mode) != 0 || mode == SDL_BLENDMODE_NONE)
+            return false;
+        const int first = (met.y - key.y) / kBandRows, last = (met.y + met.h - 1 - key.y) / kBandRows;
+        for (int b = first; b <= last && b < int(variant.runs.size()); ++b) {
+            const int top = b * kBandRows, rows = std::min(kBandRows, key.h - top);
+            std::vector<uint8_t> converted(std::size_t(key.w) * std::size_t(rows) * 4);
+            const uint8_t* from =
+                pixels.rgba.data() +
+                (std::size_t(key.y + top) * std::size_t(pixels.width) + std::size_t(key.x)) * 4;
+            if (SDL_ConvertPixels(key.w, rows, kImageFormat, from, pixels.width * 4, kTextureFormat,
+                                  converted.data(), key.w * 4) != 0)
+                return false;
+            SDL_Surface* band = encodedBand(converted.data(), key.w * 4, key.w, rows);
+            if (!band) return false;
+            SDL_FreeSurface(variant.runs[std::size_t(b)]);
+            variant.runs[std::size_t(b)] = band;
+        }
+        return true;
+    }
+
+    // `area` of `pixels` into the same place of `texture`, converted to its `format` a few rows at a
+    // time: a converted copy of a whole large picture would be a third copy of it at the peak. With
+    // `giveBack` (the pixels' own buffer, not needed after) the rows copied go back to the system as
+    // the copy goes on, so the picture is not held twice over either.
+    static bool updateTexture(SDL_Texture* texture, const Image& pixels, const SDL_Rect& area, Uint32 format,
+                              PixelBuffer* giveBack = nullptr) {
+        constexpr std::size_t kBatchBytes = 256 * 1024;
+        const std::size_t stride = std::size_t(pixels.width) * 4;
+        const int rowsAtOnce = std::max(1, int(kBatchBytes / (std::size_t(area.w) * 4)));
+        std::vector<uint8_t> converted(std::size_t(area.w) * 4 * std::size_t(std::min(rowsAtOnce, area.h)));
+        for (int top = area.y; top < area.y + area.h; top += rowsAtOnce) {
+            const SDL_Rect rows{area.x, top, area.w, std::min(rowsAtOnce, area.y + area.h - top)};
+            const uint8_t* from = pixels.rgba.data() + std::size_t(top) * stride + std::size_t(area.x) * 4;
+            if (SDL_ConvertPixels(rows.w, rows.h, kImageFormat, from, pixels.width * 4, format,
+                                  converted.data(), rows.w * 4) != 0 ||
+                SDL_UpdateTexture(texture, &rows, converted.data(), rows.w * 4) != 0)
+                return false;
+            if (giveBack) giveBack->discard(std::size_t(top) * stride, std::size_t(top + rows.h) * stride);
+        }
+        return true;
     }
 
     TextureHandle* upload(Texture2D* texture) {
-        // Pixels are released once uploaded; a texture that outlived the renderer it was uploaded to
-        // is read from its file again.
-        Image reloaded;
-        const Image* pixels = &texture->pixels();
-        if (pixels->empty() && !texture->getKey().empty() && decodePngFile(texture->getKey(), reloaded)) {
-            pixels = &reloaded;
+        // The texture's pixels are taken over and given back as they are copied (an updatable one
+        // keeps its own); a texture that outlived the renderer it was uploaded to is read from its
+        // file again.
+        Image taken = texture->takePixels();
+        const Image* pixels = texture->isUpdatable() ? &texture->pixels() : &taken;
+        if (pixels->empty() && !texture->getKey().empty() && decodePngFile(texture->getKey(), taken)) {
+            pixels = &taken;
         }
         SDL_Texture* sdl = nullptr;
+        OpaqueMask mask;
         if (pixels->empty()) {
             log("Renderer: texture %s has no pixels to draw", describe(*texture).c_str());
         } else {
+            if (software_ && !texture->isOpaque()) mask = OpaqueMask(*pixels);  // before they go
             const Uint32 format = texture->isOpaque() ? opaqueFormat_ : kTextureFormat;
-            int pitch = pixels->width * 4;
-            std::vector<uint8_t> converted(pixels->rgba.size());
-            bool ok = SDL_ConvertPixels(pixels->width, pixels->height, kImageFormat, pixels->rgba.data(),
-                                        pitch, format, converted.data(), pitch) == 0;
-            sdl = ok ? SDL_CreateTexture(state_->renderer, format, SDL_TEXTUREACCESS_STATIC, pixels->width,
-                                         pixels->height)
-                     : nullptr;
-            if (!sdl || SDL_UpdateTexture(sdl, nullptr, converted.data(), pitch) != 0) {
+            sdl = SDL_CreateTexture(state_->renderer, format, SDL_TEXTUREACCESS_STATIC, pixels->width,
+                                    pixels->height);
+            PixelBuffer* giveBack = pixels == &taken ? &taken.rgba : nullptr;
+            if (!sdl ||
+                !updateTexture(sdl, *pixels, {0, 0, pixels->width, pixels->height}, format, giveBack)) {
                 log("Renderer: cannot upload texture %s (%dx%d): %s", describe(*texture).c_str(),
                     pixels->width, pixels->height, SDL_GetError());
                 if (sdl) SDL_DestroyTexture(sdl);
@@ -783,13 +905,13 @@ class SdlRenderer final : public Renderer {
             }
         }
         auto* handle = new TextureHandle(sdl, state_);
+        handle->version = texture->version();
         if (sdl) {
             handle->opaque = texture->isOpaque();
-            if (software_ && !handle->opaque) handle->mask = OpaqueMask(*pixels);
+            handle->mask = std::move(mask);
         }
         texture->setBackendHandle(
             std::shared_ptr<void>(handle, [](void* p) { delete static_cast<TextureHandle*>(p); }));
-        if (sdl) texture->releasePixels();
         return handle;
     }
 

@@ -13,11 +13,22 @@ OpaqueMask::OpaqueMask(const Image& image)
         return;
     }
     bits_.assign(std::size_t(wordsPerRow_) * std::size_t(height_), 0);
-    for (int y = 0; y < height_; ++y) {
+    update(image, {0, 0, width_, height_});
+}
+
+void OpaqueMask::update(const Image& image, const SDL_Rect& area) {
+    if (image.width != width_ || image.height != height_ || bits_.empty()) return;
+    const int x0 = std::max(area.x, 0), x1 = std::min(area.x + area.w, width_);
+    const int y0 = std::max(area.y, 0), y1 = std::min(area.y + area.h, height_);
+    for (int y = y0; y < y1; ++y) {
         const uint8_t* alpha = &image.rgba[std::size_t(y) * std::size_t(width_) * 4 + 3];
         uint64_t* row = &bits_[std::size_t(y) * std::size_t(wordsPerRow_)];
-        for (int x = 0; x < width_; ++x) {
-            if (alpha[std::size_t(x) * 4] == 255) row[x / 64] |= uint64_t(1) << (x % 64);
+        for (int x = x0; x < x1; ++x) {
+            const uint64_t bit = uint64_t(1) << (x % 64);
+            if (alpha[std::size_t(x) * 4] == 255)
+                row[x / 64] |= bit;
+            else
+                row[x / 64] &= ~bit;
         }
     }
 }

@@ -21,6 +21,8 @@ class OpaqueMask final {
 
     // Every pixel of the rectangle (which must lie inside the picture) has alpha 255.
     bool covers(const SDL_Rect& r) const;
+    // The picture's pixels changed in `area` (clipped to it).
+    void update(const Image& image, const SDL_Rect& area);
 
   private:
     int width_ = 0, height_ = 0, wordsPerRow_ = 0;

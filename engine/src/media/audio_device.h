@@ -3,6 +3,7 @@
 // records; the device only does what it is told. backends/sdl_audio.cpp is the SDL2_mixer one.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,7 @@ class AudioDevice {
     // Decoding may run on any thread; endWorkerThread() runs on such a thread as it ends.
     virtual AudioEffect* decodeEffect(const std::string& file) = 0;  // null on failure
     virtual void freeEffect(AudioEffect* effect) = 0;
+    virtual std::size_t effectBytes(const AudioEffect* effect) const = 0;  // the decoded samples
     virtual void endWorkerThread() = 0;
 
     // Channels 0 to kChannels - 1; -1 means every channel where a call takes one.

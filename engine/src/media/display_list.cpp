@@ -128,6 +128,7 @@ void DisplayList::drawQuad(const DrawQuad& quad) {
     command.kind = DisplayCommand::Kind::Quad;
     command.quad = quad;
     command.textureSerial = quad.texture->serial();
+    command.textureVersion = quad.texture->version();
     add(command, quad.destination);
 }
 
@@ -172,6 +173,30 @@ bool DisplayList::sameCommand(const DisplayCommand& mine, const DisplayList& oth
         return false;
     }
     return sameClip(mine.clip, other, theirs.clip);
+}
+
+PixelRect DisplayList::changedPixels(const DisplayCommand& now, const DisplayCommand& before) {
+    if (now.kind != DisplayCommand::Kind::Quad || now.textureVersion == before.textureVersion) return {};
+    const DrawQuad& q = now.quad;
+    // A pixel of margin in the picture: a filtered scale mixes in the pixels beside a changed one.
+    PixelRect changed = q.texture->changedSince(before.textureVersion);
+    if (changed.empty()) return {};
+    changed = {changed.x - 1, changed.y - 1, changed.w + 2, changed.h + 2};
+    const Rect& src = q.source;
+    if (q.rotated || src.size.width <= 0 || src.size.height <= 0) return now.bounds;
+    // The changed part of the frame, as shares of it from its left and its top.
+    const float x0 = std::fmax((float(changed.x) - src.minX()) / src.size.width, 0.0f);
+    const float x1 = std::fmin((float(changed.right()) - src.minX()) / src.size.width, 1.0f);
+    const float y0 = std::fmax((float(changed.y) - src.minY()) / src.size.height, 0.0f);
+    const float y1 = std::fmin((float(changed.top()) - src.minY()) / src.size.height, 1.0f);
+    if (!(x1 > x0) || !(y1 > y0)) return {};
+    const Rect& dest = q.destination;
+    const float left = q.flipX ? 1 - x1 : x0, right = q.flipX ? 1 - x0 : x1;
+    // The picture's top is the destination's top (window pixels have y upwards).
+    const float top = q.flipY ? 1 - y1 : y0, bottom = q.flipY ? 1 - y0 : y1;
+    const Rect drawn(dest.minX() + left * dest.size.width, dest.maxY() - bottom * dest.size.height,
+                     (right - left) * dest.size.width, (bottom - top) * dest.size.height);
+    return intersection(covering(drawn, 1), now.bounds);
 }
 
 void DisplayList::pushClips(Renderer& target, int clip) const {
@@ -229,6 +254,18 @@ std::vector<PixelRect> DamageTracker::finish(bool& whole) {
         if (!oldKept[std::size_t(i)]) changed.push_back(a[head + std::size_t(i)].bounds);
     for (int j = 0; j < m; ++j)
         if (!newKept[std::size_t(j)]) changed.push_back(b[head + std::size_t(j)].bounds);
+    // Kept commands pair up in order; a pair whose picture was painted on redraws what changed.
+    auto paintedOn = [&](std::size_t i, std::size_t j) {
+        if (const PixelRect r = DisplayList::changedPixels(b[j], a[i]); !r.empty()) changed.push_back(r);
+    };
+    for (std::size_t k = 0; k < head; ++k) paintedOn(k, k);
+    for (std::size_t k = 0; k < tail; ++k) paintedOn(a.size() - 1 - k, b.size() - 1 - k);
+    for (int i = 0, j = 0;; ++i, ++j) {
+        while (i < n && !oldKept[std::size_t(i)]) ++i;
+        while (j < m && !newKept[std::size_t(j)]) ++j;
+        if (i >= n || j >= m) break;
+        paintedOn(head + std::size_t(i), head + std::size_t(j));
+    }
     std::vector<PixelRect> areas = coverRects(std::move(changed), kMaxAreas);
     long long total = 0;
     for (const PixelRect& r : areas) total += r.area();

@@ -50,6 +50,8 @@ void SoundEngine::freeSounds() {
     waiting_.clear();
     for (auto& [path, effect] : effects_) device_->freeEffect(effect);
     effects_.clear();
+    played_.clear();
+    preloaded_.clear();
     channels_.clear();
     if (music_) device_->freeTrack(music_);
     music_ = nullptr;
@@ -199,7 +201,10 @@ void SoundEngine::deliver(const std::string& full, Decoded& decoded) {
     if (entry != pending_.end()) pending_.erase(entry);
     if (!wanted) decoded.reset();
     AudioEffect* effect = decoded.release();
-    if (effect) effects_[full] = effect;
+    if (effect) {
+        effects_[full] = effect;
+        if (!preloaded_.count(full)) played_[full] = {device_->effectBytes(effect), ++plays_};
+    }
     // In handle order, which is request order.
     for (auto it = waiting_.begin(); it != waiting_.end();) {
         if (it->second.full != full) {
@@ -208,6 +213,31 @@ void SoundEngine::deliver(const std::string& full, Decoded& decoded) {
         }
         if (effect) startEffect(it->first, effect, it->second.loop, it->second.paused, it->second.full);
         it = waiting_.erase(it);
+    }
+    keepWithinBudget();
+}
+
+void SoundEngine::keepWithinBudget() {
+    std::size_t total = 0;
+    for (const auto& [full, entry] : played_) total += entry.bytes;
+    while (total > kPlayedBytes) {
+        auto oldest = played_.end();
+        for (auto it = played_.begin(); it != played_.end(); ++it) {
+            const auto cached = effects_.find(it->first);
+            AudioEffect* effect = cached == effects_.end() ? nullptr : cached->second;
+            bool sounding = false;
+            for (int channel = 0; open_ && channel < AudioDevice::kChannels && !sounding; ++channel)
+                sounding = device_->effectOn(channel) == effect && device_->isPlaying(channel);
+            if (!sounding && (oldest == played_.end() || it->second.lastPlayed < oldest->second.lastPlayed))
+                oldest = it;
+        }
+        if (oldest == played_.end()) return;  // all of them sounding
+        total -= oldest->second.bytes;
+        if (auto cached = effects_.find(oldest->first); cached != effects_.end()) {
+            device_->freeEffect(cached->second);
+            effects_.erase(cached);
+        }
+        played_.erase(oldest);
     }
 }
 
@@ -230,6 +260,7 @@ unsigned SoundEngine::playEffect(const std::string& path, bool loop) {
     record("playEffect", path, handle, loop);
     const std::string full = FileUtils::shared()->fullPathForFilename(path);
     if (auto it = effects_.find(full); it != effects_.end()) {
+        if (auto entry = played_.find(full); entry != played_.end()) entry->second.lastPlayed = ++plays_;
         startEffect(handle, it->second, loop, false, path);
         return handle;
     }
@@ -286,12 +317,16 @@ void SoundEngine::stopAllEffects() {
 void SoundEngine::preloadEffect(const std::string& path) {
     record("preloadEffect", path);
     const std::string full = FileUtils::shared()->fullPathForFilename(path);
+    preloaded_.insert(full);
+    played_.erase(full);  // kept from now on
     if (effects_.count(full) == 0) requestDecode(full);
 }
 
 void SoundEngine::unloadEffect(const std::string& path) {
     record("unloadEffect", path);
     const std::string full = FileUtils::shared()->fullPathForFilename(path);
+    preloaded_.erase(full);
+    played_.erase(full);
     if (auto pending = pending_.find(full); pending != pending_.end()) {
         pending->second = false;
         std::erase_if(waiting_, [&full](const auto& entry) { return entry.second.full == full; });

@@ -1,9 +1,16 @@
 #include "engine/texture.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <utility>
 
 namespace engine {
 namespace {
+
+// Changes remembered for renderers and frames that have not seen them yet: a frame sees every
+// change since the one before, a finger moves a few times a frame at most.
+constexpr std::size_t kKeptChanges = 32;
 
 std::atomic<uint64_t> nextSerial{1};  // textures are made on the loader's thread too
 
@@ -29,11 +36,48 @@ Texture2D* Texture2D::create(Image image, const std::string& key) {
     return autoreleased(texture);
 }
 
+Texture2D* Texture2D::createUpdatable(Image image) {
+    Texture2D* texture = create(std::move(image));
+    texture->opaque_ = false;
+    texture->updatable_ = true;
+    return texture;
+}
+
+void Texture2D::updatePixels(const uint8_t* rgba, const PixelRect& area) {
+    if (!updatable_ || !rgba) return;
+    const PixelRect changed = intersection(area, {0, 0, width_, height_});
+    if (changed.empty()) return;
+    const std::size_t stride = std::size_t(width_) * 4;
+    for (int y = changed.y; y < changed.top(); ++y) {
+        const std::size_t at = std::size_t(y) * stride + std::size_t(changed.x) * 4;
+        std::memcpy(image_.rgba.data() + at, rgba + at, std::size_t(changed.w) * 4);
+    }
+    changes_.emplace_back(++version_, changed);
+    if (changes_.size() > kKeptChanges) {
+        forgotten_ = changes_.front().first;
+        changes_.erase(changes_.begin());
+    }
+}
+
+PixelRect Texture2D::changedSince(uint64_t version) const {
+    if (version >= version_) return {};
+    if (version < forgotten_) return {0, 0, width_, height_};
+    PixelRect box;
+    for (const auto& [made, area] : changes_)
+        if (made > version) box = boundingUnion(box, area);
+    return box;
+}
+
 // The handle's deleter frees the backend's copy (or does nothing when its renderer is gone).
 Texture2D::~Texture2D() = default;
 
+Image Texture2D::takePixels() {
+    if (updatable_) return {};
+    return std::exchange(image_, Image{});
+}
+
 void Texture2D::releasePixels() {
-    image_ = Image{};
+    if (!updatable_) image_ = Image{};  // the next update needs them all
 }
 
 }  // namespace engine

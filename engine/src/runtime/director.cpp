@@ -205,12 +205,16 @@ bool Director::saveScreenshot(const std::string& path) {
         return false;
     }
     draw();
-    Image image;
-    if (!renderer_->readPixels(image) || image.empty()) {
-        log("Director: the renderer gave no pixels for %s", path.c_str());
-        return false;
-    }
-    return encodePngFile(path, image);
+    const Size size = renderer_->pixelSize();
+    bool read = true;
+    // A band at a time: a whole frame's copy and its whole PNG were the program's largest blocks.
+    const bool written =
+        encodePngFile(path, int(size.width), int(size.height), [&](int first, int count, uint8_t* rgba) {
+            read = renderer_->readPixelRows(first, count, rgba);
+            return read;
+        });
+    if (!read) log("Director: the renderer gave no pixels for %s", path.c_str());
+    return written;
 }
 
 void Director::releaseScenes() {

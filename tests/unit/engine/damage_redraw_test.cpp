@@ -2,6 +2,7 @@
 // changed areas shows the same pixels as a frame drawn whole; an idle frame draws nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <random>
@@ -60,7 +61,9 @@ class DamageRedrawTest : public ::testing::Test {
             textures_.emplace_back(
                 Texture2D::create(patternImage(24 + 8 * int(i), 18 + 6 * int(i), i, i == 0)));
         }
-        sheet_ = Texture2D::create(patternImage(64, 64, 7, false));
+        textures_.emplace_back(Texture2D::createUpdatable(patternImage(40, 36, 9, false)));
+        // Painted on too, so that changes in place meet frames of a sheet, some of them turned.
+        sheet_ = Texture2D::createUpdatable(patternImage(64, 64, 7, false));
         scene_ = Scene::create();
         director_->runWithScene(scene_);
         director_->drawFrame(0);
@@ -140,7 +143,7 @@ class DamageRedrawTest : public ::testing::Test {
             node = nodes[1 + std::size_t(pick(int(nodes.size()) - 1))];
         const bool isScene = node == scene_.get();
         auto* sprite = dynamic_cast<Sprite*>(node);
-        switch (pick(12)) {
+        switch (pick(13)) {
             case 0:
             case 1: {
                 Node* child = makeNode(random);
@@ -227,6 +230,22 @@ class DamageRedrawTest : public ::testing::Test {
                     }
                 }
                 return moveSomething(random);
+            case 11: {
+                SpriteFrame* shown = sprite ? sprite->getSpriteFrame() : nullptr;
+                Texture2D* picture = shown ? shown->getTexture() : nullptr;
+                if (!picture || !picture->isUpdatable()) return moveSomething(random);
+                const int w = picture->getPixelsWide(), h = picture->getPixelsHigh();
+                Image pixels = picture->pixels();
+                const PixelRect patch{pick(w), pick(h), 1 + pick(w / 2), 1 + pick(h / 2)};
+                const uint8_t alphas[] = {0, 128, 255};
+                for (int y = patch.y; y < std::min(patch.top(), h); ++y)
+                    for (int x = patch.x; x < std::min(patch.right(), w); ++x)
+                        setPixel(
+                            pixels, x, y,
+                            {uint8_t(pick(256)), uint8_t(pick(256)), uint8_t(pick(256)), alphas[pick(3)]});
+                picture->updatePixels(pixels.rgba.data(), patch);
+                return "painting on a picture";
+            }
             default:
                 if (isScene) return moveSomething(random);
                 node->setAnchorPoint(Vec2(float(pick(3)) / 2, float(pick(3)) / 2));

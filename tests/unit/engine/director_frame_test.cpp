@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -189,7 +190,9 @@ TEST_F(DirectorFrameTest, WindowPointsTurnIntoEngineCoordinates) {
 
 TEST_F(DirectorFrameTest, ScreenshotWithoutPixelsFailsWithoutCrashing) {
     Director* director = Director::shared();
-    EXPECT_FALSE(director->saveScreenshot(::testing::TempDir() + "/no_pixels.png"));  // the renderer has none
+    const std::string noPixels = ::testing::TempDir() + "/no_pixels.png";
+    EXPECT_FALSE(director->saveScreenshot(noPixels));  // the renderer has none
+    EXPECT_FALSE(std::filesystem::exists(noPixels)) << "no half picture left under the name";
     director->setRenderer(nullptr);
     EXPECT_FALSE(director->saveScreenshot(::testing::TempDir() + "/no_renderer.png"));
 }

@@ -403,7 +403,8 @@ std::string filtered(const std::vector<uint8_t>& pixels, int width, int height, 
 }
 
 // Every filter, mixed row by row, for every colour type the kit could write, in one or more data
-// chunks: the engine's pixels are stb_image's. A filter byte out of range is refused by both.
+// chunks: the engine's pixels are stb_image's. A filter byte out of range is refused by both. A
+// large picture too (RGBA ones that large are unfiltered where they were inflated).
 TEST(ImageDecoder, EveryFilterAndColourTypeGivesStbImagesPixels) {
     struct ColourType {
         uint8_t code;
@@ -414,7 +415,8 @@ TEST(ImageDecoder, EveryFilterAndColourTypeGivesStbImagesPixels) {
         {0}, {1}, {2}, {3}, {4}, {4, 3, 2, 1, 0}, {2, 4, 4, 1, 3}};
     std::mt19937 random(11);
     for (const ColourType& type : types) {
-        for (const auto& [width, height] : {std::pair{1, 1}, {3, 2}, {7, 5}, {33, 9}}) {
+        for (const auto& [width, height] : {std::pair{1, 1}, {3, 2}, {7, 5}, {33, 9}, {800, 700}}) {
+            if (width == 800 && type.code != 6 && type.code != 2) continue;
             for (const std::vector<uint8_t>& filters : filterRuns) {
                 SCOPED_TRACE("colour type " + std::to_string(type.code) + ", " + std::to_string(width) + "x" +
                              std::to_string(height) + ", filters from " + std::to_string(filters[0]));
@@ -422,8 +424,11 @@ TEST(ImageDecoder, EveryFilterAndColourTypeGivesStbImagesPixels) {
                 // Few distinct values as well as any: Paeth then meets ties, which it breaks in a set order.
                 for (uint8_t& p : pixels)
                     p = uint8_t(random() % 3 == 0 ? random() % 256 : (random() % 3) * 120);
+                auto bigEndian = [](int v) {
+                    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+                };
                 const std::string header =
-                    std::string{0, 0, 0, char(width), 0, 0, 0, char(height), 8, char(type.code), 0, 0, 0};
+                    bigEndian(width) + bigEndian(height) + std::string{8, char(type.code), 0, 0, 0};
                 const std::string data = deflated(filtered(pixels, width, height, type.bpp, filters));
                 const std::size_t half = data.size() / 2;
                 for (const std::string& png : {pngOf({{"IHDR", header}, {"IDAT", data}, {"IEND", ""}}),

@@ -132,6 +132,28 @@ int inkBottom(const Image& frame, int from, int to) {
     return -1;
 }
 
+// Every size of a font draws the same whatever size of it drew before (the sizes of one file share
+// its face): a label made again after labels of other sizes, measured and drawn, is pixel for
+// pixel the first one.
+TEST(LabelFonts, ASizeDrawsTheSameWhateverSizeOfItsFontDrewBefore) {
+    const std::string text = "西红柿 xīhóngshì Tomato";
+    Label* first = Label::create(text, "Thonburi", 24);
+    const Size firstSize = first->getContentSize();
+    const Image firstPixels = drawn(first);
+    for (float other : {40.0f, 17.0f, 61.0f}) {
+        SCOPED_TRACE("after " + std::to_string(int(other)));
+        Label* between = Label::create(text, "Thonburi", other, Size(other * 6, 0), TextHAlignment::Left);
+        ASSERT_GT(between->getContentSize().height, firstSize.height * other / 30);
+        drawn(between);
+        Label* again = Label::create(text, "Thonburi", 24);
+        EXPECT_EQ(again->getContentSize().width, firstSize.width);
+        EXPECT_EQ(again->getContentSize().height, firstSize.height);
+        const Image pixels = drawn(again);
+        ASSERT_EQ(pixels.rgba.size(), firstPixels.rgba.size());
+        EXPECT_TRUE(std::equal(pixels.rgba.begin(), pixels.rgba.end(), firstPixels.rgba.begin()));
+    }
+}
+
 // A character the name's face lacks comes from the next face, standing on the same baseline: the
 // Hanzi between two Latin letters sits where a font with both would put it.
 TEST(LabelFonts, ACharacterFromAnotherFaceSharesTheBaseline) {

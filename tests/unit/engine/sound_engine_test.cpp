@@ -283,6 +283,40 @@ TEST_F(SoundEngineTest, APathRequestedManyTimesIsDecodedOnce) {
     EXPECT_EQ(sound()->decodeCount() - before, 2u);
 }
 
+// Effects decoded only to be played are kept while they fit a budget: beyond it the least recently
+// played that is not sounding goes; one still sounding stays, and so does a preloaded one.
+TEST_F(SoundEngineTest, PlayedEffectsBeyondTheBudgetGoLeastRecentlyPlayedFirst) {
+    ASSERT_TRUE(sound()->init(true));
+    // Nine seconds each: any two of them hold more than the budget at 44.1 kHz, three at 22.05 kHz.
+    for (const char* name : {"a", "b", "c", "d", "kept"})
+        writeToneWav(dir_ + "Sound/common/" + name + ".wav", 9.0);
+    auto path = [](const char* name) { return std::string("Sound/common/") + name + ".wav"; };
+    sound()->preloadEffect(path("kept"));
+    const unsigned sounding = sound()->playEffect(path("a"), true);
+    settle();
+    const unsigned b = sound()->playEffect(path("b"));
+    settle();
+    sound()->stopEffect(b);
+    const unsigned c = sound()->playEffect(path("c"));
+    settle();
+    EXPECT_TRUE(sound()->isEffectPlaying(sounding));
+    EXPECT_FALSE(sound()->isEffectCached(path("b"))) << "the oldest that is not sounding";
+    for (const char* name : {"a", "c", "kept"}) EXPECT_TRUE(sound()->isEffectCached(path(name))) << name;
+
+    sound()->stopEffect(c);
+    sound()->playEffect(path("d"));
+    settle();
+    EXPECT_FALSE(sound()->isEffectCached(path("c")));
+    for (const char* name : {"a", "d", "kept"}) EXPECT_TRUE(sound()->isEffectCached(path(name))) << name;
+    EXPECT_TRUE(sound()->isEffectPlaying(sounding)) << "never freed under a sounding channel";
+    // Played again, a freed effect is decoded again.
+    const std::size_t before = sound()->decodeCount();
+    const unsigned again = sound()->playEffect(path("b"));
+    settle();
+    EXPECT_EQ(sound()->decodeCount(), before + 1);
+    EXPECT_TRUE(sound()->isEffectPlaying(again));
+}
+
 TEST_F(SoundEngineTest, DeterministicDeliveryStartsEveryEffectAtTheFirstFrameAfterItsRequest) {
     ASSERT_TRUE(sound()->init(true));
     sound()->setDeterministic(true);

@@ -202,8 +202,11 @@ TEST(SpriteDraw, ScreenshotOfASceneShowsLayersAndSprites) {
     const florimo_test::TempDir folder("florimo-shot");
     const fs::path file = folder.path() + "shot.png";
     ASSERT_TRUE(director->saveScreenshot(file.string()));
-    Image shot;
+    Image shot, frame;
     ASSERT_TRUE(decodePngFile(file.string(), shot));
+    // Written a band of rows at a time, it is the frame as the renderer reads it whole.
+    ASSERT_TRUE(renderer->readPixels(frame));
+    EXPECT_TRUE(shot.rgba == frame.rgba);
     director->reset();
     director->setRenderer(nullptr);
 
