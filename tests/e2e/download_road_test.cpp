@@ -75,8 +75,14 @@ TEST(DownloadRoad, AFreshInstallFetchesEverythingAndThePickedPlantComesNextThenG
     }
     ASSERT_EQ(fetched.size(), 71u) << "every pack but the packaged ones, once";
     EXPECT_EQ(std::set<std::string>(fetched.begin(), fetched.end()).size(), 71u);
-    EXPECT_EQ(fetched.front(), base + "sound/fruit1.zip");
-    EXPECT_EQ(fetched.back(), base + "sound/crops2.zip");
+    // Taken first and last; the workers log their fetches themselves, so the packs taken next to
+    // them may log theirs a little sooner or later.
+    const auto among = [&](auto first, const std::string& address) {
+        return std::find(first, first + std::ptrdiff_t(ImgZipGetter::kWorkers), address) !=
+               first + std::ptrdiff_t(ImgZipGetter::kWorkers);
+    };
+    EXPECT_TRUE(among(fetched.begin(), base + "sound/fruit1.zip"));
+    EXPECT_TRUE(among(fetched.rbegin(), base + "sound/crops2.zip"));
     ASSERT_GE(fetchedBeforePick, 1u);
     ASSERT_LT(fetchedBeforePick + 1, fetched.size());
     // A worker logs a fetch's "url = " line once it runs: packs a worker took just before the pick
