@@ -4,9 +4,11 @@
 #   throughput: pack_fetch fetch  vs  curl -s -o         (a 256 MB file, so start-up does not count)
 #   unpacking:  pack_fetch unzip  vs  unzip -q -o        (one zip of every pack's entries, ~94 MB)
 #   the worst main-thread frame while packs download and unpack;
-#   a fresh install paced as in a window beside one with frames back to back (as headless);
+#   a fresh install paced as in a window beside one with frames back to back (as headless), and
+#               beside the floor (loopback transfer into files + the unpacking's CPU spread on the cores);
 #   install:    pack_fetch install-headless  vs  curl --parallel + parallel unzip (the same 71 packs)
-#   a fleet:    pack_fleet, DEVICES (default 200) fresh installs at once against the one nginx
+#   a fleet:    pack_fleet, DEVICES (default 200) fresh installs at once against the one nginx  vs
+#               nginx's own time for the same bytes (as many curl clients into /dev/null)
 #
 #   bench/pack_compare.sh [BUILD_DIR] [DEVICES]      (default: build, 200)
 set -euo pipefail
@@ -28,6 +30,7 @@ ln -s "$kit/index.json" "$work/content/server/tv/ploven/index.json"
 head -c $((256 << 20)) /dev/urandom > "$work/content/server/tv/ploven/big.zip"
 $server start "$port" >/dev/null
 base=http://127.0.0.1:$port
+per_device=3  # transfers a device's getter runs at once (ImgZipGetter::kWorkers)
 # Every pack's entries in one stored zip, as the packs are made.
 python3 - "$kit" "$work/all.zip" <<'PY'
 import pathlib, sys, zipfile
@@ -76,8 +79,56 @@ echo "== main-thread frames while the 8 voice packs download and unpack"
 "$build/pack_fetch" frames "$base"
 "$build/pack_fetch" frames-system-toasts "$base"
 echo "== a fresh install: entering the plant menu until every pack is on the device, window vs headless"
-"$build/pack_fetch" install "$base"
-"$build/pack_fetch" install-headless "$base"
+echo "   (10 of each in turn, the disk synced before each; then 5 of the floor: the same packs over loopback"
+echo "   into files with curl --parallel,"
+echo "   plus the CPU seconds of unpacking them with unzip spread on the $(nproc) cores)"
+python3 - "$build/pack_fetch" "$base" "$kit/index.json" "$work/floor" <<'PY2'
+import json, os, re, resource, statistics, subprocess, sys, time
+program, base, index, out = sys.argv[1:]
+keys = list(json.load(open(index))["packs"])
+def place(key):
+    return "Sound/%s/temp.zip" % key[6:-4] if key.startswith("sound/") else "Images/" + key[7:]
+with open(out + ".urls", "w") as f:
+    for key in keys:
+        f.write('url = "%s/tv/ploven/%s"\noutput = "%s/%s"\n' % (base, key, out, place(key)))
+def install(mode):
+    # Each run from a disk with nothing left to write: what the last one wrote does not land in this
+    # one's syncs.
+    os.sync()
+    text = subprocess.run([program, mode, base], check=True, capture_output=True, text=True).stdout
+    return float(re.search(r"present after ([0-9.]+) s", text).group(1))
+def children_cpu():
+    r = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return r.ru_utime + r.ru_stime
+def floor():
+    subprocess.run(["rm", "-rf", out], check=True)
+    os.sync()
+    start = time.perf_counter()
+    subprocess.run(["curl", "--parallel", "--parallel-max", "8", "-s", "--no-progress-meter", "--create-dirs",
+                    "-K", out + ".urls"], check=True)
+    transfer = time.perf_counter() - start
+    before = children_cpu()
+    for key in keys:
+        zip = os.path.join(out, place(key))
+        subprocess.run(["unzip", "-q", "-o", zip, "-d", os.path.dirname(zip)], check=True)
+    return transfer, (children_cpu() - before) / os.cpu_count()
+# The two installs in turn, each first in every other pair (a run after a large write is slower);
+# then the floors, which write twice as much.
+paced, headless, transfers, unpacks = [], [], [], []
+for i in range(10):
+    for mode in (("install", "install-headless") if i % 2 == 0 else ("install-headless", "install")):
+        (paced if mode == "install" else headless).append(install(mode))
+for _ in range(5):
+    t, u = floor()
+    transfers.append(t); unpacks.append(u)
+m = statistics.median
+floors = [t + u for t, u in zip(transfers, unpacks)]
+print(f"install paced at 60 frames a second: median {m(paced):.3f} s (min {min(paced):.3f}, max {max(paced):.3f})")
+print(f"install with frames back to back:    median {m(headless):.3f} s (min {min(headless):.3f}, max {max(headless):.3f})")
+print(f"paced / headless: {m([p / h for p, h in zip(paced, headless)]):.2f} x (median of the pairs)")
+print(f"the floor: {m(floors):.3f} s (transfer {m(transfers):.3f} s + unpacking CPU / cores {m(unpacks):.3f} s); "
+      f"headless install / floor: {m(headless) / m(floors):.2f} x (of the medians)")
+PY2
 echo "== a fresh install, whole processes: pack_fetch install-headless (A) vs curl --parallel + parallel unzip (B)"
 # The baseline fetches the same packs into the same places at once (8 at a time), then unpacks them
 # 8 at a time, each into its zip's folder.
@@ -94,5 +145,40 @@ curl --parallel --parallel-max 8 -s --create-dirs -K "$work/urls.txt"
 find "$work/sb" -name '*.zip' | xargs -P 8 -I{} sh -c 'unzip -q -o "\$1" -d "\$(dirname "\$1")" && rm "\$1"' _ {}
 SH
 farm-bench -n 5 --timeout 600 --vs "bash $work/baseline.sh" -- "$build/pack_fetch" install-headless "$base"
-echo "== a fleet: ${2:-200} fresh installs at once against this one nginx"
-"$build/pack_fleet" "$base" "${2:-200}"
+echo "== a fleet: ${2:-200} fresh installs at once against this one nginx, beside nginx's own time for the"
+echo "   same bytes: as many curl processes, each fetching every pack to /dev/null ($per_device at once, as a"
+echo "   device's getter); 3 of each in turn, whole processes"
+python3 - "$build/pack_fleet" "$base" "${2:-200}" "$kit/index.json" "$work/null-urls" "$per_device" <<'PY2'
+import json, re, statistics, subprocess, sys, time
+program, base, devices, index, urls, per_device = sys.argv[1:]
+with open(urls, "w") as f:
+    for key in json.load(open(index))["packs"]:
+        f.write('url = "%s/tv/ploven/%s"\noutput = "/dev/null"\n' % (base, key))
+def nginx():
+    start = time.perf_counter()
+    clients = [subprocess.Popen(["curl", "-s", "--no-progress-meter", "--parallel", "--parallel-max", per_device,
+                                 "-K", urls]) for _ in range(int(devices))]
+    failed = sum(1 for c in clients if c.wait() != 0)
+    return time.perf_counter() - start, failed
+fleet, installs, yardstick, report = [], [], [], ""
+for _ in range(3):
+    seconds, failed = nginx()
+    yardstick.append(seconds)
+    start = time.perf_counter()
+    run = subprocess.run([program, base, devices], capture_output=True, text=True)
+    fleet.append(time.perf_counter() - start)
+    report = run.stdout
+    # The installs alone: from the first device's start to the last one's end, without the bench's
+    # own setting up and tearing down of 200 getters.
+    span = re.search(r"GB in ([0-9.]+) s", report)
+    installs.append(float(span.group(1)) if span else float("nan"))
+    if failed or run.returncode:
+        print(f"(a run failed: {failed} curl clients, pack_fleet exit {run.returncode})")
+m = statistics.median
+print(report, end="")
+print(f"fleet: median {m(fleet):.2f} s (min {min(fleet):.2f}, max {max(fleet):.2f}); nginx alone: median "
+      f"{m(yardstick):.2f} s (min {min(yardstick):.2f}, max {max(yardstick):.2f}); "
+      f"fleet / nginx: {m([a / b for a, b in zip(fleet, yardstick)]):.2f} x (median of the pairs)")
+print(f"the installs alone (first start to last end, as pack_fleet times them): median {m(installs):.2f} s; "
+      f"installs / nginx: {m([a / b for a, b in zip(installs, yardstick)]):.2f} x (median of the pairs)")
+PY2

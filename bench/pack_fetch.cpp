@@ -57,7 +57,8 @@ std::vector<double> runFrames(Finished finished, double limitSeconds, bool paced
         engine::Director::shared()->drawFrame(float(kFrame));
         frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
         next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
-        if (paced) std::this_thread::sleep_until(next);
+        // Done at the end of the frame that finished it, not after the wait for the next one.
+        if (paced && !finished()) std::this_thread::sleep_until(next);
     }
     return frames;
 }
@@ -167,7 +168,7 @@ int install(const std::string& server, bool paced) {
         voices += fs::exists(world.storage() + "Sound/" + series + "/guo.mp3");
     std::printf(
         "fresh install (%s): %d plant pictures (66 with the 3 packaged) and %d voice packs present after "
-        "%.2f s\n",
+        "%.3f s\n",
         paced ? "frames at 60 a second, as in a window" : "frames back to back, as headless", pictures,
         voices, seconds);
     printFrames("plant menu, filling the storage", busy);

@@ -1,12 +1,14 @@
-// The getter: one pack at a time through its steps (ImgZipGetter.h), the workers that run them and
-// the host's storage folder. In a web page no worker can start: the browser's fetch and the main
-// thread take their steps instead (ImgZipGetterFetch.cpp), and the parts marked so are not built.
+// The getter: its queue served by its workers, each pack through its steps on one of them
+// (ImgZipGetter.h), the record of what arrived, and the host's storage folder. In a web page no
+// worker can start: the browser's fetch and the main thread take the steps instead
+// (ImgZipGetterFetch.cpp), and the parts marked so are not built.
 #include "download/ImgZipGetter.h"
 
 #if !defined(__EMSCRIPTEN__)
 #include <sys/socket.h>
 #endif
 
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -50,15 +52,47 @@ ImgZipGetter::~ImgZipGetter() {
 }
 
 #if !defined(__EMSCRIPTEN__)
+void ImgZipGetter::startWorkers() {
+    if (!workers.empty()) return;
+    {
+        std::lock_guard<std::mutex> lock(recordMutex);
+        recordStopping = false;
+    }
+    for (std::size_t i = 0; i < kWorkers; ++i) workers.emplace_back([this] { workerLoop(); });
+    recordWriter = std::thread([this] { recordLoop(); });
+}
+
 void ImgZipGetter::stopWorkers() {
     cancelled = true;
     cancelSocket();
-    if (transferThread.joinable()) transferThread.join();
-    if (unzipThread.joinable()) unzipThread.join();
-    pendingUnzips.clear();
-    unzipRunning = false;
-    cancelled = false;
+    packs.close();
+    for (std::thread& worker : workers) worker.join();
+    workers.clear();
+    {
+        std::lock_guard<std::mutex> lock(recordMutex);
+        recordStopping = true;
+    }
+    recordChanged.notify_all();
+    if (recordWriter.joinable()) recordWriter.join();
+    // What arrived whole before the stop is recorded.
+    writeRecord();
     helper->clear();
+}
+
+void ImgZipGetter::cancel() {
+    cancelled = true;
+    cancelSocket();
+    packs.halt();
+    packs.waitForWorkers();
+    {
+        // What arrived whole before the stop is recorded, by the record's thread, not this one.
+        std::lock_guard<std::mutex> lock(recordMutex);
+        if (!unrecorded.empty()) recordWanted = true;
+    }
+    recordChanged.notify_all();
+    packs.requeueUnderWay();
+    helper->clear();
+    cancelled = false;
 }
 
 void ImgZipGetter::cancelSocket() {
@@ -72,39 +106,105 @@ void ImgZipGetter::download(std::string url, std::string relativePath, bool unzi
     download(PackRequest{std::move(url), std::move(relativePath), "", "", ""}, unzip);
 }
 
-#if !defined(__EMSCRIPTEN__)
 void ImgZipGetter::download(PackRequest request, bool unzip) {
-    if (transferRunning) {
-        engine::log("ImgZipGetter: the download of %s is cancelled for %s", storagePath.c_str(),
-                    request.address.c_str());
-        stopWorkers();
-    } else if (transferThread.joinable()) {
-        // The last transfer has ended; its unpacking, if any, goes on beside the next one.
-        transferThread.join();
-    }
-    unzipStarted = false;
-    pack = std::move(request);
-    pack.sha256.clear();
-    storagePath = getDownloadParentPath(pack.path);
-    unzipAfterDownload = unzip;
-    // The required file is named from the storage folder; the unpacker wants it from the zip's.
-    const std::string zipFolder = engine::FileUtils::directoryOf(pack.path);
-    requiredFile.clear();
-    if (pack.probe.starts_with(zipFolder) && pack.probe.size() > zipFolder.size())
-        requiredFile = pack.probe.substr(zipFolder.size());
-    else if (!pack.probe.empty())
-        engine::log("ImgZipGetter: %s is not beside %s; not required", pack.probe.c_str(), pack.path.c_str());
-    helper->resetPercent();
-    ++runningWorkers;
-    transferRunning = true;
-    transferThread = std::thread([this, url = pack.address, destination = storagePath] {
-        std::optional<Message> outcome = DownloadThreadRunnable(url, destination);
-        transferRunning = false;
-        finishWorker(outcome);
-    });
-    engine::log("errCode = %d", 0);
+    request.sha256.clear();
+    packs.ask(std::move(request), unzip);
+    serve();
 }
+
+void ImgZipGetter::serve() {
+    getSdPath();
+    {
+        std::lock_guard<std::mutex> lock(indexMutex);
+        storageFolder = sdPath;
+    }
+    startWorkers();
+    const std::vector<PackQueue::Job> started = packs.open();
+    if (!started.empty()) tellStarted(started.back().seq);
+#if defined(__EMSCRIPTEN__)
+    startNextFetch();
 #endif
+}
+
+// ---- The workers ------------------------------------------------------------------------------
+
+#if !defined(__EMSCRIPTEN__)
+void ImgZipGetter::workerLoop() {
+    std::unique_ptr<TransferContext, void (*)(TransferContext*)> context(newTransferContext(this),
+                                                                         &deleteTransferContext);
+    std::string zipBytes;  // the pack in memory, between its transfer and its unpacking
+    while (std::optional<PackQueue::Job> job = packs.next()) {
+        if (job->seq == 0) {
+            // The index alone: a read that failed is over too; the next start asks again.
+            if (readIndexOnce(*context) == IndexRead::kFailed) helper->sendMessage({kMessageIndex, 0});
+        } else {
+            {
+                std::lock_guard<std::mutex> lock(recordMutex);
+                ++jobsUnrecorded;
+            }
+            runJob(*job, *context, zipBytes);
+            zipBytes.clear();  // its room stays for the next pack
+        }
+        packs.workerDone();
+    }
+}
+
+void ImgZipGetter::runJob(const PackQueue::Job& job, TransferContext& context, std::string& zipBytes) {
+    if (!cancelled) helper->sendMessage({kMessageStarted, 0, job.seq});
+    engine::log("errCode = %d", 0);
+    std::string folder;
+    {
+        std::lock_guard<std::mutex> lock(indexMutex);
+        folder = storageFolder;
+    }
+    const std::string zip = folder + job.pack.path;
+    std::string digest;
+    std::optional<Message> outcome = DownloadThreadRunnable(job, zip, context, digest, zipBytes);
+    if (outcome && (outcome->kind == kMessageUnzip || outcome->kind == kMessageSucceed))
+        packs.transferEnded(job.seq, digest);
+    if (outcome && outcome->kind == kMessageUnzip) {
+        // Unpacked at once by this worker; the main thread is told it unpacks.
+        const UnzipArgs args = unzipArgsOf(job, zip, digest, zipBytes);
+        engine::log("==>toUnZip isLoadComplent = %d", 1);
+        engine::log("savePath = %s", args.targetFolder.c_str());
+        engine::log("toUnZip storagePath = %s", zip.c_str());
+        if (!cancelled) helper->sendMessage({kMessageUnzip, 0, job.seq});
+        outcome = thr_fn(args);
+    }
+    // Written before the result is told: once the last pack is told, the record holds it.
+    recordEnded();
+    if (!outcome || cancelled) return;
+    // A failure stops the queue: the packs behind it wait for the next start.
+    if (outcome->kind == kMessageError || outcome->kind == kMessageUnpackFailed) packs.halt();
+    outcome->seq = job.seq;
+    helper->sendMessage(*outcome);
+}
+
+#endif
+
+ImgZipGetter::UnzipArgs ImgZipGetter::unzipArgsOf(const PackQueue::Job& job, const std::string& zip,
+                                                  const std::string& digest,
+                                                  const std::string& zipBytes) const {
+    UnzipArgs args;
+    args.zipPath = zip;
+    if (!zipBytes.empty()) args.zipBytes = &zipBytes;
+    args.targetFolder = engine::FileUtils::directoryOf(zip);
+    // The required file is named from the storage folder; the unpacker wants it from the zip's.
+    const std::string zipFolder = engine::FileUtils::directoryOf(job.pack.path);
+    if (job.pack.probe.starts_with(zipFolder) && job.pack.probe.size() > zipFolder.size())
+        args.requiredFile = job.pack.probe.substr(zipFolder.size());
+    else if (!job.pack.probe.empty())
+        engine::log("ImgZipGetter: %s is not beside %s; not required", job.pack.probe.c_str(),
+                    job.pack.path.c_str());
+    args.limits = getLimits();
+    args.cancelled = &cancelled;
+    args.storageFolder = zip.substr(0, zip.size() - job.pack.path.size());
+    args.recordKey = indexKey(job.pack.address);
+    args.pack = job.pack;
+    args.pack.sha256 = digest;
+    args.places = packPlaces;
+    return args;
+}
 
 void ImgZipGetter::sendErrorMessage(ErrorCode code) {
     helper->sendMessage({kMessageError, int(code)});
@@ -149,55 +249,8 @@ bool ImgZipGetter::createDirectory(const std::string& path) {
     return engine::FileUtils::createDirectories(path);
 }
 
-void ImgZipGetter::finishWorker(std::optional<Message> outcome) {
-    // Counted down first, so a delegate that starts the next download sees this worker ended.
-    --runningWorkers;
-    if (outcome) helper->sendMessage(*outcome);
-}
-
-void ImgZipGetter::toUnZip() {
-    if (unzipStarted) return;
-    unzipStarted = true;
-    engine::log("==>toUnZip isLoadComplent = %d", 1);
-    UnzipArgs args;
-    args.zipPath = storagePath;
-    args.targetFolder = engine::FileUtils::directoryOf(storagePath);
-    args.requiredFile = requiredFile;
-    args.limits = getLimits();
-    args.cancelled = &cancelled;
-    args.storageFolder = sdPath;
-    args.recordKey = indexKey(pack.address);
-    args.pack = pack;
-    args.pack.sha256 = getLastDigest();
-    args.places = packPlaces;
-    engine::log("savePath = %s", args.targetFolder.c_str());
-    engine::log("toUnZip storagePath = %s", storagePath.c_str());
-    // One unpacking at a time: the next waits for the one in progress to report.
-    if (unzipRunning) {
-        pendingUnzips.push_back(args);
-        return;
-    }
-    startUnzip(args);
-}
-
-#if !defined(__EMSCRIPTEN__)
-void ImgZipGetter::startUnzip(const UnzipArgs& args) {
-    if (unzipThread.joinable()) unzipThread.join();
-    ++runningWorkers;
-    unzipRunning = true;
-    unzipThread = std::thread([this, args] {
-        std::optional<Message> outcome = thr_fn(args);
-        finishWorker(outcome);
-    });
-}
-#endif
-
-void ImgZipGetter::unzipReported() {
-    unzipRunning = false;
-    if (pendingUnzips.empty()) return;
-    const UnzipArgs next = pendingUnzips.front();
-    pendingUnzips.pop_front();
-    startUnzip(next);
+void ImgZipGetter::toUnZip(uint64_t) {
+    // The worker that transferred the pack unpacks it as soon as its transfer ends.
 }
 
 std::optional<ImgZipGetter::Message> ImgZipGetter::thr_fn(const UnzipArgs& args) {
@@ -211,9 +264,70 @@ std::optional<ImgZipGetter::Message> ImgZipGetter::thr_fn(const UnzipArgs& args)
     return unpacked ? Message{kMessageUnpacked, 0} : Message{kMessageUnpackFailed, kErrorCodeUncompress};
 }
 
+// ---- The record -------------------------------------------------------------------------------
+
 void ImgZipGetter::recordPack(const UnzipArgs& args) {
-    // On the worker, not the main thread: the record is written through to the disk. A pack the
-    // index does not list has no digest to compare later, so it is not recorded.
-    if (!args.pack.sha256.empty() && !args.recordKey.empty())
-        PackRecord::remember(args.storageFolder, args.recordKey, args.pack, args.places);
+    // A pack the index does not list has no digest to compare later, so it is not recorded.
+    if (args.pack.sha256.empty() || args.recordKey.empty()) return;
+    {
+        std::lock_guard<std::mutex> lock(recordMutex);
+        unrecorded[args.recordKey] = args.pack;
+        recordFolder = args.storageFolder;
+        recordPlaces = args.places;
+#if !defined(__EMSCRIPTEN__)
+        // Every few packs, so a kill loses the record of few (they are fetched again); written by
+        // the record's own thread, while the workers go on.
+        if (unrecorded.size() < kRecordBatch) return;
+        recordWanted = true;
+#endif
+    }
+#if defined(__EMSCRIPTEN__)
+    // One pack at a time, kept by the browser's storage with the record that names it.
+    writeRecord();
+#else
+    recordChanged.notify_all();
+#endif
+}
+
+void ImgZipGetter::recordEnded() {
+    bool write = false;
+    {
+        std::lock_guard<std::mutex> lock(recordMutex);
+        if (jobsUnrecorded > 0) --jobsUnrecorded;
+        // The last pack under way, with nothing waiting: the record holds every pack before the
+        // last one is told.
+        write = !unrecorded.empty() && jobsUnrecorded == 0 && !packs.hasWaiting();
+    }
+    if (write) writeRecord();
+}
+
+#if !defined(__EMSCRIPTEN__)
+void ImgZipGetter::recordLoop() {
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(recordMutex);
+            recordChanged.wait(lock, [&] { return recordWanted || recordStopping; });
+            if (recordStopping) return;
+            recordWanted = false;
+        }
+        writeRecord();
+    }
+}
+
+#endif
+
+void ImgZipGetter::writeRecord() {
+    // One writer at a time, each reading what the last one wrote; on a worker, not the main thread:
+    // the record is written through to the disk.
+    std::lock_guard<std::mutex> writing(recordWriteMutex);
+    std::map<std::string, PackRequest> batch;
+    std::string folder;
+    std::vector<PackPaths> places;
+    {
+        std::lock_guard<std::mutex> lock(recordMutex);
+        batch.swap(unrecorded);
+        folder = recordFolder;
+        places = recordPlaces;
+    }
+    if (!batch.empty()) PackRecord::remember(folder, batch, places);
 }

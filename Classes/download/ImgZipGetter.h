@@ -1,17 +1,20 @@
-// Fetches one zip pack over HTTP into the host's storage folder and unpacks it next to itself.
+// Fetches zip packs over HTTP into the host's storage folder and unpacks each next to itself.
 //
-// A pack (a PackRequest) goes through three steps: the transfer (ImgZipGetterTransfer.cpp), the
-// unpacking (ImgZipGetterUnzip.cpp) and the record of what arrived (PackRecord), each a function
-// of its own. The transfer runs on a worker thread (libcurl easy interface, one handle: a size
-// probe, then the transfer into "<zip>.part", renamed to the zip once it is complete, resumed with
-// a range after a cut when the server gave a validator), the unpacking on a second one (into a
-// staging folder moved into place, so a pack appears whole or not at all). Both report through
-// the message pump `Helper` (ImgZipGetterPump.cpp), which hands every queued message to the
-// delegate on the main thread each frame. The server's index of packs is ImgZipGetterIndex.cpp.
-// The getter joins its workers before it ends: quitting during a transfer or an unpacking is clean.
+// The packs asked for wait in the getter's queue (PackQueue); a few workers, each on a thread of its
+// own with a libcurl handle whose connection it keeps alive, take the next pack themselves as soon
+// as they are free: the queue moves on its own, and the main thread is told what happened. A pack
+// goes through three steps on its worker: the transfer (ImgZipGetterTransfer.cpp: a size probe,
+// then the body into "<zip>.part", renamed to the zip once it is complete, resumed with a range after
+// a cut when the server gave a validator), the unpacking (ImgZipGetterUnzip.cpp: into a staging
+// folder moved into place, so a pack appears whole or not at all) and the record of what arrived
+// (PackRecord, written once for the packs that arrived together). Each reports through the message
+// pump `Helper` (ImgZipGetterPump.cpp), which hands the results to the delegate on the main thread
+// in the order the packs were taken. The server's index of packs is ImgZipGetterIndex.cpp. The
+// getter joins its workers before it ends: quitting during a transfer or an unpacking is clean.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "download/LoadDelegateProtocol.h"
+#include "download/PackQueue.h"
 #include "download/PackRequest.h"
 #include "engine/ref.h"
 
@@ -34,17 +38,37 @@ class ImgZipGetter final : public engine::Ref {
 
     enum MessageKind : int {
         kMessageSucceed = 0,       // transfer finished without unpacking
-        kMessageUnzip = 1,         // transfer finished, unpacking requested
+        kMessageUnzip = 1,         // transfer finished, the pack unpacks now
         kMessageProgress = 2,      // transfer progress (value: percent)
         kMessageError = 3,         // failure (value: ErrorCode)
         kMessageIndex = 4,         // the server's index was read (or found missing)
         kMessageUnpacked = 5,      // unpacking finished
         kMessageUnpackFailed = 6,  // unpacking failed (value: ErrorCode)
+        kMessageStarted = 7,       // a worker took the pack
     };
     struct Message {
         int kind = kMessageSucceed;
         int value = 0;
+        uint64_t seq = 0;  // the pack's job (PackQueue::Job); 0: none
     };
+    // An end of a pack: told in the order the packs were taken.
+    static bool isResult(int kind) {
+        return kind == kMessageSucceed || kind == kMessageError || kind == kMessageUnpacked ||
+               kind == kMessageUnpackFailed;
+    }
+
+    // Packs transferred while an earlier one still unpacks, at most: the next transfer waits beyond
+    // that, so a quit during a slow unpacking leaves few zips, not every pack, to unpack at the next
+    // start.
+    static constexpr std::size_t kMaxTransfersAhead = 2;
+#if defined(__EMSCRIPTEN__)
+    // In a web page the browser's fetch and the main thread take one pack at a time.
+    static constexpr std::size_t kWorkers = 1;
+#else
+    // Packs under way at once, each on a worker of its own from its transfer to its record: one
+    // unpacking and the transfers ahead of it.
+    static constexpr std::size_t kWorkers = kMaxTransfersAhead + 1;
+#endif
 
     // Limits of one pack. A server that accepts and then stalls, trickles, or announces a length
     // no pack has ends as kErrorCodeNetwork; a zip beyond the unpacking limits as kErrorCodeUncompress.
@@ -62,25 +86,22 @@ class ImgZipGetter final : public engine::Ref {
         unsigned long maxEntries = 4096;
     };
     static void setLimits(const Limits& limits);  // for every request started afterwards
-
-    // Packs transferred while an earlier one still unpacks, at most: the next transfer waits beyond
-    // that, so a quit during a slow unpacking leaves few zips, not every pack, to unpack at the next
-    // start.
-    static constexpr std::size_t kMaxTransfersAhead = 2;
     static Limits getLimits();
 
     // The main-thread end of the workers' messages: a first-in first-out list under a mutex,
-    // drained every frame from the engine's scheduler while the pump lives.
+    // drained every frame from the engine's scheduler while the pump lives. A pack's end waits
+    // behind the ends of the packs taken before it.
     class Helper final : public engine::Ref {
       public:
         explicit Helper(ImgZipGetter* getter);  // `getter` owns the pump
         ~Helper() override;
         // Any thread. A progress value behind another one not yet delivered raises it instead.
         void sendMessage(Message message);
-        // Whether a progress value is worth queuing: above the last one queued for this transfer.
+        // Whether a progress value is worth queuing: above the last one queued for this transfer
+        // (the job `seq`; without one, the last transfer that queued one).
         bool comparePercent(int percent);
-        void resetPercent();  // a new transfer begins
-        void clear();         // drops whatever is queued
+        bool comparePercent(int percent, uint64_t seq);
+        void clear();  // drops whatever is queued or held
         void update(float dt);
         void deliver(const Message& message);
         void handleUpdateSucceed(const Message& message);
@@ -88,11 +109,14 @@ class ImgZipGetter final : public engine::Ref {
         std::size_t pendingCount() const;
 
       private:
-        static constexpr std::size_t kMaxMessagesAFrame = 64;
+        static constexpr std::size_t kMaxMessagesAFrame = 4096;
+        void deliverHeld();    // the ends held back whose turn has come
         ImgZipGetter* getter;  // the owner, not owned
         mutable std::mutex mutex;
         std::deque<Message> messages;
+        std::map<uint64_t, Message> held;  // main thread: ends of packs whose turn has not come
         int lastQueuedPercent = 0;
+        uint64_t percentSeq = 0;
     };
 
     // The server's index of packs, "index.json" beside them: each pack's size and SHA-256, by its
@@ -116,25 +140,52 @@ class ImgZipGetter final : public engine::Ref {
         PackRequest pack;
         std::vector<PackPaths> places;  // the packs the record may name (setPackPlaces)
         const std::atomic<bool>* cancelled = nullptr;
+        // The zip's bytes when they arrived in memory (else it is read from `zipPath`); a cancelled
+        // unpacking leaves them at `zipPath` for the next start.
+        const std::string* zipBytes = nullptr;
     };
 
     static ImgZipGetter* create();
     ~ImgZipGetter() override;  // cancels and joins the workers
 
-    void setDelegate(LoadDelegateProtocol* delegate) { this->delegate = delegate; }
+    void setDelegate(LoadDelegateProtocol* delegate) {
+        this->delegate = delegate;
+    }
     // Main thread, before the first download: where the plant rows put every pack, the only packs
     // the storage's record of packs may name.
-    void setPackPlaces(std::vector<PackPaths> places) { packPlaces = std::move(places); }
-    LoadDelegateProtocol* getDelegate() const { return delegate; }
+    void setPackPlaces(std::vector<PackPaths> places) {
+        packPlaces = std::move(places);
+    }
+    LoadDelegateProtocol* getDelegate() const {
+        return delegate;
+    }
 
-    // Main thread. Fetches `pack.address` into the host storage folder + `pack.path`; unpacks it
-    // when `unzip`, refusing a pack that does not bring `pack.probe` (from the storage folder,
-    // beside the zip; empty: any). A transfer still running is cancelled first (its messages are
-    // dropped); the unpacking of the last pack goes on beside the new transfer, and unpackings stay
-    // in order. What arrived is recorded as `pack`, with the digest the server's index gives it.
+    // Main thread. Queues `pack` to be served next and serves the queue: `pack.address` is fetched
+    // into the host storage folder + `pack.path` and unpacked when `unzip`, refusing a pack that does
+    // not bring `pack.probe` (from the storage folder, beside the zip; empty: any). What arrived is
+    // recorded as `pack`, with the digest the server's index gives it.
     void download(PackRequest pack, bool unzip = true);
     // The same for `url` saved at `relativePath`, with nothing required of it.
     void download(std::string url, std::string relativePath, bool unzip);
+    // The packs waiting and under way; asking for a pack there does not start it (serve does).
+    PackQueue& queue() {
+        return packs;
+    }
+    const PackQueue& queue() const {
+        return packs;
+    }
+    // Main thread: free workers take the packs waiting, and go on taking them by themselves until a
+    // pack fails (the queue halts) or the getter is cancelled. The packs handed out at once are told
+    // to the delegate (onStarted) before this returns.
+    void serve();
+    // Whether anything is under way, or waits to be served.
+    bool isBusy() const {
+        return packs.isBusy();
+    }
+    // During a delegate call from the pump: the pack it is about (empty otherwise).
+    const PackRequest& getReportedPack() const {
+        return reported;
+    }
     // Main thread. Where the server's index is; the transfer worker reads it once, before its
     // first pack (or on checkIndex), and checks every pack it lists against it before unpacking.
     void setIndexUrl(const std::string& url);
@@ -146,13 +197,14 @@ class ImgZipGetter final : public engine::Ref {
     PackIndex getIndex() const;
     // The index key of `url`, or empty when it is not below the index's folder.
     std::string indexKey(const std::string& url) const;
-    // The SHA-256 the index gives the pack that arrived last (empty when it lists none).
+    // The SHA-256 the index gives the pack whose end was told last (empty when it lists none).
     std::string getLastDigest() const;
 
-    // Main thread: stops the transfer and the unpackings under way; none of them reports.
-    void cancel() { stopWorkers(); }
-    // Main thread: starts unpacking the finished download (once per download).
-    void toUnZip();
+    // Main thread: stops every pack under way, none of them reports, and puts them back in the
+    // queue to be served first at the next serve, in their order; nothing more is taken until then.
+    void cancel();
+    // Main thread: the transfer of the job `seq` ended and its worker unpacks it: nothing to start.
+    void toUnZip(uint64_t seq = 0);
 #if defined(__EMSCRIPTEN__)
     // The browser's storage has written an unpacked pack through (or refused it: full).
     static void storageKept(int ticket, bool ok);
@@ -180,60 +232,90 @@ class ImgZipGetter final : public engine::Ref {
   private:
     ImgZipGetter();
     static void initTransfers();  // once per process, before the first getter
-    // The record step: the unpacked pack in the storage folder's record (on the unpacking worker).
-    static void recordPack(const UnzipArgs& args);
     void getSdPath();
     void stopWorkers();
-    // The workers: their last message, or none when the getter cancelled them.
-    std::optional<Message> DownloadThreadRunnable(const std::string& url, const std::string& destination);
+    void startWorkers();  // main thread, once
+    // A worker: takes the next job as long as the queue is open.
+    void workerLoop();
+    void runJob(const PackQueue::Job& job, TransferContext& context, std::string& zipBytes);
+    // The steps on a worker: their outcome, or none when the getter cancelled them. The transfer
+    // gives the digest the index lists for what arrived in `digest`, and a pack to unpack in
+    // `zipBytes` (empty when it is to be read from its zip on the device).
+    std::optional<Message> DownloadThreadRunnable(const PackQueue::Job& job, const std::string& destination,
+                                                  TransferContext& context, std::string& digest,
+                                                  std::string& zipBytes);
     std::optional<Message> thr_fn(const UnzipArgs& args);
-    void finishWorker(std::optional<Message> outcome);
-    void startUnzip(const UnzipArgs& args);
-    void unzipReported();  // main thread: the unpacking in progress has reported; the next may start
-    // On the transfer worker: the index, once. Failed: it began to arrive, or the server could not
-    // give it (not a 4xx); it is read again for the next pack.
+    // The record step: the unpacked pack into the storage folder's record, with the others that
+    // arrived meanwhile; written now when nothing else is under way, else by a later one.
+    void recordPack(const UnzipArgs& args);
+    void recordEnded();  // a job ended: the record is written when it was the last under way
+    void recordLoop();   // the record's own thread: a batch written as soon as it is full
+    void writeRecord();  // every pack not yet recorded, in one write
+    UnzipArgs unzipArgsOf(const PackQueue::Job& job, const std::string& zip, const std::string& digest,
+                          const std::string& zipBytes) const;
+    // Main thread, from the pump.
+    void tellStarted(uint64_t seq);
+    void tellResult(const Message& message);
+    void tellTransferred(uint64_t seq);
+    // On a worker: the index, once; the other workers wait for the one reading it. Failed: it began
+    // to arrive, or the server could not give it (not a 4xx); it is read again for the next pack.
     enum class IndexRead { kReady, kCancelled, kFailed };
     IndexRead readIndexOnce(TransferContext& context);
-    // On the transfer worker: why the complete side file (of `digest`) does not match the index, or null.
-    const char* indexRefusal(const std::string& url, const std::string& digest, long long length);
+    // On a worker: why the complete side file (of `digest`) does not match the index, or null;
+    // `listed` is the digest the index gives it (empty when it lists none).
+    const char* indexRefusal(const std::string& url, const std::string& digest, long long length,
+                             std::string& listed);
     void cancelSocket();
+    static TransferContext* newTransferContext(ImgZipGetter* getter);
+    static void deleteTransferContext(TransferContext* context);
 
     friend struct TransferContext;
 #if defined(__EMSCRIPTEN__)
-    // The browser's transport (ImgZipGetterFetch.cpp), on the main thread.
+    // The browser's transport (ImgZipGetterFetch.cpp), on the main thread: the next job taken when
+    // none runs, the index read first when it is unread, the pack checked and unpacked in memory.
+    void startNextFetch();
     void indexArrived(const std::string* text, int status);  // null: no index
-    std::optional<Message> keepPack(const std::string& url, const std::string& destination,
-                                    const std::string& body);
-    void transferEnded(std::optional<Message> outcome);
+    std::optional<Message> keepPack(const std::string& body);
+    void jobEnded(std::optional<Message> outcome);  // the job in flight ends (none: cancelled)
+    void unpackJob();
     void* activeFetch = nullptr;  // the request in flight, not owned
     bool indexThenPack = false;   // the index is fetched first, then the pack
     unsigned long unzipGeneration = 0;
+    std::optional<PackQueue::Job> webJob;  // the job in flight
+    std::string webZip, webDigest;         // its zip, as it arrived, and the index's digest of it
 #endif
 
+    PackQueue packs{kWorkers};
     std::vector<PackPaths> packPlaces;
-    PackRequest pack;         // the download in progress
-    std::string storagePath;  // its zip: the storage folder + its path
-    bool unzipAfterDownload = false;
-    std::string requiredFile;  // its probe, relative to the zip's folder
-    bool unzipStarted = false;
-    std::string sdPath;
+    std::string sdPath;                        // main thread
     LoadDelegateProtocol* delegate = nullptr;  // not owned
     engine::RefPtr<Helper> helper;
+    PackRequest reported;          // main thread: the pack of the delegate call under way
+    uint64_t lastStartedTold = 0;  // main thread
 
     mutable std::mutex indexMutex;
     std::string indexUrl;
     enum class IndexState { Unread, Read, Absent } indexState = IndexState::Unread;
     PackIndex index;
     std::string lastDigest;
+    std::string storageFolder;  // the host storage folder the workers write below (under indexMutex)
+    std::mutex indexReadMutex;  // one worker reads the index; the others wait for it
 
-    std::thread transferThread;
-    std::thread unzipThread;
-    std::atomic<int> runningWorkers{0};
-    std::atomic<bool> transferRunning{false};
-    bool unzipRunning = false;            // main thread: started and not yet reported
-    std::deque<UnzipArgs> pendingUnzips;  // transferred, waiting for the unpacking in progress
+    // Packs unpacked and not yet recorded, at most, before the record is written again.
+    static constexpr std::size_t kRecordBatch = 16;
+    std::mutex recordMutex;
+    std::mutex recordWriteMutex;
+    std::map<std::string, PackRequest> unrecorded;  // by index key: unpacked, not yet in the record
+    std::string recordFolder;
+    std::vector<PackPaths> recordPlaces;
+    std::size_t jobsUnrecorded = 0;  // jobs under way that may still bring a record entry
+    std::condition_variable recordChanged;
+    bool recordWanted = false, recordStopping = false;
+    std::thread recordWriter;
+
+    std::vector<std::thread> workers;
     std::atomic<bool> cancelled{false};
-    // The transfer's open sockets, shut down to wake a blocked transfer when it is cancelled.
+    // The workers' open sockets, shut down to wake a blocked transfer when it is cancelled.
     std::mutex socketMutex;
     std::vector<int> openSockets;
 };

@@ -1,8 +1,10 @@
 // The zip downloader's transport in a web page: the browser's fetch (emscripten_fetch) from the
-// page's origin instead of libcurl on a worker thread. The callbacks arrive on the main thread
-// between frames; the body is checked (length, the index's size and SHA-256) and written whole to
-// "<zip>.part", then renamed, as the desktop transfer does; the unpacking runs on the main thread,
-// one pack at a time, and counts once the browser's storage (IndexedDB) has taken it.
+// page's origin instead of libcurl on the getter's workers. No thread can start there, so the main
+// thread takes the jobs from the queue, one at a time: the callbacks arrive on it between frames;
+// the body is checked in memory (length, the index's size and SHA-256) and unpacked from there, as
+// the desktop's workers do (a zip kept whole is written to "<zip>.part", then renamed); the
+// unpacking runs on the main thread the frame after, and counts once the browser's storage
+// (IndexedDB) has taken it. Its end is told through the pump, as a worker's is.
 #if defined(__EMSCRIPTEN__)
 
 #include <emscripten.h>
@@ -105,7 +107,7 @@ struct TransferContext {
         if (request->kind == FetchKind::Index)
             getter->indexArrived(nullptr, 0);
         else
-            getter->transferEnded(ImgZipGetter::Message{ImgZipGetter::kMessageError, kErrorCodeNetwork});
+            getter->jobEnded(ImgZipGetter::Message{ImgZipGetter::kMessageError, kErrorCodeNetwork});
     }
 
     static void progressed(emscripten_fetch_t* fetch) {
@@ -117,10 +119,11 @@ struct TransferContext {
         request->total = total;
         if (total > ImgZipGetter::getLimits().maxPackBytes) request->tooLarge = true;
         // Only while bytes are still to come: the pack is not in before its unpacking succeeded.
-        if (total == 0 || have == 0 || have >= total) return;
+        if (total == 0 || have == 0 || have >= total || !getter->webJob) return;
         const int percent = int(have * 100 / total);
-        if (getter->helper->comparePercent(percent))
-            getter->helper->sendMessage({ImgZipGetter::kMessageProgress, percent});
+        const uint64_t seq = getter->webJob->seq;
+        if (getter->helper->comparePercent(percent, seq))
+            getter->helper->sendMessage({ImgZipGetter::kMessageProgress, percent, seq});
     }
 
     static void succeeded(emscripten_fetch_t* fetch) {
@@ -146,25 +149,39 @@ struct TransferContext {
                 engine::log("ImgZipGetter: %s is larger than any pack; refused", request->url.c_str());
             else
                 engine::logWarning("联网超时 %i", int(status));
-            getter->transferEnded(ImgZipGetter::Message{ImgZipGetter::kMessageError, kErrorCodeNetwork});
+            getter->jobEnded(ImgZipGetter::Message{ImgZipGetter::kMessageError, kErrorCodeNetwork});
             return;
         }
-        getter->transferEnded(getter->keepPack(request->url, request->destination, body));
+        getter->jobEnded(getter->keepPack(body));
     }
 };
 
 void ImgZipGetter::initTransfers() {}
+
+void ImgZipGetter::startWorkers() {}
 
 void ImgZipGetter::stopWorkers() {
     // A request in flight finishes in the browser and is dropped; an unpacking waiting for its turn
     // or for the storage is forgotten, as the desktop's cancelled workers are.
     if (activeFetch) static_cast<FetchRequest*>(activeFetch)->getter = nullptr;
     activeFetch = nullptr;
-    transferRunning = false;
-    runningWorkers = 0;
-    pendingUnzips.clear();
-    unzipRunning = false;
     ++unzipGeneration;
+    if (webJob) packs.workerDone();
+    webJob.reset();
+    packs.close();
+    writeRecord();
+    helper->clear();
+}
+
+void ImgZipGetter::cancel() {
+    if (activeFetch) static_cast<FetchRequest*>(activeFetch)->getter = nullptr;
+    activeFetch = nullptr;
+    ++unzipGeneration;
+    packs.halt();
+    if (webJob) packs.workerDone();
+    webJob.reset();
+    writeRecord();
+    packs.requeueUnderWay();
     helper->clear();
 }
 
@@ -175,53 +192,43 @@ bool ImgZipGetter::checkIndex() {
         std::lock_guard<std::mutex> lock(indexMutex);
         if (indexState != IndexState::Unread || indexUrl.empty()) return false;
     }
-    if (runningWorkers > 0) return false;
-    ++runningWorkers;
-    transferRunning = true;
-    indexThenPack = false;
-    TransferContext::start(this, FetchKind::Index, indexUrl, "");
+    packs.askIndex();
+    startNextFetch();
     return true;
 }
 
-void ImgZipGetter::download(PackRequest request, bool unzip) {
-    if (transferRunning) {
-        engine::log("ImgZipGetter: the download of %s is cancelled for %s", storagePath.c_str(),
-                    request.address.c_str());
-        stopWorkers();
+void ImgZipGetter::startNextFetch() {
+    if (webJob) return;
+    std::optional<PackQueue::Job> job = packs.tryNext();
+    if (!job) return;
+    webJob = job;
+    std::string url;
+    bool indexFirst = false;
+    {
+        std::lock_guard<std::mutex> lock(indexMutex);
+        url = indexUrl;
+        indexFirst = indexState == IndexState::Unread && !indexUrl.empty();
     }
-    unzipStarted = false;
-    pack = std::move(request);
-    pack.sha256.clear();
-    storagePath = getDownloadParentPath(pack.path);
-    unzipAfterDownload = unzip;
-    // The required file is named from the storage folder; the unpacker wants it from the zip's.
-    const std::string zipFolder = engine::FileUtils::directoryOf(pack.path);
-    requiredFile.clear();
-    if (pack.probe.starts_with(zipFolder) && pack.probe.size() > zipFolder.size())
-        requiredFile = pack.probe.substr(zipFolder.size());
-    else if (!pack.probe.empty())
-        engine::log("ImgZipGetter: %s is not beside %s; not required", pack.probe.c_str(), pack.path.c_str());
-    helper->resetPercent();
-    ++runningWorkers;
-    transferRunning = true;
-    const std::string folder = engine::FileUtils::directoryOf(storagePath);
+    if (job->seq == 0) {  // the index alone
+        indexThenPack = false;
+        TransferContext::start(this, FetchKind::Index, url, "");
+        return;
+    }
+    helper->sendMessage({kMessageStarted, 0, job->seq});
+    const std::string destination = storageFolder + job->pack.path;
+    const std::string folder = engine::FileUtils::directoryOf(destination);
     engine::log("director = %s", folder.c_str());
     if (!createDirectory(folder)) {
         engine::log("ImgZipGetter: can not create folder %s", folder.c_str());
-        transferEnded(Message{kMessageError, kErrorCodeNetwork});
-    } else {
-        engine::log("url = %s", pack.address.c_str());
-        bool indexFirst = false;
-        {
-            std::lock_guard<std::mutex> lock(indexMutex);
-            indexFirst = indexState == IndexState::Unread && !indexUrl.empty();
-        }
-        indexThenPack = indexFirst;
-        if (indexFirst)
-            TransferContext::start(this, FetchKind::Index, indexUrl, "");
-        else
-            TransferContext::start(this, FetchKind::Pack, pack.address, storagePath);
+        jobEnded(Message{kMessageError, kErrorCodeNetwork});
+        return;
     }
+    engine::log("url = %s", job->pack.address.c_str());
+    indexThenPack = indexFirst;
+    if (indexFirst)
+        TransferContext::start(this, FetchKind::Index, url, "");
+    else
+        TransferContext::start(this, FetchKind::Pack, job->pack.address, destination);
     engine::log("errCode = %d", 0);
 }
 
@@ -235,49 +242,76 @@ void ImgZipGetter::indexArrived(const std::string* text, int status) {
         if (read) engine::log("ImgZipGetter: the server's index lists %zu packs", index.size());
     }
     helper->sendMessage({kMessageIndex, 0});
-    if (!indexThenPack) {
-        transferRunning = false;
-        --runningWorkers;
+    if (!webJob) return;
+    if (!indexThenPack) {  // the index alone
+        webJob.reset();
+        packs.workerDone();
+        startNextFetch();
         return;
     }
     indexThenPack = false;
     engine::log("GetTotalFileLenth");
-    TransferContext::start(this, FetchKind::Pack, pack.address, storagePath);
+    TransferContext::start(this, FetchKind::Pack, webJob->pack.address, storageFolder + webJob->pack.path);
 }
 
-std::optional<ImgZipGetter::Message> ImgZipGetter::keepPack(const std::string& url,
-                                                            const std::string& destination,
-                                                            const std::string& body) {
+std::optional<ImgZipGetter::Message> ImgZipGetter::keepPack(const std::string& body) {
     const Message failed{kMessageError, kErrorCodeNetwork};
+    if (!webJob) return std::nullopt;
+    const std::string& url = webJob->pack.address;
+    const std::string destination = storageFolder + webJob->pack.path;
     engine::log("downloadFileLenth = %f", double(body.size()));
     if (uint64_t(body.size()) > getLimits().maxPackBytes) {
         engine::log("ImgZipGetter: %s gave %zu bytes, more than any pack; refused", url.c_str(), body.size());
         return failed;
     }
-    if (const char* refusal = indexRefusal(url, engine::Sha256::ofBytes(body), (long long)body.size())) {
+    webDigest.clear();
+    if (const char* refusal =
+            indexRefusal(url, engine::Sha256::ofBytes(body), (long long)body.size(), webDigest)) {
         engine::log("ImgZipGetter: %s is refused: %s", url.c_str(), refusal);
         // A pack that arrived whole but is not the one the index lists: damaged, not a network fault.
         return Message{kMessageError, kErrorCodeUncompress};
     }
-    const std::string part = destination + ".part";
-    if (!engine::FileUtils::writeFileAtomically(part, body)) {
-        engine::log("can not open destination file %s: %s", part.c_str(), std::strerror(errno));
-        std::remove(part.c_str());
-        return failed;
-    }
-    if (std::rename(part.c_str(), destination.c_str()) != 0) {
-        engine::log("ImgZipGetter: can not move %s into place: %s", part.c_str(), std::strerror(errno));
-        std::remove(part.c_str());
-        return failed;
+    if (webJob->unzip) {
+        // Unpacked from memory: its zip is never written.
+        webZip = body;
+    } else {
+        const std::string part = destination + ".part";
+        if (!engine::FileUtils::writeFileAtomically(part, body)) {
+            engine::log("can not open destination file %s: %s", part.c_str(), std::strerror(errno));
+            std::remove(part.c_str());
+            return failed;
+        }
+        if (std::rename(part.c_str(), destination.c_str()) != 0) {
+            engine::log("ImgZipGetter: can not move %s into place: %s", part.c_str(), std::strerror(errno));
+            std::remove(part.c_str());
+            return failed;
+        }
     }
     engine::log("CURLE_OK");
     engine::log("下载完成");
-    return Message{unzipAfterDownload ? kMessageUnzip : kMessageSucceed, 0};
+    return Message{webJob->unzip ? kMessageUnzip : kMessageSucceed, 0};
 }
 
-void ImgZipGetter::transferEnded(std::optional<Message> outcome) {
-    transferRunning = false;
-    finishWorker(outcome);
+void ImgZipGetter::jobEnded(std::optional<Message> outcome) {
+    if (!webJob) return;
+    if (outcome && (outcome->kind == kMessageUnzip || outcome->kind == kMessageSucceed))
+        packs.transferEnded(webJob->seq, webDigest);
+    if (outcome && outcome->kind == kMessageUnzip) {
+        helper->sendMessage({kMessageUnzip, 0, webJob->seq});
+        unpackJob();
+        return;
+    }
+    const uint64_t seq = webJob->seq;
+    webJob.reset();
+    webZip.clear();
+    packs.workerDone();
+    if (outcome) {
+        // A failure stops the queue: the packs behind it wait for the next start.
+        if (outcome->kind == kMessageError || outcome->kind == kMessageUnpackFailed) packs.halt();
+        outcome->seq = seq;
+        helper->sendMessage(*outcome);
+    }
+    startNextFetch();
 }
 
 namespace {
@@ -303,7 +337,10 @@ std::vector<std::string> freshItems(const ImgZipGetter::UnzipArgs& args) {
     std::vector<std::string> fresh;
     engine::ZipReader zip;
     unsigned long count = 0;
-    if (!zip.open(args.zipPath) || !zip.readGlobalInfo(count) || !zip.goToFirstEntry()) return fresh;
+    const bool opened = args.zipBytes
+                            ? zip.openMemory(args.zipBytes->data(), args.zipBytes->size(), args.zipPath)
+                            : zip.open(args.zipPath);
+    if (!opened || !zip.readGlobalInfo(count) || !zip.goToFirstEntry()) return fresh;
     for (;;) {
         std::string name;
         uint64_t size = 0;
@@ -334,9 +371,9 @@ void ImgZipGetter::storageKept(int ticket, bool ok) {
     KeepRequest request = std::move(found->second);
     keepRequests.erase(found);
     ImgZipGetter* getter = request.getter.get();
-    if (getter->unzipGeneration != request.generation || !getter->unzipRunning) return;
+    if (getter->unzipGeneration != request.generation || !getter->webJob) return;
     if (ok) {
-        getter->finishWorker(Message{kMessageUnpacked, 0});
+        getter->jobEnded(Message{kMessageUnpacked, 0});
         return;
     }
     engine::log("ImgZipGetter: the browser's storage refused %s (full); nothing of it is kept",
@@ -344,31 +381,35 @@ void ImgZipGetter::storageKept(int ticket, bool ok) {
     const std::string folder = engine::FileUtils::directoryOf(request.zipPath);
     std::error_code ec;
     for (const std::string& item : request.added) std::filesystem::remove_all(folder + item, ec);
-    const std::string recordFile = getter->sdPath + PackRecord::kFileName;
+    const std::string recordFile = getter->storageFolder + PackRecord::kFileName;
     if (request.record)
         engine::FileUtils::writeFileAtomically(recordFile, *request.record);
     else
         std::filesystem::remove(recordFile, ec);
     engine::logWarning("解压ZIP文件失败");
-    getter->finishWorker(Message{kMessageUnpackFailed, kErrorCodeUncompress});
+    getter->jobEnded(Message{kMessageUnpackFailed, kErrorCodeUncompress});
 }
 
-// One pack at a time, unpacked on the main thread the frame after it was asked for, and reported
-// once the browser's storage has taken it.
-void ImgZipGetter::startUnzip(const UnzipArgs& args) {
-    ++runningWorkers;
-    unzipRunning = true;
+// The job's pack, unpacked on the main thread the frame after it arrived, and ended once the
+// browser's storage has taken it.
+void ImgZipGetter::unpackJob() {
     engine::RefPtr<ImgZipGetter> self(this);
     const unsigned long generation = ++unzipGeneration;
+    const std::string zip = storageFolder + webJob->pack.path;
+    engine::log("==>toUnZip isLoadComplent = %d", 1);
+    engine::log("savePath = %s", engine::FileUtils::directoryOf(zip).c_str());
+    engine::log("toUnZip storagePath = %s", zip.c_str());
     engine::Director::shared()->getScheduler()->schedule(
-        [self, args, generation](float) {
-            if (self->unzipGeneration != generation || !self->unzipRunning) return;
-            KeepRequest keep{self, args.zipPath, freshItems(args),
-                             engine::FileUtils::shared()->readText(self->sdPath + PackRecord::kFileName),
-                             generation};
+        [self, zip, generation](float) {
+            if (self->unzipGeneration != generation || !self->webJob) return;
+            const UnzipArgs args = self->unzipArgsOf(*self->webJob, zip, self->webDigest, self->webZip);
+            KeepRequest keep{
+                self, args.zipPath, freshItems(args),
+                engine::FileUtils::shared()->readText(self->storageFolder + PackRecord::kFileName),
+                generation};
             std::optional<Message> outcome = self->thr_fn(args);
             if (!outcome || outcome->kind != kMessageUnpacked) {
-                self->finishWorker(outcome);
+                self->jobEnded(outcome);
                 return;
             }
             const int ticket = nextKeepTicket++;

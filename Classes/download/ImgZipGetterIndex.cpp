@@ -67,19 +67,19 @@ std::string ImgZipGetter::getLastDigest() const {
     return lastDigest;
 }
 
-const char* ImgZipGetter::indexRefusal(const std::string& url, const std::string& digest, long long length) {
+const char* ImgZipGetter::indexRefusal(const std::string& url, const std::string& digest, long long length,
+                                       std::string& listedDigest) {
     const std::string key = indexKey(url);
     std::optional<IndexedPack> listed;
+    listedDigest.clear();
     {
         std::lock_guard<std::mutex> lock(indexMutex);
-        lastDigest.clear();
         auto it = index.find(key);
         if (indexState == IndexState::Read && it != index.end()) listed = it->second;
     }
     if (!listed) return nullptr;
     if (uint64_t(length) != listed->size) return "its size differs from the server's index";
     if (digest != listed->sha256) return "its SHA-256 differs from the server's index";
-    std::lock_guard<std::mutex> lock(indexMutex);
-    lastDigest = digest;
+    listedDigest = digest;
     return nullptr;
 }

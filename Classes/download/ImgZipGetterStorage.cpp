@@ -83,6 +83,31 @@ std::FILE* openSideFile(const std::string& part, bool& resume) {
     return file;
 }
 
+bool readSideFile(const std::string& part, uint64_t bytes, std::string& out) {
+    const int fd = ::open(part.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    out.resize(regular ? std::size_t(bytes) : 0);
+    std::size_t got = 0;
+    while (regular && got < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += std::size_t(n);
+    }
+    ::close(fd);
+    return regular && got == std::size_t(bytes);
+}
+
+bool writeSideFile(const std::string& part, const std::string& bytes) {
+    bool append = false;
+    std::FILE* file = openSideFile(part, append);
+    if (!file) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
 bool zipMatches(const std::string& zip, uint64_t size, const std::string& sha256) {
     const int fd = ::open(zip.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;

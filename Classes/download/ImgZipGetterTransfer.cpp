@@ -1,6 +1,6 @@
 // The transfer step: the libcurl side of one pack (a size probe, then the body into a side file,
-// resumed after a cut, checked against the server's index) and the reading of that index, on the
-// getter's transfer worker.
+// resumed after a cut, checked against the server's index) and the reading of that index, on one of
+// the getter's workers, whose handle keeps its connection to the server alive from pack to pack.
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -49,14 +49,20 @@ void ImgZipGetter::initTransfers() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// The libcurl side of one pack: one easy handle for the size probe and the transfer, so both
-// share a connection, with access to the getter's cancel flag and sockets.
+// The libcurl side of a worker: one easy handle for every request it makes (the index, and each
+// pack's size probe and transfer), so they share one connection, with access to the getter's cancel
+// flag and sockets; and what a pack's transfer keeps while it runs.
 struct TransferContext {
     ImgZipGetter* getter = nullptr;
     CURL* curl = nullptr;
+    uint64_t seq = 0;  // the job being transferred
+    // Where the body goes: a pack to unpack is kept in memory (and unpacked from there: it never
+    // needs to be written and read back), a pack kept as a zip goes to the side file.
     std::FILE* file = nullptr;
-    curl_off_t resumedFrom = 0;  // bytes of the side file kept from an earlier try
-    curl_off_t written = 0;      // bytes in the side file
+    std::string* memory = nullptr;
+    bool receiving = false;      // the body has a place to go
+    curl_off_t resumedFrom = 0;  // bytes kept from an earlier try
+    curl_off_t written = 0;      // bytes of the body so far
     curl_off_t expected = 0;     // the probed length
     bool bodyStarted = false;
     bool refused = false;      // the answer did not fit the request (a range elsewhere, too long a body)
@@ -66,6 +72,19 @@ struct TransferContext {
     bool hashing = false;      // ... when the server's index lists the pack
 
     TransferContext() = default;
+    // A new pack: nothing of the last one's transfer is kept but the connection.
+    void beginJob(uint64_t job) {
+        if (file) std::fclose(file);
+        file = nullptr;
+        memory = nullptr;
+        receiving = false;
+        seq = job;
+        resumedFrom = written = expected = 0;
+        bodyStarted = refused = hashing = false;
+        validator.clear();
+        contentRange.clear();
+        digest = engine::Sha256();
+    }
     TransferContext(const TransferContext&) = delete;
     TransferContext& operator=(const TransferContext&) = delete;
     ~TransferContext() {
@@ -99,10 +118,12 @@ struct TransferContext {
         const curl_off_t total = context->expected;
         const curl_off_t have = context->written;
         // Only while bytes are still to come: the pack is not in before its unpacking succeeded.
-        if (received <= 0 || total <= 0 || have <= 0 || have >= total || !context->file) return 0;
+        if (received <= 0 || total <= 0 || have <= 0 || have >= total || !context->receiving) return 0;
+        // Only the transfer a screen shows: the oldest one running.
+        if (!getter->packs.isShown(context->seq)) return 0;
         const int percent = int(have * 100 / total);
-        if (getter->helper->comparePercent(percent))
-            getter->helper->sendMessage({ImgZipGetter::kMessageProgress, percent});
+        if (getter->helper->comparePercent(percent, context->seq))
+            getter->helper->sendMessage({ImgZipGetter::kMessageProgress, percent, context->seq});
         return 0;
     }
 
@@ -144,8 +165,10 @@ struct TransferContext {
         }
         if (resumedFrom > 0) {
             engine::log("ImgZipGetter: the server sent the whole pack again; starting over");
-            if (std::fflush(file) != 0 || ::ftruncate(::fileno(file), 0) != 0 ||
-                std::fseek(file, 0, SEEK_SET) != 0)
+            if (memory)
+                memory->clear();
+            else if (std::fflush(file) != 0 || ::ftruncate(::fileno(file), 0) != 0 ||
+                     std::fseek(file, 0, SEEK_SET) != 0)
                 return false;
             written = 0;
             resumedFrom = 0;
@@ -170,7 +193,11 @@ struct TransferContext {
             context->refused = true;
             return 0;
         }
-        const size_t done = std::fwrite(data, 1, bytes, context->file);
+        std::size_t done = bytes;
+        if (context->memory)
+            context->memory->append(data, bytes);
+        else
+            done = std::fwrite(data, 1, bytes, context->file);
         if (context->hashing) context->digest.update(data, done);
         context->written += curl_off_t(done);
         if (done != bytes) engine::log("ImgZipGetter: write error: %s", std::strerror(errno));
@@ -292,7 +319,19 @@ struct TransferContext {
     }
 };
 
+TransferContext* ImgZipGetter::newTransferContext(ImgZipGetter* getter) {
+    auto* context = new TransferContext;
+    context->getter = getter;
+    return context;
+}
+
+void ImgZipGetter::deleteTransferContext(TransferContext* context) {
+    delete context;
+}
+
 ImgZipGetter::IndexRead ImgZipGetter::readIndexOnce(TransferContext& context) {
+    // One worker reads it; the others wait here and find it read.
+    std::lock_guard<std::mutex> reading(indexReadMutex);
     std::string url;
     {
         std::lock_guard<std::mutex> lock(indexMutex);
@@ -321,18 +360,8 @@ bool ImgZipGetter::checkIndex() {
         std::lock_guard<std::mutex> lock(indexMutex);
         if (indexState != IndexState::Unread || indexUrl.empty()) return false;
     }
-    if (runningWorkers > 0) return false;
-    if (transferThread.joinable()) transferThread.join();
-    ++runningWorkers;
-    transferRunning = true;  // a download started meanwhile cancels it rather than wait for it
-    transferThread = std::thread([this] {
-        TransferContext context;
-        context.getter = this;
-        // A read that failed is over too: nothing changed is known, and the next start asks again.
-        if (readIndexOnce(context) == IndexRead::kFailed) helper->sendMessage({kMessageIndex, 0});
-        transferRunning = false;
-        --runningWorkers;
-    });
+    startWorkers();
+    packs.askIndex();
     return true;
 }
 
@@ -360,22 +389,26 @@ void hashKept(const std::string& part, curl_off_t bytes, engine::Sha256& digest)
 }
 }  // namespace
 
-std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const std::string& url,
-                                                                          const std::string& destination) {
+std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const PackQueue::Job& job,
+                                                                          const std::string& destination,
+                                                                          TransferContext& context,
+                                                                          std::string& listedDigest,
+                                                                          std::string& zipBytes) {
+    const std::string& url = job.pack.address;
     const Message failed{kMessageError, kErrorCodeNetwork};
     const std::string folder = engine::FileUtils::directoryOf(destination);
     engine::log("director = %s", folder.c_str());
     // Real folders all the way down from the storage folder: never through a link out of it.
-    const bool below = destination.starts_with(sdPath);
-    if (!(below ? pack_storage::makeRealFolders(sdPath, folder.substr(sdPath.size()))
+    const std::string storage = destination.substr(0, destination.size() - job.pack.path.size());
+    const bool below = !storage.empty() && destination.ends_with(job.pack.path);
+    if (!(below ? pack_storage::makeRealFolders(storage, folder.substr(storage.size()))
                 : createDirectory(folder))) {
         engine::log("ImgZipGetter: can not create folder %s", folder.c_str());
         return failed;
     }
     engine::log("url = %s", url.c_str());
     engine::log("GetTotalFileLenth");
-    TransferContext context;
-    context.getter = this;
+    context.beginJob(job.seq);
     switch (readIndexOnce(context)) {
         case IndexRead::kCancelled:
             return std::nullopt;
@@ -397,9 +430,8 @@ std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const 
     if (listed && pack_storage::zipMatches(destination, listed->size, listed->sha256)) {
         engine::log("ImgZipGetter: %s is on the device as the index lists it; not fetched again",
                     destination.c_str());
-        std::lock_guard<std::mutex> lock(indexMutex);
-        lastDigest = listed->sha256;
-        return Message{unzipAfterDownload ? kMessageUnzip : kMessageSucceed, 0};
+        listedDigest = listed->sha256;
+        return Message{job.unzip ? kMessageUnzip : kMessageSucceed, 0};
     }
     const curl_off_t length = context.probeLength(url);
     if (cancelled) return std::nullopt;
@@ -415,8 +447,10 @@ std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const 
         return failed;
     }
 
-    // The body goes to a side file that takes the zip's name only once it is complete. What a cut
-    // transfer left there is kept when the server's file is still the same.
+    // A pack to unpack arrives in memory and is unpacked from there: it is not written and read back.
+    // A pack kept as a zip goes to a side file that takes the zip's name only once it is complete.
+    // What a cut transfer left in the side file is taken up again when the server's file is still
+    // the same; a transfer in memory that is cut leaves its bytes there for the next try.
     const std::string part = destination + pack_storage::kPartSuffix;
     const std::string validatorFile = part + pack_storage::kValidatorSuffix;
     const std::string probed = context.validator;
@@ -431,22 +465,42 @@ std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const 
     context.expected = length;
     engine::FileUtils::removeWithoutFollowing(validatorFile);
     bool resumed = resume;
-    context.file = pack_storage::openSideFile(part, resumed);
+    zipBytes.clear();
+    if (job.unzip) {
+        zipBytes.reserve(std::size_t(length));
+        if (resume && !pack_storage::readSideFile(part, uint64_t(have), zipBytes)) {
+            engine::log("ImgZipGetter: %s can not be resumed; starting over", part.c_str());
+            zipBytes.clear();
+            resumed = false;
+        }
+        context.memory = &zipBytes;
+    } else {
+        context.file = pack_storage::openSideFile(part, resumed);
+        if (!context.file) {
+            engine::log("can not open destination file %s: %s", part.c_str(), std::strerror(errno));
+            return failed;
+        }
+    }
     if (resume && !resumed) {
         context.resumedFrom = context.written = 0;
         context.validator = probed;
     }
-    if (!context.file) {
-        engine::log("can not open destination file %s: %s", part.c_str(), std::strerror(errno));
-        return failed;
-    }
+    context.receiving = true;
     if (resumed) {
         engine::log("ImgZipGetter: resuming %s at %lld bytes", url.c_str(), (long long)have);
-        if (context.hashing) hashKept(part, have, context.digest);
+        if (context.hashing) {
+            if (context.memory)
+                context.digest.update(zipBytes.data(), zipBytes.size());
+            else
+                hashKept(part, have, context.digest);
+        }
     }
     const CURLcode result = context.transfer(url);
-    const bool closed = std::fflush(context.file) == 0 && std::fclose(context.file) == 0;
+    bool closed = true;
+    if (context.file) closed = std::fflush(context.file) == 0 && std::fclose(context.file) == 0;
     context.file = nullptr;
+    context.memory = nullptr;
+    context.receiving = false;
     bool complete = false;
     const char* refusal = nullptr;
     if (cancelled) {
@@ -458,8 +512,12 @@ std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const 
     } else if (context.written != length) {
         engine::log("ImgZipGetter: %s gave %lld of %lld bytes", url.c_str(), (long long)context.written,
                     (long long)length);
-    } else if ((refusal = indexRefusal(url, context.digest.hexDigest(), length))) {
+    } else if ((refusal = indexRefusal(url, context.digest.hexDigest(), length, listedDigest))) {
         engine::log("ImgZipGetter: %s is refused: %s", url.c_str(), refusal);
+    } else if (job.unzip) {
+        // Whole and checked, in memory: what an earlier try left beside the zip has served.
+        engine::FileUtils::removeWithoutFollowing(part);
+        complete = true;
     } else if (!engine::FileUtils::removeWithoutFollowing(destination) ||
                std::rename(part.c_str(), destination.c_str()) != 0) {
         engine::log("ImgZipGetter: can not move %s into place: %s", part.c_str(), std::strerror(errno));
@@ -467,16 +525,18 @@ std::optional<ImgZipGetter::Message> ImgZipGetter::DownloadThreadRunnable(const 
         complete = true;
     }
     if (!complete) {
-        // Only a validator the next try would take back is kept.
-        const bool resumable = !local && closed && !context.refused && context.written > 0 &&
-                               context.written < length && pack_storage::isValidator(context.validator) &&
-                               engine::FileUtils::writeFileAtomically(validatorFile, context.validator);
-        if (!resumable || refusal) engine::FileUtils::removeWithoutFollowing(part);
+        // Only a validator the next try would take back is kept, with the bytes it stands for.
+        bool resumable = !local && closed && !refusal && !context.refused && context.written > 0 &&
+                         context.written < length && pack_storage::isValidator(context.validator);
+        if (resumable && job.unzip) resumable = pack_storage::writeSideFile(part, zipBytes);
+        resumable = resumable && engine::FileUtils::writeFileAtomically(validatorFile, context.validator);
+        if (!resumable) engine::FileUtils::removeWithoutFollowing(part);
+        zipBytes.clear();
         if (cancelled) return std::nullopt;
         // A pack that arrived whole but is not the one the index lists: damaged, not a network fault.
         return refusal ? Message{kMessageError, kErrorCodeUncompress} : failed;
     }
     engine::log("CURLE_OK");
     engine::log("下载完成");
-    return Message{unzipAfterDownload ? kMessageUnzip : kMessageSucceed, 0};
+    return Message{job.unzip ? kMessageUnzip : kMessageSucceed, 0};
 }

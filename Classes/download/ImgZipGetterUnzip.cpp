@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <span>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -24,6 +26,8 @@ namespace fs = std::filesystem;
 namespace {
 constexpr std::size_t kNameBufferBytes = 512;
 constexpr unsigned kCopyBlockBytes = 256 * 1024;
+// Larger than any picture or voice of a pack: read whole, in one go.
+constexpr uint64_t kWholeEntryBytes = 16 << 20;
 constexpr std::string_view kStagingPrefix = pack_storage::kStagingPrefix;
 constexpr std::string_view kReplacedPrefix = pack_storage::kReplacedPrefix;
 
@@ -89,13 +93,46 @@ bool isCancelled(const std::atomic<bool>* cancelled) {
 
 // Copies the open entry into a new file at `path`; false (logged) on a read or write error or a
 // cancel, which is looked at between blocks so a quit never waits for a large entry.
-bool copyEntry(engine::ZipReader& zip, const std::string& name, const std::string& path,
-               std::vector<char>& buffer, const std::atomic<bool>* cancelled) {
+// Writes all of `data` to `fd`; false (logged, naming `path`) on a write error.
+bool writeAll(int fd, const char* data, std::size_t left, const std::string& path) {
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            engine::log("ImgZipGetter: can not write %s: %s", path.c_str(), std::strerror(errno));
+            return false;
+        }
+        data += written;
+        left -= std::size_t(written);
+    }
+    return true;
+}
+
+int createEntryFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        engine::log("can not open destination file %s", path.c_str());
+    if (fd < 0) engine::log("can not open destination file %s", path.c_str());
+    return fd;
+}
+
+bool closeEntryFile(int fd, const std::string& path, bool ok) {
+    if (::close(fd) != 0 && ok) {
+        engine::log("ImgZipGetter: can not write %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
+    return ok;
+}
+
+// The bytes of an entry read whole into a new file at `path`.
+bool writeEntry(std::span<const char> bytes, const std::string& path) {
+    const int fd = createEntryFile(path);
+    if (fd < 0) return false;
+    return closeEntryFile(fd, path, writeAll(fd, bytes.data(), bytes.size(), path));
+}
+
+bool copyEntry(engine::ZipReader& zip, const std::string& name, const std::string& path,
+               std::vector<char>& buffer, const std::atomic<bool>* cancelled) {
+    const int fd = createEntryFile(path);
+    if (fd < 0) return false;
     bool ok = true;
     for (;;) {
         if (isCancelled(cancelled)) {
@@ -110,26 +147,9 @@ bool copyEntry(engine::ZipReader& zip, const std::string& name, const std::strin
             ok = false;
             break;
         }
-        const char* data = buffer.data();
-        std::size_t left = std::size_t(n);
-        while (ok && left > 0) {
-            const ssize_t written = ::write(fd, data, left);
-            if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) {
-                engine::log("ImgZipGetter: can not write %s: %s", path.c_str(), std::strerror(errno));
-                ok = false;
-                break;
-            }
-            data += written;
-            left -= std::size_t(written);
-        }
-        if (!ok) break;
+        if (!(ok = writeAll(fd, buffer.data(), std::size_t(n), path))) break;
     }
-    if (::close(fd) != 0 && ok) {
-        engine::log("ImgZipGetter: can not write %s: %s", path.c_str(), std::strerror(errno));
-        ok = false;
-    }
-    return ok;
+    return closeEntryFile(fd, path, ok);
 }
 
 // Every entry of the open archive below `staging`, within the limits of one pack.
@@ -140,6 +160,8 @@ bool unpackEntries(engine::ZipReader& zip, const std::string& staging, const std
         return false;
     }
     std::vector<char> buffer(kCopyBlockBytes);
+    std::span<const char> entry;
+    std::string madeFolder;  // the last folder made: entries come folder by folder
     uint64_t total = 0;
     for (;;) {
         if (isCancelled(args.cancelled)) {
@@ -172,19 +194,34 @@ bool unpackEntries(engine::ZipReader& zip, const std::string& staging, const std
                 engine::log("can not create directory %s", path.c_str());
                 return false;
             }
+            madeFolder = path.substr(0, path.size() - 1);
         } else {
-            if (!ImgZipGetter::createDirectory(path.substr(0, path.rfind('/')))) {
-                engine::log("can not create directory %s", path.c_str());
+            const std::string parent = path.substr(0, path.rfind('/'));
+            if (parent != madeFolder) {
+                if (!ImgZipGetter::createDirectory(parent)) {
+                    engine::log("can not create directory %s", path.c_str());
+                    return false;
+                }
+                madeFolder = parent;
+            }
+            // A picture or a voice whole at once; a larger entry piece by piece, so a quit stops it.
+            const engine::ZipReader::Whole whole = zip.readCurrentEntryWhole(entry, kWholeEntryBytes);
+            if (whole == engine::ZipReader::Whole::Failed) {
+                engine::log("ImgZipGetter: entry %s is damaged (checksum)", name.c_str());
                 return false;
             }
-            if (!zip.openCurrentEntry()) {
-                engine::log("can not open file %s", name.c_str());
-                return false;
-            }
-            const bool copied = copyEntry(zip, name, path, buffer, args.cancelled);
-            if (!zip.closeCurrentEntry() || !copied) {
-                if (copied) engine::log("ImgZipGetter: entry %s is damaged (checksum)", name.c_str());
-                return false;
+            if (whole == engine::ZipReader::Whole::Read) {
+                if (!writeEntry(entry, path)) return false;
+            } else {
+                if (!zip.openCurrentEntry()) {
+                    engine::log("can not open file %s", name.c_str());
+                    return false;
+                }
+                const bool copied = copyEntry(zip, name, path, buffer, args.cancelled);
+                if (!zip.closeCurrentEntry() || !copied) {
+                    if (copied) engine::log("ImgZipGetter: entry %s is damaged (checksum)", name.c_str());
+                    return false;
+                }
             }
         }
         const engine::ZipReader::Next next = zip.goToNextEntry();
@@ -259,10 +296,22 @@ bool moveIntoPlace(const std::string& staging, const std::string& target, const 
     }
     return true;
 }
+// A pack that arrived in memory and whose unpacking was cancelled, as its zip for the next start
+// (which unpacks it when it matches the index; cut by a kill, it does not, and is fetched again).
+void keepZip(const std::string& zip, const std::string& bytes) {
+    const int fd = engine::FileUtils::createFreshFile(zip);
+    if (fd < 0) return;
+    const bool written = writeAll(fd, bytes.data(), bytes.size(), zip);
+    if (!closeEntryFile(fd, zip, written)) engine::FileUtils::removeWithoutFollowing(zip);
+}
+
 // The pack into its folder; its zip is left for the caller.
 bool unpackPack(const ImgZipGetter::UnzipArgs& args) {
     engine::ZipReader zip;
-    if (!zip.open(args.zipPath)) {
+    const bool opened = args.zipBytes
+                            ? zip.openMemory(args.zipBytes->data(), args.zipBytes->size(), args.zipPath)
+                            : zip.open(args.zipPath);
+    if (!opened) {
         engine::log("can not open downloaded zip file %s", args.zipPath.c_str());
         return false;
     }
@@ -291,7 +340,15 @@ bool unpackPack(const ImgZipGetter::UnzipArgs& args) {
     const bool unpacked =
         unpackEntries(zip, staging, zipFile, args) && bringsRequiredFile(staging, args.requiredFile);
     zip.close();
-    const bool placed = unpacked && moveIntoPlace(staging, args.targetFolder, replaced);
+    bool placed = false;
+    if (unpacked) {
+        // Packs unpack side by side, but go into place one at a time: two packs of a series both
+        // bring some of the same items (the licence, a character's frames), and one must not move
+        // away what the other is replacing.
+        static std::mutex placing;
+        std::lock_guard<std::mutex> lock(placing);
+        placed = moveIntoPlace(staging, args.targetFolder, replaced);
+    }
     pack_storage::removeUnpackLeftovers(zipBeside);
     return placed;
 }
@@ -304,6 +361,8 @@ bool ImgZipGetter::uncompress(const UnzipArgs& args) {
     if (unpacked || !isCancelled(args.cancelled)) {
         if (std::remove(args.zipPath.c_str()) != 0 && errno != ENOENT)
             engine::log("can not remove downloaded zip file %s", args.zipPath.c_str());
+    } else if (args.zipBytes) {
+        keepZip(args.zipPath, *args.zipBytes);
     }
     if (unpacked) engine::log("end uncompressing");
     return unpacked;

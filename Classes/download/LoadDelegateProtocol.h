@@ -1,6 +1,8 @@
 // Told on the main thread how a pack download ends or progresses.
 #pragma once
 
+#include "download/PackRequest.h"
+
 // Error codes of a failed download (the zip downloader reports only these two).
 enum LoadErrorCode : int {
     kErrorCodeNetwork = 1,     // the transfer was impossible or failed
@@ -11,13 +13,15 @@ class LoadDelegateProtocol {
   public:
     virtual ~LoadDelegateProtocol() = default;
     virtual void onError(LoadErrorCode code) {}
-    virtual void onProgress(int percent) {}
+    virtual void onProgress(int percent) {}  // of the newest transfer
     virtual void onSuccess() {}
     virtual void onIndex() {}  // the server's index of packs was read, or found missing
-    // A pack's transfer ended and its unpacking started (or waits for the one before): the next
-    // transfer may begin. Its unpacking ends with onUnpacked or onUnpackError, which by default are
-    // onSuccess and onError.
-    virtual void onTransferred() {}
-    virtual void onUnpacked() { onSuccess(); }
-    virtual void onUnpackError(LoadErrorCode code) { onError(code); }
+    // The getter's workers took `pack`: the newest transfer now, the one a screen shows.
+    virtual void onStarted(const PackRequest& pack) {}
+    // `pack`'s transfer ended; its worker unpacks it now.
+    virtual void onTransferred(const PackRequest& pack) {}
+    // The end of a pack, told in the order the packs were taken: in place (`pack.sha256` the
+    // digest the server's index gives it), by default onSuccess; or failed, by default onError.
+    virtual void onUnpacked(const PackRequest& pack) { onSuccess(); }
+    virtual void onPackError(const PackRequest& pack, LoadErrorCode code) { onError(code); }
 };

@@ -83,25 +83,36 @@ std::map<std::string, PackRequest> PackRecord::parse(const std::string& text, co
 
 bool PackRecord::remember(const std::string& storageFolder, const std::string& key, const PackRequest& pack,
                           Places places) {
-    const PackPaths* place = placeOf(key, places);
-    if (!place || pack.path != place->zip || !isDigest(pack.sha256)) {
-        engine::log("PackRecord: %s at %s is not a pack the game has; not recorded", key.c_str(),
-                    pack.path.c_str());
-        return false;
-    }
+    return remember(storageFolder, std::map<std::string, PackRequest>{{key, pack}}, places);
+}
+
+bool PackRecord::remember(const std::string& storageFolder, const std::map<std::string, PackRequest>& arrived,
+                          Places places) {
     std::map<std::string, PackRequest> packs = load(storageFolder, places);
-    packs[key] = PackRequest{"", place->zip, shortText(pack.text), place->probe, pack.sha256};
+    bool all = true, any = false;
+    for (const auto& [key, pack] : arrived) {
+        const PackPaths* place = placeOf(key, places);
+        if (!place || pack.path != place->zip || !isDigest(pack.sha256)) {
+            engine::log("PackRecord: %s at %s is not a pack the game has; not recorded", key.c_str(),
+                        pack.path.c_str());
+            all = false;
+            continue;
+        }
+        packs[key] = PackRequest{"", place->zip, shortText(pack.text), place->probe, pack.sha256};
+        any = true;
+    }
+    if (!any) return false;
     nlohmann::json doc = {{"packs", nlohmann::json::object()}};
     for (const auto& [k, e] : packs)
         doc["packs"][k] = {{"sha256", e.sha256}, {"path", e.path}, {"text", e.text}, {"probe", e.probe}};
     const std::string text = doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     // The next read would refuse it, and with it every pack it records.
     if (text.size() > kMaxFileBytes) {
-        engine::log("PackRecord: recording %s would take the record past %zu bytes; not recorded",
-                    key.c_str(), kMaxFileBytes);
+        engine::log("PackRecord: recording %zu packs would take the record past %zu bytes; not recorded",
+                    arrived.size(), kMaxFileBytes);
         return false;
     }
-    if (engine::FileUtils::writeFileAtomically(storageFolder + kFileName, text)) return true;
-    engine::log("PackRecord: can not record %s", key.c_str());
+    if (engine::FileUtils::writeFileAtomically(storageFolder + kFileName, text)) return all;
+    engine::log("PackRecord: can not record %zu packs", arrived.size());
     return false;
 }

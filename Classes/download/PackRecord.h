@@ -34,4 +34,7 @@ class PackRecord {
     // would be larger than the next read takes.
     static bool remember(const std::string& storageFolder, const std::string& key, const PackRequest& pack,
                          Places places);
+    // The same for several packs at once (by key), in one write: those not at `places` are left out.
+    static bool remember(const std::string& storageFolder, const std::map<std::string, PackRequest>& packs,
+                         Places places);
 };

@@ -1,8 +1,9 @@
 // The real program against the real content server, from an empty storage folder, by the remote:
 // the plant menu fetches every missing pack in the background; the Hami melon, picked while its
-// pack waits far back in the queue, is fetched right after the pack in progress under the
+// pack waits far back in the queue, is fetched right after the packs in progress under the
 // overlay, which closes by itself; the next OK opens the melon, which grows with its own pictures
-// and the fruits' voices, all from the storage folder.
+// and the fruits' voices, all from the storage folder. The server gives each connection a few MB a
+// second, so the queue is still far from done when the melon is picked, however fast the machine.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "download/ImgZipGetter.h"
 #include "support/content_server.h"
 #include "support/play_records.h"
 #include "support/program_process.h"
@@ -45,7 +47,7 @@ constexpr const char* kRoad =
 TEST(DownloadRoad, AFreshInstallFetchesEverythingAndThePickedPlantComesNextThenGrows) {
     const std::string kit = std::string(FLORIMO_CONTENT_DIR) + "/packaged";
     ASSERT_TRUE(florimo_test::contentKitBuilt());
-    ContentServer server;
+    ContentServer server(4'000'000);
     ASSERT_TRUE(server.running()) << server.error();
     const florimo_test::TempDir folder("florimo-download-road");
     const std::string& dir = folder.path();
@@ -73,17 +75,23 @@ TEST(DownloadRoad, AFreshInstallFetchesEverythingAndThePickedPlantComesNextThenG
     }
     ASSERT_EQ(fetched.size(), 71u) << "every pack but the packaged ones, once";
     EXPECT_EQ(std::set<std::string>(fetched.begin(), fetched.end()).size(), 71u);
-    EXPECT_EQ(fetched.front(), base + "sound/fruit1.zip");
-    EXPECT_EQ(fetched.back(), base + "sound/crops2.zip");
+    // Taken first and last; the workers log their fetches themselves, so the packs taken next to
+    // them may log theirs a little sooner or later.
+    const auto among = [&](auto first, const std::string& address) {
+        return std::find(first, first + std::ptrdiff_t(ImgZipGetter::kWorkers), address) !=
+               first + std::ptrdiff_t(ImgZipGetter::kWorkers);
+    };
+    EXPECT_TRUE(among(fetched.begin(), base + "sound/fruit1.zip"));
+    EXPECT_TRUE(among(fetched.rbegin(), base + "sound/crops2.zip"));
     ASSERT_GE(fetchedBeforePick, 1u);
     ASSERT_LT(fetchedBeforePick + 1, fetched.size());
-    // The transfer thread logs a fetch's "url = " line once it runs: a pack started in the frame
-    // before the pick may log after the pick's key, and is still the one in progress.
+    // A worker logs a fetch's "url = " line once it runs: packs a worker took just before the pick
+    // may log after the pick's key, and are among those in progress.
     const auto picked = std::find(fetched.begin(), fetched.end(), base + "images/fruit1/Hamimelon.zip");
     ASSERT_NE(picked, fetched.end());
     const std::size_t pickedAt = std::size_t(picked - fetched.begin());
-    EXPECT_TRUE(pickedAt == fetchedBeforePick || pickedAt == fetchedBeforePick + 1)
-        << "the picked plant's pack right after the one in progress: " << pickedAt << " after "
+    EXPECT_TRUE(pickedAt >= fetchedBeforePick && pickedAt < fetchedBeforePick + ImgZipGetter::kWorkers)
+        << "the picked plant's pack right after those in progress: " << pickedAt << " after "
         << fetchedBeforePick;
     // The scan has it 25th: 4 voice packs, 5 + 8 vegetables and 7 fruits before it.
     EXPECT_LT(fetchedBeforePick, 24u) << "the scan had it behind the vegetables";

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <ctime>
@@ -286,8 +287,9 @@ TEST_F(DownloadGetterTest, ARefusedConnectionIsANetworkErrorWithoutATransfer) {
     EXPECT_TRUE(treeOf(packFolder()).empty());
 }
 
-// The disk side: the folder cannot be made or a write fails. Reported as a network error; the body
-// goes nowhere (not to standard output either).
+// The disk side: the folder cannot be made (a network error, as nothing could be fetched), or the
+// disk fills while the pack, arrived in memory, is unpacked (an unpacking error). The body goes
+// nowhere (not to standard output either).
 TEST_F(DownloadGetterTest, StorageThatCannotTakeThePackIsReportedAndNothingIsWrittenElsewhere) {
     HttpTestServer server;
     HttpReply reply;
@@ -296,14 +298,16 @@ TEST_F(DownloadGetterTest, StorageThatCannotTakeThePackIsReportedAndNothingIsWri
     struct StorageCase {
         const char* name;
         void (*prepare)(const std::string& folder);
+        LoadErrorCode expected;
         bool diskFull = false;
     };
     const StorageCase cases[] = {
         {"the folder is a file",
          [](const std::string& folder) {
              florimo_test::writeTextFile(folder.substr(0, folder.size() - 1), "x");
-         }},
-        {"the disk is full", [](const std::string&) {}, true},
+         },
+         kErrorCodeNetwork},
+        {"the disk is full", [](const std::string&) {}, kErrorCodeUncompress, true},
     };
     for (const StorageCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,11 +321,71 @@ TEST_F(DownloadGetterTest, StorageThatCannotTakeThePackIsReportedAndNothingIsWri
             fetch(server.base());
         }
         const std::string printed = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(delegate.errors, std::vector<LoadErrorCode>{kErrorCodeNetwork});
+        EXPECT_EQ(delegate.errors, std::vector<LoadErrorCode>{c.expected});
         EXPECT_EQ(printed.find("PK"), std::string::npos);
         EXPECT_FALSE(fs::exists(packFolder() + "corn.zip"));
         EXPECT_FALSE(fs::exists(packFolder() + "corn"));
     }
+}
+
+// The queue moves on its own: the packs asked for are fetched and unpacked by the getter's workers
+// while the main thread runs no frame at all; their ends are told at the next frames, in the order
+// the packs were taken, though the first one taken arrives last. Each worker keeps its connection
+// from pack to pack, so a few connections serve every pack.
+TEST_F(DownloadGetterTest, PacksArriveWithoutTheMainThreadOverKeptConnectionsAndAreToldInOrder) {
+    struct Told : LoadDelegateProtocol {
+        std::vector<std::string> started, ended;
+        void onStarted(const PackRequest& pack) override { started.push_back(pack.text); }
+        void onUnpacked(const PackRequest& pack) override { ended.push_back(pack.text); }
+        void onPackError(const PackRequest& pack, LoadErrorCode) override {
+            ended.push_back("failed " + pack.text);
+        }
+    } told;
+    getter->setDelegate(&told);
+    HttpTestServer server;
+    server.keepConnectionsAlive(true);
+    constexpr int kPacks = 8;
+    std::vector<std::string> probes, served;
+    for (int i = 0; i < kPacks; ++i) {
+        const std::string name = "p" + std::to_string(i);
+        HttpReply reply;
+        reply.body =
+            makeZip({{name + "/", ""}, {name + "/" + name + "_1.png", std::string(2000 + 100 * i, 'a' + i)}});
+        if (i == kPacks - 1) {  // served first, in slow pieces: it ends after the others
+            reply.trickleBytes = reply.body.size() / 4;
+            reply.trickleMillis = 150;
+        }
+        server.route("/tv/ploven/images/crops1/" + name + ".zip", reply);
+        const std::string probe = "Images/crops1/" + name + "/" + name + "_1.png";
+        getter->queue().ask({server.base() + "/tv/ploven/images/crops1/" + name + ".zip",
+                             "Images/crops1/" + name + ".zip", name, probe, ""});
+        probes.push_back(probe);
+        served.insert(served.begin(), name);  // the end of the queue is served first
+    }
+    getter->serve();
+    EXPECT_EQ(told.started, std::vector<std::string>(served.begin(), served.begin() + ImgZipGetter::kWorkers))
+        << "the first ones told at once";
+
+    // No frame runs: the workers alone fetch and unpack every pack.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto allIn = [&] {
+        return std::all_of(probes.begin(), probes.end(),
+                           [&](const std::string& probe) { return fs::exists(world().storage() + probe); });
+    };
+    while (!allIn() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_TRUE(allIn());
+    EXPECT_TRUE(told.ended.empty()) << "told on the main thread only";
+
+    world().framesInRealTime([&] { return told.ended.size() == probes.size(); }, 20);
+    EXPECT_EQ(told.ended, served);
+    EXPECT_EQ(told.started, served);
+    for (const std::string& name : served) {
+        EXPECT_EQ(server.count("HEAD /tv/ploven/images/crops1/" + name + ".zip"), 1) << name;
+        EXPECT_EQ(server.count("GET /tv/ploven/images/crops1/" + name + ".zip"), 1) << name;
+    }
+    EXPECT_LE(server.connectionsAccepted(), int(ImgZipGetter::kWorkers)) << "kept alive from pack to pack";
+    EXPECT_FALSE(getter->isBusy());
 }
 
 // The pump: rising percentages only, measured against the last one queued; a value not yet

@@ -83,33 +83,44 @@ class DownloadMenuTest : public florimo_test::GameTest {
 };
 
 TEST_F(DownloadMenuTest, AFreshInstallFetchesEveryPackThePickedOneNextAndTheBadgesGoInPlace) {
-    florimo_test::ContentServer server;
+    // A few MB a second on each connection: the spinach is still waiting when it is picked.
+    florimo_test::ContentServer server(8'000'000);
     ASSERT_TRUE(server.running()) << server.error();
     start(server.base());
     MenuLayer* menu = openMenu(kPlantOptionVegetable1);
     ASSERT_NE(menu, nullptr);
     DataCenter* data = DataCenter::shareInstance();
     const std::string base = DataCenter::shareInstance()->getDownloadBaseAddress();
-    EXPECT_EQ(data->getCurrentAddress(), base + "sound/fruit1.zip");
-    EXPECT_EQ(data->getQueuedAddresses().size(), 70u);
+    EXPECT_EQ(data->getPacksUnderWay().front().address, base + "sound/fruit1.zip") << "the first served";
+    EXPECT_EQ(data->getPacksUnderWay().size() + data->getQueuedAddresses().size(), 71u);
 
     engine::Node* layer = plantLayer(menu);
     std::vector<engine::Node*> badges;
     for (int k = 0; k < 16; ++k) badges.push_back(badge(menu, k));
     for (int k = 3; k < 16; ++k) EXPECT_TRUE(badges[k]->isVisible()) << k;
 
-    // The spinach (plant 8, vegetable2), queued behind the first vegetables, is picked.
+    // The spinach (plant 8, vegetable2), queued behind the first vegetables, is picked: it is the
+    // next pack taken, right after those under way. The packs' ends are told in the order they were
+    // taken, so the toasts follow the order of the queue as it stood after the pick.
     menu->plantClickHandler(plantButton(menu, 8));
     ASSERT_NE(overlay(menu), nullptr);
-    EXPECT_EQ(data->getQueuedAddresses().back(), base + "images/vegetable2/spinach.zip");
-    EXPECT_EQ(data->getQueuedPaths().back(), "Images/vegetable2/spinach.zip");
-    const std::string inProgress = data->getCurrentAddress();
-    ASSERT_TRUE(runUntil([&] { return data->getCurrentAddress() != inProgress; }));
-    EXPECT_EQ(data->getCurrentAddress(), base + "images/vegetable2/spinach.zip") << "right after";
-    EXPECT_EQ(data->getNameOfLoad(), "菠菜");
+    auto arrived = [&] {
+        std::vector<std::string> done;
+        for (const std::string& toast : world().hostCallsNamed("showTost"))
+            if (toast.ends_with("下载完成!")) done.push_back(toast);
+        return done;
+    };
+    std::vector<std::string> order = arrived();
+    const std::vector<PackRequest> ahead = data->getPacksInServeOrder();
+    const std::size_t underWay = data->getPacksUnderWay().size();  // at least as many as then
+    for (const PackRequest& pack : ahead) order.push_back(pack.text + "下载完成!");
+    const auto spinach = std::find_if(ahead.begin(), ahead.end(), [](const PackRequest& p) {
+        return p.path == "Images/vegetable2/spinach.zip";
+    });
+    ASSERT_NE(spinach, ahead.end());
+    EXPECT_LE(std::size_t(spinach - ahead.begin()), underWay) << "taken, or the next to be";
     ASSERT_TRUE(runUntil([&] { return !badges[8]->isVisible(); })) << "its badge goes when it arrives";
     EXPECT_TRUE(present("Images/vegetable2/spinach/spinach_15.png"));
-    EXPECT_TRUE(badges[3]->isVisible()) << "the carrot is still on its way";
 
     // The rest in the background; the overlay closes by itself once nothing is fetched.
     ASSERT_TRUE(runUntil([&] { return !data->getIsLoading(); }));
@@ -133,6 +144,7 @@ TEST_F(DownloadMenuTest, AFreshInstallFetchesEveryPackThePickedOneNextAndTheBadg
             << item.path();
     }
     EXPECT_FALSE(world().logged("解压ZIP文件失败"));
+    EXPECT_EQ(arrived(), order);
 
     // Everything present: entering the menu again asks for nothing, and the spinach opens.
     menu = openMenu(kPlantOptionVegetable1);
@@ -234,7 +246,7 @@ TEST_F(DownloadMenuTest, AFaultUnderTheOverlayEndsWithItsToastAndTheNextStartFet
         {"a truncated zip", reply([&](auto& r) { r.body = pack.substr(0, pack.size() / 2); }), unpacking},
         {"cut short", reply([&](auto& r) { r.closeAfter = pack.size() / 2; }), network},
         {"stalls in the middle", reply([&](auto& r) { r.stallAfter = pack.size() / 3; }), network},
-        {"a full disk", reply([](auto&) {}), network, false, true},
+        {"a full disk", reply([](auto&) {}), unpacking, false, true},
         {"a slow trickle that keeps moving", reply([&](auto& r) {
              r.trickleBytes = pack.size() / 8;
              r.trickleMillis = 100;
@@ -273,25 +285,38 @@ TEST_F(DownloadMenuTest, AFaultUnderTheOverlayEndsWithItsToastAndTheNextStartFet
         fs::remove_all(pictures + "broccoli");
         fs::remove(pictures + "carrot.zip");
         server.route("/tv/ploven/images/vegetable1/carrot.zip", c.reply);
-        // A disk that stops taking bytes while the carrot arrives.
+        // A disk that stops taking bytes while the carrot is unpacked (its largest pictures).
         std::optional<florimo_test::FileSizeLimit> diskFull;
-        if (c.diskFull) diskFull.emplace(pack.size() / 4);
+        if (c.diskFull) diskFull.emplace(100 * 1000);
 
         // The scan queues the broccoli, then the carrot, which is fetched first; OK on the carrot.
         MenuLayer* menu = openMenu(kPlantOptionVegetable1);
         DataCenter* data = DataCenter::shareInstance();
         const std::string base = DataCenter::shareInstance()->getDownloadBaseAddress();
-        // A refused connection may already have failed within the frame that built the menu.
-        if (!c.refused) {
-            ASSERT_EQ(data->getCurrentAddress(), base + "images/vegetable1/carrot.zip");
-        }
+        // Both are taken at once, the carrot first; a refused connection may already have failed
+        // within the frame that built the menu, and the broccoli waits again.
+        const std::string carrot = base + "images/vegetable1/carrot.zip";
         const std::vector<std::string> rest{base + "images/vegetable1/broccoli.zip"};
-        ASSERT_EQ(data->getQueuedAddresses(), rest);
+        auto others = [&] {
+            std::vector<std::string> addresses;
+            for (const PackRequest& pack : data->getPacksUnderWay())
+                if (pack.address != carrot) addresses.push_back(pack.address);
+            for (const std::string& address : data->getQueuedAddresses())
+                if (address != carrot) addresses.push_back(address);
+            return addresses;
+        };
+        if (!c.refused) {
+            ASSERT_EQ(data->getCurrentAddress(), carrot);
+        }
+        ASSERT_EQ(others(), rest);
         for (int key : {kControlKeyDown, kControlKeyRight, kControlKeyRight, kControlKeyRight})
             world().remoteKey(key);
         world().remoteKey(kControlKeyConfirm);
         ASSERT_NE(overlay(menu), nullptr);
-        EXPECT_EQ(data->getQueuedAddresses(), rest) << "the carrot in progress is not queued again";
+        EXPECT_EQ(others(), rest);
+        const std::vector<std::string> queued = data->getQueuedAddresses();
+        EXPECT_EQ(std::count(queued.begin(), queued.end(), carrot), 0)
+            << "the carrot in progress is not queued again";
         world().clearHostCalls();
 
         ASSERT_TRUE(runUntil([&] { return overlay(menu) == nullptr; }, 30)) << "closed by itself";

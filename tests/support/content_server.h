@@ -24,7 +24,10 @@ inline bool hasGeneratedPacks() {
 
 class ContentServer {
   public:
-    ContentServer() : state_("florimo-nginx"), port_(freeLoopbackPort()) {
+    // `bytesPerSecond`: at most that much a second on each connection (0: as fast as it goes), for a
+    // road that must see packs still coming.
+    explicit ContentServer(long bytesPerSecond = 0)
+        : state_("florimo-nginx"), port_(freeLoopbackPort()), rate_(bytesPerSecond) {
         const ProcessResult started = control("start");
         running_ = started.exitCode == 0;
         if (!running_) error_ = started.out + started.err;
@@ -45,8 +48,9 @@ class ContentServer {
         const std::string out = state_.path() + "control.log";
         const std::string line = std::string("'") + FLORIMO_SOURCE_DIR +
                                  "/scripts/content-server' --state '" + state_.path() + "nginx' --content '" +
-                                 std::string(FLORIMO_CONTENT_DIR) + "' " + command + " " +
-                                 std::to_string(port_) + " >'" + out + "' 2>&1 </dev/null";
+                                 std::string(FLORIMO_CONTENT_DIR) + "' " +
+                                 (rate_ > 0 ? "--rate " + std::to_string(rate_) + " " : std::string()) +
+                                 command + " " + std::to_string(port_) + " >'" + out + "' 2>&1 </dev/null";
         ProcessResult result;
         const int status = std::system(line.c_str());
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -56,6 +60,7 @@ class ContentServer {
 
     TempDir state_;
     int port_;
+    long rate_;
     bool running_ = false;
     std::string error_;
 };

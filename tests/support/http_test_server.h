@@ -86,6 +86,11 @@ class HttpTestServer {
         wake_.notify_all();
         ::shutdown(listen_, SHUT_RDWR);
         acceptor_.join();
+        {
+            // Connections kept alive end at once rather than wait for their next request.
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (int fd : open_) ::shutdown(fd, SHUT_RDWR);
+        }
         for (std::thread& t : connections_) t.join();
         ::close(listen_);
     }
@@ -114,6 +119,16 @@ class HttpTestServer {
         std::lock_guard<std::mutex> lock(mutex_);
         return heads_;
     }
+    // Keeps a connection open for the next request after a whole answer (as a web server does),
+    // instead of closing it after each.
+    void keepConnectionsAlive(bool keep) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        keepAlive_ = keep;
+    }
+    int connectionsAccepted() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return int(connections_.size());
+    }
 
   private:
     void acceptLoop() {
@@ -124,6 +139,7 @@ class HttpTestServer {
                 if (fd >= 0) ::close(fd);
                 return;
             }
+            open_.push_back(fd);
             connections_.emplace_back([this, fd] { serve(fd); });
         }
     }
@@ -150,33 +166,44 @@ class HttpTestServer {
     }
 
     void serve(int fd) {
-        std::string request;
-        char buffer[4096];
-        while (request.find("\r\n\r\n") == std::string::npos) {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 5000) <= 0) break;
-            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0) break;
-            request.append(buffer, std::size_t(n));
-        }
-        const std::string line = request.substr(0, request.find(' ', request.find(' ') + 1));
-        const std::string method = line.substr(0, line.find(' '));
-        const std::string path = line.substr(line.find(' ') + 1);
-        HttpReply reply;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            requests_.push_back(line);
-            heads_.push_back(request.substr(0, request.find("\r\n\r\n")));
-            auto it = routes_.find(path);
-            if (it != routes_.end()) {
-                reply = it->second;
-            } else {
-                reply.status = 404;
-                reply.body = "<html><body>404 Not Found</body></html>";
+        std::string pending;  // bytes of the next request already read
+        for (;;) {
+            std::string request = std::move(pending);
+            pending.clear();
+            char buffer[4096];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                pollfd p{fd, POLLIN, 0};
+                if (::poll(&p, 1, 5000) <= 0) break;
+                const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+                if (n <= 0) break;
+                request.append(buffer, std::size_t(n));
             }
+            const std::size_t headEnd = request.find("\r\n\r\n");
+            if (headEnd == std::string::npos) break;  // the client closed, or said nothing
+            pending = request.substr(headEnd + 4);
+            const std::string line = request.substr(0, request.find(' ', request.find(' ') + 1));
+            const std::string method = line.substr(0, line.find(' '));
+            const std::string path = line.substr(line.find(' ') + 1);
+            HttpReply reply;
+            bool keep = false;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                requests_.push_back(line);
+                heads_.push_back(request.substr(0, headEnd));
+                keep = keepAlive_;
+                auto it = routes_.find(path);
+                if (it != routes_.end()) {
+                    reply = it->second;
+                } else {
+                    reply.status = 404;
+                    reply.body = "<html><body>404 Not Found</body></html>";
+                }
+            }
+            if (!answer(fd, method, reply, request, keep) || !keep) break;
         }
-        answer(fd, method, reply, request);
         ::shutdown(fd, SHUT_RDWR);
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::erase(open_, fd);
         ::close(fd);
     }
 
@@ -191,10 +218,12 @@ class HttpTestServer {
         return from < reply.body.size() ? from : 0;
     }
 
-    void answer(int fd, const std::string& method, const HttpReply& given, const std::string& request) {
+    // True when the answer went out whole, so the connection may serve another request.
+    bool answer(int fd, const std::string& method, const HttpReply& given, const std::string& request,
+                bool keepAlive) {
         if (given.stallBeforeHeaders) {
             pause(-1);
-            return;
+            return false;
         }
         const std::size_t from = method == "GET" && given.status == 200 ? rangeStart(given, request) : 0;
         HttpReply reply = given;
@@ -211,7 +240,8 @@ class HttpTestServer {
             "HTTP/1.1 " +
             std::string(from > 0 ? "206 Partial Content"
                                  : std::to_string(reply.status) + (reply.status == 200 ? " OK" : " Error")) +
-            "\r\nContent-Type: application/zip\r\nConnection: close\r\n";
+            "\r\nContent-Type: application/zip\r\nConnection: " + (keepAlive ? "keep-alive" : "close") +
+            "\r\n";
         if (!reply.etag.empty()) head += "ETag: " + reply.etag + "\r\nAccept-Ranges: bytes\r\n";
         if (from > 0)
             head += "Content-Range: bytes " + std::to_string(from) + "-" +
@@ -222,14 +252,20 @@ class HttpTestServer {
             head += "Content-Length: " + std::to_string(length) + "\r\n";
         }
         head += "\r\n";
-        if (!sendAll(fd, head.data(), head.size()) || method == "HEAD") return;
+        if (!sendAll(fd, head.data(), head.size())) return false;
+        if (method == "HEAD") return true;
         const std::size_t end = std::min({reply.body.size(), reply.stallAfter, reply.closeAfter});
         const std::size_t piece = reply.trickleBytes > 0 ? reply.trickleBytes : end;
         for (std::size_t at = 0; at < end; at += piece) {
-            if (at > 0 && reply.trickleMillis > 0 && !pause(reply.trickleMillis)) return;
-            if (!sendAll(fd, reply.body.data() + at, std::min(piece, end - at))) return;
+            if (at > 0 && reply.trickleMillis > 0 && !pause(reply.trickleMillis)) return false;
+            if (!sendAll(fd, reply.body.data() + at, std::min(piece, end - at))) return false;
         }
-        if (reply.stallAfter != std::string::npos) pause(-1);
+        if (reply.stallAfter != std::string::npos) {
+            pause(-1);
+            return false;
+        }
+        return end == reply.body.size() && reply.sendLength && reply.announcedLength < 0 &&
+               !reply.lengthOnHeadOnly;
     }
 
     int listen_ = -1;
@@ -238,6 +274,8 @@ class HttpTestServer {
     std::vector<std::thread> connections_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
+    bool keepAlive_ = false;
+    std::vector<int> open_;  // connections being served
     bool stopping_ = false;
     std::map<std::string, HttpReply> routes_;
     std::vector<std::string> requests_;

@@ -32,9 +32,6 @@ bool fileReadable(const std::string& path) {
     return engine::FileUtils::isContentFile(path);
 }
 
-bool sameAddress(const PackRequest& pack, const std::string& address) {
-    return pack.address == address;
-}
 }  // namespace
 
 DataCenter* DataCenter::shareInstance() {
@@ -51,7 +48,6 @@ bool DataCenter::init() {
     while (!serverBase.empty() && serverBase.back() == '/') serverBase.pop_back();
     savePath = getDownloadParentPath("");
     isLoading = false;
-    queue.clear();
     current = {};
     downloader = ImgZipGetter::create();
     downloader->setDelegate(this);
@@ -121,12 +117,16 @@ PackRequest DataCenter::voicePackRequest(int category, int season) const {
     return packRequest(plant->voicePack, userText::voicePackName(category, season));
 }
 
-void DataCenter::setNameOfLoad(const std::string& name) {
+std::string DataCenter::shownName(const std::string& name) {
     // Kept within the overlay's fixed text buffer, cut between characters, never inside one.
     std::size_t length = std::min(name.size(), kMaxNameOfLoadBytes);
     if (length < name.size())
         while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80) --length;
-    nameOfLoad = name.substr(0, length);
+    return name.substr(0, length);
+}
+
+void DataCenter::setNameOfLoad(const std::string& name) {
+    nameOfLoad = shownName(name);
 }
 
 int DataCenter::isContain(const std::vector<std::string>& list, const char* text) {
@@ -138,19 +138,21 @@ int DataCenter::isContain(const std::vector<std::string>& list, const char* text
 
 std::vector<std::string> DataCenter::queuedField(std::string PackRequest::*field) const {
     std::vector<std::string> values;
-    values.reserve(queue.size());
-    for (const PackRequest& pack : queue) values.push_back(pack.*field);
+    for (const PackRequest& pack : downloader->queue().waiting()) values.push_back(pack.*field);
     return values;
 }
 
+std::vector<PackRequest> DataCenter::getPacksUnderWay() const {
+    return downloader->queue().underWayPacks();
+}
+
+std::vector<PackRequest> DataCenter::getPacksInServeOrder() const {
+    return downloader->queue().inServeOrder();
+}
+
 void DataCenter::download(PackRequest pack) {
-    // Only the first: a background scan may have queued a voice pack twice.
-    auto queued = std::find_if(queue.begin(), queue.end(),
-                               [&](const PackRequest& p) { return sameAddress(p, pack.address); });
-    if (queued != queue.end()) queue.erase(queued);
-    if (isInFlight(pack.address)) return;
     pack.sha256.clear();  // what the transfer finds, not what was asked
-    queue.push_back(std::move(pack));
+    downloader->queue().ask(std::move(pack));
 }
 
 void DataCenter::download(std::string address, std::string path, bool, const char* text) {
@@ -158,55 +160,32 @@ void DataCenter::download(std::string address, std::string path, bool, const cha
 }
 
 void DataCenter::startDownLoad() {
-    halted = false;
     startNext();
 }
 
 void DataCenter::startNext() {
     if (!callJni("canUseSdCard", "测试是否能够下载")) return;
-    if (halted || transferring) return;
     if (serverBase.empty()) {
         engine::log("DataCenter: no content server was given; nothing is fetched");
         return;
     }
-    // Not too far ahead of the unpacking: the next transfer waits for one to be unpacked.
-    if (unpacking.size() > ImgZipGetter::kMaxTransfersAhead) return;
     if (!storageChecked) cleanLeftovers();
     downloader->setIndexUrl(getDownloadBaseAddress() + "index.json");
-    if (queue.empty()) {
-        // Nothing missing: the index may still name packs that changed.
-        if (unpacking.empty() && downloader->checkIndex()) readingIndex = true;
-        return;
-    }
-    transferring = true;
-    isLoading = true;
-    current = std::move(queue.back());
-    queue.pop_back();
-    setNameOfLoad(current.text);
-    percent = 0;
-    downloader->download(current);
-}
-
-PackRequest DataCenter::currentAsShown() const {
-    PackRequest shown = current;
-    shown.text = nameOfLoad;
-    return shown;
+    // Nothing missing: the index may still name packs that changed.
+    if (!downloader->isBusy() && downloader->queue().waiting().empty() && downloader->checkIndex())
+        readingIndex = true;
+    // The getter's workers take the packs from here on by themselves; a failure halts them until
+    // the next start.
+    downloader->serve();
+    updateLoading();
 }
 
 bool DataCenter::isKnown(const std::string& address) const {
-    return std::any_of(queue.begin(), queue.end(),
-                       [&](const PackRequest& p) { return sameAddress(p, address); }) ||
-           isInFlight(address);
-}
-
-bool DataCenter::isInFlight(const std::string& address) const {
-    if (current.address == address) return true;
-    return std::any_of(unpacking.begin(), unpacking.end(),
-                       [&](const PackRequest& p) { return sameAddress(p, address); });
+    return downloader->queue().isKnown(address);
 }
 
 void DataCenter::updateLoading() {
-    isLoading = transferring || !unpacking.empty();
+    isLoading = downloader->isBusy();
 }
 
 void DataCenter::downLoadSound(int category, int season) {
@@ -217,7 +196,7 @@ void DataCenter::downLoadSound(int category, int season) {
         const int* order = season == 2 ? order2 : order1;
         for (int i = 0; i < 4; ++i) {
             PackRequest pack = voicePackRequest(order[i], season == 2 ? 2 : 1);
-            if (!fileReadable(savePath + pack.probe)) queue.push_back(std::move(pack));
+            if (!fileReadable(savePath + pack.probe)) downloader->queue().append(std::move(pack));
         }
         return;
     }
@@ -232,7 +211,7 @@ void DataCenter::downLoadSound(int category, int season) {
         if (isKnown(pack.address)) continue;
         if (fileReadable(savePath + pack.probe)) continue;
         showToast(userText::voicesMissing(category, s));
-        queue.push_back(std::move(pack));
+        downloader->queue().append(std::move(pack));
     }
 }
 
@@ -240,52 +219,62 @@ void DataCenter::showToast(const std::string& text) {
     callJni("showTost", text.c_str());
 }
 
-void DataCenter::onTransferred() {
-    if (!transferring) return;
-    unpacking.push_back(currentAsShown());
-    current = {};
-    transferring = false;
-    // The next pack's transfer runs while this one unpacks.
-    startNext();
-    updateLoading();
+void DataCenter::onStarted(const PackRequest& pack) {
+    transfers.push_back(pack);
+    showFirstTransfer();
+    isLoading = true;
 }
 
-void DataCenter::onUnpacked() {
-    if (unpacking.empty()) {
-        engine::log("DataCenter: an unpacking reported that was not asked for");
+void DataCenter::endTransfer(const PackRequest& pack) {
+    auto it = std::find_if(transfers.begin(), transfers.end(),
+                           [&](const PackRequest& p) { return p.address == pack.address; });
+    if (it != transfers.end()) transfers.erase(it);
+    showFirstTransfer();
+}
+
+void DataCenter::showFirstTransfer() {
+    // The oldest transfer running, as if the packs came one at a time; its name stays when none runs.
+    if (transfers.empty()) {
+        current = {};
         return;
     }
-    const PackRequest pack = unpacking.front();
-    unpacking.pop_front();
-    // A transfer held back by the unpacking may go now.
-    if (!transferring && !halted && !queue.empty()) startNext();
+    if (transfers.front().address == current.address) return;
+    current = transfers.front();
+    setNameOfLoad(current.text);
+    percent = 0;
+}
+
+void DataCenter::onTransferred(const PackRequest& pack) {
+    endTransfer(pack);
+}
+
+void DataCenter::onUnpacked(const PackRequest& pack) {
+    endTransfer(pack);
     updateLoading();
-    showToast(userText::downloaded(pack.text));
+    showToast(userText::downloaded(shownName(pack.text)));
     // The plant menu hides the badges of what arrived.
     engine::NotificationCenter::shared()->postNotification("downloadComplement");
 }
 
 void DataCenter::onSuccess() {
-    // A transfer without unpacking: arrived and in place at once.
-    onTransferred();
-    onUnpacked();
+    // The pack shown has arrived and is in place.
+    PackRequest shown = current;
+    shown.text = nameOfLoad;
+    onUnpacked(shown);
 }
 
-void DataCenter::onUnpackError(LoadErrorCode code) {
-    if (!unpacking.empty()) unpacking.pop_front();
+void DataCenter::onPackError(const PackRequest&, LoadErrorCode code) {
     showFailure(code);
-    // The rest of the queue waits for the next start, the packs already under way with it: they
-    // are stopped and asked for again first (a transfer cut here resumes then).
-    if (transferring || !unpacking.empty()) {
-        downloader->cancel();
-        if (transferring) queue.push_back(currentAsShown());
-        for (auto pack = unpacking.rbegin(); pack != unpacking.rend(); ++pack) queue.push_back(*pack);
-        unpacking.clear();
-        current = {};
-        transferring = false;
-    }
-    halted = true;
+    // The rest of the queue waits for the next start, with the packs taken after this one: they
+    // are stopped and put back to be fetched first then (a transfer cut here resumes then).
+    downloader->cancel();
+    transfers.clear();
+    current = {};
     updateLoading();
+}
+
+void DataCenter::onError(LoadErrorCode code) {
+    onPackError({}, code);
 }
 
 void DataCenter::onIndex() {
@@ -306,7 +295,7 @@ void DataCenter::onIndex() {
             if (kept->second.sha256 == listed.sha256 || isKnown(again->address)) continue;
             engine::log("DataCenter: %s changed on the server; fetched again", key.c_str());
         }
-        queue.insert(queue.begin(), std::move(*again));
+        downloader->queue().insertFirst(std::move(*again));
         changed = true;
     }
     if (changed) startNext();
@@ -361,15 +350,6 @@ void DataCenter::cleanLeftovers() {
             engine::FileUtils::removeWithoutFollowing(zip);
         }
     }
-}
-
-void DataCenter::onError(LoadErrorCode code) {
-    showFailure(code);
-    current = {};
-    transferring = false;
-    // The rest of the queue waits for the next start; an unpacking in progress still ends.
-    halted = true;
-    updateLoading();
 }
 
 void DataCenter::showFailure(LoadErrorCode code) {

@@ -65,23 +65,30 @@ class DataCenter : public LoadDelegateProtocol {
     void download(std::string address, std::string path, bool unzip, const char* text);
     void startDownLoad();
     void downLoadSound(int category, int season);
-    const std::vector<PackRequest>& getQueue() const { return queue; }
     // Views of the queue, one field of every request, oldest first.
     std::vector<std::string> getQueuedAddresses() const { return queuedField(&PackRequest::address); }
     std::vector<std::string> getQueuedPaths() const { return queuedField(&PackRequest::path); }
     std::vector<std::string> getQueuedTexts() const { return queuedField(&PackRequest::text); }
     std::vector<std::string> getQueuedProbes() const { return queuedField(&PackRequest::probe); }
-    // The address being fetched; empty when idle.
+    // The packs taken from the queue and not yet in (fetched, unpacked, or waiting for their turn to
+    // be told), in the order they were taken.
+    std::vector<PackRequest> getPacksUnderWay() const;
+    // Those, then the queue from its end: every pack in the order it is served.
+    std::vector<PackRequest> getPacksInServeOrder() const;
+    // The address of the oldest pack being transferred (the one the overlay names, as if the packs
+    // came one at a time); empty when none is.
     const std::string& getCurrentAddress() const { return current.address; }
 
-    // The downloader's results: the toasts, "downloadComplement", and the queue moving on. The next
-    // pack's transfer starts as soon as the last one's ends, while that one unpacks.
+    // The downloader's results: the toasts and "downloadComplement". The queue moves on by itself:
+    // the downloader's workers take the next pack as soon as one is free; a failure stops it, with
+    // the packs taken after the one that failed, until the next start.
+    void onStarted(const PackRequest& pack) override;  // the name and percent the overlay shows
     void onError(LoadErrorCode code) override;
     void onProgress(int percent) override { setPercent(percent); }
     void onSuccess() override;
-    void onTransferred() override;
-    void onUnpacked() override;
-    void onUnpackError(LoadErrorCode code) override;
+    void onTransferred(const PackRequest& pack) override;
+    void onUnpacked(const PackRequest& pack) override;
+    void onPackError(const PackRequest& pack, LoadErrorCode code) override;
     // The server's index arrived: packs whose digest changed since they were unpacked, and packs on
     // the device that the record does not know, are queued again, behind everything else; the copy
     // on the device serves until the new one is in.
@@ -108,29 +115,27 @@ class DataCenter : public LoadDelegateProtocol {
   private:
     void showToast(const std::string& text);
     void showFailure(LoadErrorCode code);
-    // Starts the next transfer unless one runs or a failure halted the queue.
+    // Lets the downloader serve the queue.
     void startNext();
-    bool isInFlight(const std::string& address) const;  // being fetched or unpacked
-    bool isKnown(const std::string& address) const;     // queued or in flight
+    bool isKnown(const std::string& address) const;  // queued or under way
     void updateLoading();
     std::vector<std::string> queuedField(std::string PackRequest::*field) const;
+    // `name` as the overlay's text buffer holds it.
+    static std::string shownName(const std::string& name);
+    void endTransfer(const PackRequest& pack);
+    void showFirstTransfer();  // current, nameOfLoad and percent follow the oldest transfer
     // Where the plant rows put every pack (each once), and the request of the pack of index key `key`.
     static const std::vector<PackPaths>& packPlaces();
     std::optional<PackRequest> rowRequest(const std::string& key) const;
     // Once a start, before the first pack: what a kill left in the storage folder goes.
     void cleanLeftovers();
-    // The transfer in progress, as the overlay names it (nameOfLoad).
-    PackRequest currentAsShown() const;
 
     std::string serverBase;
     std::string savePath;
-    std::vector<PackRequest> queue;
-    // The pack in transfer (empty when none), and those transferred and unpacking (or waiting
-    // to), oldest first.
+    // The packs in transfer as the downloader told them, oldest first, and the one shown (empty
+    // when none).
+    std::deque<PackRequest> transfers;
     PackRequest current;
-    std::deque<PackRequest> unpacking;
-    bool transferring = false;
-    bool halted = false;          // a failure: the queue waits for the next startDownLoad
     bool storageChecked = false;  // cleanLeftovers has run
     std::string nameOfLoad;
     bool isLoading = false;

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -110,12 +112,78 @@ TEST_F(ZipReaderTest, ReadsOneEntryByNameAndCutsLongNamesToTheBuffer) {
     EXPECT_EQ(name, "Images");
 }
 
+// An archive several times the size of the reader's blocks, entries of many sizes around them
+// (larger than one, across the border of two, tiny ones between): every byte as written, whether
+// the archive is walked or an entry is looked up by name.
+TEST_F(ZipReaderTest, LargeArchivesGiveEveryEntryWhole) {
+    std::mt19937 random(11);
+    auto noise = [&](std::size_t size) {
+        std::string bytes(size, '\0');
+        for (char& c : bytes) c = static_cast<char>(random());
+        return bytes;
+    };
+    std::vector<Entry> entries;
+    const std::size_t sizes[] = {1, 100000, 262143, 262144, 262145, 700000, 3, 150000, 1 << 20, 0, 5000};
+    for (std::size_t i = 0; i < std::size(sizes); ++i)
+        entries.push_back({"big/" + std::to_string(i) + ".png", noise(sizes[i]), i % 2 == 0});
+    const std::string path = dir_ + "big.zip";
+    ASSERT_TRUE(writeZip(path, entries));
+    ASSERT_GT(fs::file_size(path), 2u << 20);
+
+    const std::string bytes = readAll(path);
+    for (const bool inMemory : {false, true}) {
+        SCOPED_TRACE(inMemory ? "in memory" : "from the file");
+        engine::ZipReader zip;
+        ASSERT_TRUE(inMemory ? zip.openMemory(bytes.data(), bytes.size(), path) : zip.open(path));
+        // Each entry read in pieces, then again whole.
+        for (const bool whole : {false, true}) {
+            ASSERT_TRUE(zip.goToFirstEntry());
+            std::map<std::string, std::string> seen;
+            engine::ZipReader::Next next = engine::ZipReader::Next::Moved;
+            for (; next == engine::ZipReader::Next::Moved; next = zip.goToNextEntry()) {
+                std::string name;
+                uint64_t size = 0;
+                ASSERT_TRUE(zip.currentEntryInfo(name, size));
+                std::string data;
+                std::span<const char> read;
+                if (whole) {
+                    ASSERT_EQ(zip.readCurrentEntryWhole(read, 4u << 20), engine::ZipReader::Whole::Read)
+                        << name;
+                    data.assign(read.begin(), read.end());
+                } else {
+                    ASSERT_TRUE(zip.openCurrentEntry());
+                    std::vector<char> buffer(300000);  // larger than a block: both ways of reading
+                    for (int n; (n = zip.readCurrentEntry(buffer.data(), unsigned(buffer.size()))) > 0;)
+                        data.append(buffer.data(), n);
+                    EXPECT_TRUE(zip.closeCurrentEntry()) << name;
+                }
+                seen[name] = data;
+            }
+            EXPECT_EQ(next, engine::ZipReader::Next::End);
+            ASSERT_EQ(seen.size(), entries.size());
+            for (const Entry& e : entries) EXPECT_TRUE(seen[e.name] == e.data) << e.name;
+        }
+        // One above the size it may take whole is left to be read in pieces.
+        ASSERT_TRUE(zip.goToFirstEntry());
+        std::span<const char> read;
+        EXPECT_EQ(zip.readCurrentEntryWhole(read, 0), engine::ZipReader::Whole::Large);
+    }
+    for (const Entry& e : entries) {
+        const auto byName = engine::ZipReader::readEntry(path, e.name);
+        ASSERT_TRUE(byName.has_value()) << e.name;
+        EXPECT_TRUE(std::string(byName->begin(), byName->end()) == e.data) << e.name;
+    }
+}
+
 TEST_F(ZipReaderTest, MissingOrForeignFilesFailWithALogLine) {
     std::ofstream(dir_ + "text.zip", std::ios::binary) << "this is not a zip archive";
     std::ofstream(dir_ + "empty.zip", std::ios::binary) << "";
     const std::string bytes = readAll(zip_);
     std::ofstream(dir_ + "half.zip", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
-    for (const char* name : {"missing.zip", "text.zip", "empty.zip", "half.zip"}) {
+    // A pipe at the name is refused at once, not waited on for a writer.
+    ASSERT_EQ(::mkfifo((dir_ + "pipe.zip").c_str(), 0600), 0);
+    fs::create_directory(dir_ + "folder.zip");
+    for (const char* name : {"missing.zip", "text.zip", "empty.zip", "half.zip", "pipe.zip", "folder.zip"}) {
         LogCapture log;
         engine::ZipReader zip;
         EXPECT_FALSE(zip.open(dir_ + name)) << name;
@@ -150,18 +218,51 @@ TEST_F(ZipReaderTest, TruncatedArchiveNeverGivesWrongBytes) {
     engine::setLogToStderr(true);
 }
 
+// A damaged entry fails its checksum whether it was deflated or stored (whose bytes are handed out
+// as they lie in the archive), read from the file or from memory; the entries beside it still read.
 TEST_F(ZipReaderTest, DamagedEntryFailsWithALogLineAndSparesTheOthers) {
-    std::string damaged = readAll(zip_);
-    const std::size_t middle = damaged.find("mi2_1.png") + 20000;  // inside the deflated picture
-    for (std::size_t i = middle; i < middle + 64; ++i) damaged[i] = static_cast<char>(damaged[i] ^ 0x5a);
-    std::ofstream(dir_ + "damaged.zip", std::ios::binary) << damaged;
-    LogCapture log;
-    EXPECT_FALSE(
-        engine::ZipReader::readEntry(dir_ + "damaged.zip", "Images/crops1/mi2/mi2_1.png").has_value());
-    EXPECT_FALSE(log.lines().empty());
-    const auto readme = engine::ZipReader::readEntry(dir_ + "damaged.zip", "Images/crops1/readme.txt");
-    ASSERT_TRUE(readme.has_value());
-    EXPECT_EQ(std::string(readme->begin(), readme->end()), "stored, not deflated");
+    struct Case {
+        const char* damaged;
+        const char* anchor;  // the damage goes `into` bytes past the first place of this
+        std::size_t into;
+    } cases[] = {
+        {"Images/crops1/mi2/mi2_1.png", "mi2_1.png", 20000},      // inside the deflated picture
+        {"Images/crops1/readme.txt", "stored, not deflated", 3},  // inside the stored text
+    };
+    const std::string intact = readAll(zip_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damaged);
+        std::string damaged = intact;
+        const std::size_t at = damaged.find(c.anchor) + c.into;
+        for (std::size_t i = at; i < at + 4; ++i) damaged[i] = static_cast<char>(damaged[i] ^ 0x5a);
+        std::ofstream(dir_ + "damaged.zip", std::ios::binary | std::ios::trunc) << damaged;
+        {
+            LogCapture log;
+            EXPECT_FALSE(engine::ZipReader::readEntry(dir_ + "damaged.zip", c.damaged).has_value());
+            EXPECT_FALSE(log.lines().empty());
+        }
+        // Walked whole from memory, as a downloaded pack: the damaged one fails, no other does.
+        engine::ZipReader zip;
+        ASSERT_TRUE(zip.openMemory(damaged.data(), damaged.size(), "damaged.zip"));
+        ASSERT_TRUE(zip.goToFirstEntry());
+        engine::setLogToStderr(false);
+        int failed = 0;
+        do {
+            std::string name;
+            uint64_t size = 0;
+            ASSERT_TRUE(zip.currentEntryInfo(name, size));
+            std::span<const char> read;
+            const engine::ZipReader::Whole whole = zip.readCurrentEntryWhole(read, 4u << 20);
+            if (name == c.damaged) {
+                EXPECT_EQ(whole, engine::ZipReader::Whole::Failed);
+                ++failed;
+            } else {
+                EXPECT_EQ(whole, engine::ZipReader::Whole::Read) << name;
+            }
+        } while (zip.goToNextEntry() == engine::ZipReader::Next::Moved);
+        engine::setLogToStderr(true);
+        EXPECT_EQ(failed, 1);
+    }
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
 // DataCenter's download queue: the newest request is served first, a request asked for again
-// moves to the end, the voice packs of a scan go in their fixed order, and the results of the
-// downloader become toasts, "downloadComplement" and the next request.
+// moves to the end, a start hands a few packs to the downloader at once, the voice packs of a scan
+// go in their fixed order, and the results of the downloader become toasts, "downloadComplement"
+// and the name and percent the overlay shows.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "commonClasses/Common/DataCenter.h"
+#include "download/ImgZipGetter.h"
 #include "engine/notification_center.h"
 #include "host/bridge.h"
 #include "support/game_fixture.h"
+#include "support/http_test_server.h"
 
 namespace {
 
@@ -23,31 +26,66 @@ class DownloadQueueTest : public florimo_test::GameTest {
     }
     std::vector<std::string> toasts() const { return world_->hostCallsNamed("showTost"); }
     void givePack(const std::string& probe) { florimo_test::writeTextFile(world().storage() + probe, "x"); }
+    std::vector<std::string> underWay() const {
+        std::vector<std::string> addresses;
+        for (const PackRequest& pack : data->getPacksUnderWay()) addresses.push_back(pack.address);
+        return addresses;
+    }
+    PackRequest request(const std::string& path, const std::string& text) const {
+        return {base + path, path, text, "", ""};
+    }
 
     DataCenter* data = nullptr;
     std::string base;
 };
 
-TEST_F(DownloadQueueTest, AskingAgainMovesARequestToTheEndAndTheCurrentOneIsNotQueuedTwice) {
-    data->download(base + "images/vegetable1/carrot.zip", "Images/vegetable1/carrot.zip", true, "胡萝卜");
-    data->download(base + "images/fruit1/apple.zip", "Images/fruit1/apple.zip", true, "苹果");
-    data->download(base + "images/vegetable1/carrot.zip", "Images/vegetable1/carrot.zip", true, "胡萝卜");
-    EXPECT_EQ(data->getQueuedAddresses(), (std::vector<std::string>{base + "images/fruit1/apple.zip",
-                                                                    base + "images/vegetable1/carrot.zip"}));
-    EXPECT_EQ(data->getQueuedTexts(), (std::vector<std::string>{"苹果", "胡萝卜"}));
+// Packs that stay under way: the server takes each request and says nothing, so no worker is free
+// again however slowly the test runs.
+class DownloadQueueStalledTest : public DownloadQueueTest {
+  protected:
+    florimo_test::WorldOptions worldOptions() const override {
+        florimo_test::WorldOptions options;
+        options.server = server.base();
+        return options;
+    }
+    void SetUp() override {
+        florimo_test::HttpReply stall;
+        stall.stallBeforeHeaders = true;
+        for (const char* name : {"carrot", "apple", "pear", "plum", "peach"})
+            server.route(std::string("/tv/ploven/images/fruit1/") + name + ".zip", stall);
+        DownloadQueueTest::SetUp();
+    }
 
-    data->startDownLoad();  // the end first
-    EXPECT_TRUE(data->getIsLoading());
-    EXPECT_EQ(data->getCurrentAddress(), base + "images/vegetable1/carrot.zip");
-    EXPECT_EQ(data->getNameOfLoad(), "胡萝卜");
-    EXPECT_EQ(data->getPercent(), 0);
-    EXPECT_EQ(data->getQueuedPaths(), std::vector<std::string>{"Images/fruit1/apple.zip"});
+    florimo_test::HttpTestServer server;
+};
 
-    // The one in progress is not queued again; one download at a time.
-    data->download(base + "images/vegetable1/carrot.zip", "Images/vegetable1/carrot.zip", true, "胡萝卜");
+TEST_F(DownloadQueueStalledTest, AskingAgainMovesARequestToTheEndAndOneUnderWayIsNotQueuedTwice) {
+    const std::vector<std::string> names = {"carrot", "apple", "pear", "plum", "peach", "apple", "carrot"};
+    for (const std::string& name : names) {
+        const std::string path = "images/fruit1/" + name + ".zip";
+        data->download(base + path, path, true, name.c_str());
+    }
+    EXPECT_EQ(data->getQueuedTexts(), (std::vector<std::string>{"pear", "plum", "peach", "apple", "carrot"}));
+
+    // A start hands the newest packs to the downloader's free workers at once; the overlay names
+    // the first of them, the one the end of the queue held.
     data->startDownLoad();
-    EXPECT_EQ(data->getQueuedAddresses(), std::vector<std::string>{base + "images/fruit1/apple.zip"});
-    EXPECT_EQ(data->getCurrentAddress(), base + "images/vegetable1/carrot.zip");
+    EXPECT_TRUE(data->getIsLoading());
+    std::vector<std::string> served;
+    for (const char* name : {"carrot", "apple", "peach", "plum", "pear"})
+        if (served.size() < ImgZipGetter::kWorkers) served.push_back(base + "images/fruit1/" + name + ".zip");
+    EXPECT_EQ(underWay(), served);
+    EXPECT_EQ(data->getCurrentAddress(), base + "images/fruit1/carrot.zip");
+    EXPECT_EQ(data->getNameOfLoad(), "carrot");
+    EXPECT_EQ(data->getPercent(), 0);
+    EXPECT_EQ(data->getQueuedTexts().size(), names.size() - 2 - ImgZipGetter::kWorkers);
+
+    // Asked again while under way: not queued a second time.
+    const std::vector<std::string> waiting = data->getQueuedAddresses();
+    data->download(base + "images/fruit1/carrot.zip", "images/fruit1/carrot.zip", true, "carrot");
+    data->startDownLoad();
+    EXPECT_EQ(data->getQueuedAddresses(), waiting);
+    EXPECT_EQ(underWay(), served);
 }
 
 TEST_F(DownloadQueueTest, AScanQueuesTheMissingVoicePacksOfASeasonInItsOrderEveryTime) {
@@ -117,41 +155,51 @@ TEST_F(DownloadQueueTest, UnusableStorageStartsNothingAndKeepsTheQueue) {
     EXPECT_EQ(world().hostCallsNamed("canUseSdCard"), std::vector<std::string>{"测试是否能够下载"});
 }
 
-TEST_F(DownloadQueueTest, ResultsBecomeToastsAndASuccessMovesTheQueueOn) {
+// What the downloader tells, as DataCenter turns it into what a child sees: the overlay follows the
+// oldest transfer running, a pack in is a toast and "downloadComplement", a failure its toast and
+// the planner idle with the rest of the queue waiting.
+TEST_F(DownloadQueueTest, ResultsBecomeToastsAndTheOverlayFollowsTheOldestTransfer) {
     int complements = 0;
     engine::NotificationCenter::shared()->addObserver(this, "downloadComplement",
                                                       [&](engine::Ref*) { ++complements; });
-    data->download(base + "images/fruit1/apple.zip", "Images/fruit1/apple.zip", true, "苹果");
-    data->download(base + "images/fruit1/pear.zip", "Images/fruit1/pear.zip", true, "梨");
-    data->startDownLoad();
+    const PackRequest pear = request("images/fruit1/pear.zip", "梨");
+    const PackRequest apple = request("images/fruit1/apple.zip", "苹果");
+    data->onStarted(pear);
+    data->onProgress(40);
+    data->onStarted(apple);
+    EXPECT_EQ(data->getCurrentAddress(), pear.address);
+    EXPECT_EQ(data->getNameOfLoad(), "梨");
+    EXPECT_EQ(data->getPercent(), 40);
+    data->onTransferred(pear);
+    EXPECT_EQ(data->getCurrentAddress(), apple.address) << "the next transfer still running";
+    EXPECT_EQ(data->getNameOfLoad(), "苹果");
+    EXPECT_EQ(data->getPercent(), 0);
 
-    data->onSuccess();
+    data->onUnpacked(pear);
     EXPECT_EQ(toasts(), std::vector<std::string>{"梨下载完成!"});
     EXPECT_EQ(complements, 1);
-    EXPECT_TRUE(data->getIsLoading());  // the next one started at once
-    EXPECT_EQ(data->getCurrentAddress(), base + "images/fruit1/apple.zip");
+    data->onUnpacked(apple);  // without a transfer of its own to end (a pack that was not unpacked)
+    EXPECT_TRUE(data->getCurrentAddress().empty());
+    EXPECT_EQ(data->getNameOfLoad(), "苹果") << "the name stays until the next transfer";
 
     const struct {
         LoadErrorCode code;
         const char* toast;
-        const char* next;
-    } errors[] = {{kErrorCodeNetwork, "文件下载错误，请检查网络!", "images/fruit1/peach.zip"},
-                  {kErrorCodeUncompress, "解压失败!", "images/fruit1/plum.zip"}};
+    } errors[] = {{kErrorCodeNetwork, "文件下载错误，请检查网络!"}, {kErrorCodeUncompress, "解压失败!"}};
     for (const auto& e : errors) {
         SCOPED_TRACE(e.toast);
         world().clearHostCalls();
-        data->download(base + e.next, e.next, true, "桃");
-        data->startDownLoad();  // still loading: waits
-        data->onError(e.code);
+        const PackRequest peach = request("images/fruit1/peach.zip", "桃");
+        data->download(request("images/fruit1/plum.zip", "李"));
+        data->onStarted(peach);
+        data->onPackError(peach, e.code);
         EXPECT_EQ(toasts(), std::vector<std::string>{e.toast});
         EXPECT_FALSE(data->getIsLoading());
         EXPECT_TRUE(data->getCurrentAddress().empty());
-        // The rest waits for the next start.
-        EXPECT_EQ(data->getQueuedAddresses(), std::vector<std::string>{base + e.next});
-        data->startDownLoad();
-        EXPECT_EQ(data->getCurrentAddress(), base + e.next);
+        EXPECT_EQ(data->getQueuedAddresses(), std::vector<std::string>{base + "images/fruit1/plum.zip"})
+            << "the rest waits for the next start";
     }
-    EXPECT_EQ(complements, 1);
+    EXPECT_EQ(complements, 2);
 
     world().clearHostCalls();
     data->setNameOfLoad("");

@@ -1,7 +1,8 @@
 // What the plant menu asks the download queue for: on entry every missing pack, voices of the
 // first seasons, then every plant's pictures category by category in menu order, then the second
 // seasons' voices; again on a second entry; a picked plant's pack next; nothing when nothing is
-// missing. The first fetch stalls on a server of our own, so the queue holds still while it is read.
+// missing. The first fetch stalls on a server of our own and the others it started with fail, so the
+// queue holds still while it is read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "download/ImgZipGetter.h"
 #include "support/http_test_server.h"
 #include "support/screens_fixture.h"
 
@@ -64,6 +66,13 @@ class MenuPackScanTest : public ScreensTest {
         const std::vector<std::string>& queued = DataCenter::shareInstance()->getQueuedAddresses();
         return {queued.rbegin(), queued.rend()};
     }
+    // The packs under way, in the order taken, then the queue as it will be served.
+    static std::vector<std::string> takenAndServingOrder() {
+        std::vector<std::string> all;
+        for (const PackRequest& pack : DataCenter::shareInstance()->getPacksInServeOrder())
+            all.push_back(pack.address);
+        return all;
+    }
 
     // Every picture and voice probe of every plant written.
     void fillStorage() {
@@ -93,9 +102,8 @@ TEST_F(MenuPackScanTest, AFreshInstallAsksForEveryMissingPackInItsOrder) {
     for (const char* s : kFirstVoices) expected.push_back(voices(s));
     for (const std::string& p : pictures()) expected.push_back(p);
     for (const char* s : kSecondVoices) expected.push_back(voices(s));
-    std::vector<std::string> served = servingOrder();
-    served.insert(served.begin(), data->getCurrentAddress());
-    EXPECT_EQ(served, expected);
+    EXPECT_EQ(takenAndServingOrder(), expected);
+    EXPECT_EQ(data->getPacksUnderWay().size(), ImgZipGetter::kWorkers) << "a few at once";
 
     // Where the packs land, and what the overlay calls them.
     const auto& addresses = data->getQueuedAddresses();
@@ -127,38 +135,51 @@ TEST_F(MenuPackScanTest, AFreshInstallAsksForEveryMissingPackInItsOrder) {
     }
 }
 
-// A second entry before anything arrived: each picture pack once (moved to the end again), each
-// voice pack of the scan once more, the one in progress among them, as the scan appends voices
-// without looking at the queue.
+// A second entry before anything arrived: each picture pack once (moved to the end again, in menu
+// order), each voice pack of the scan once more, those under way among them, as the scan appends
+// voices without looking at the queue.
 TEST_F(MenuPackScanTest, EnteringTheMenuTwiceQueuesEachPictureOnceAndTheVoicesAgain) {
     openMenu(kPlantOptionVegetable1);
-    const std::vector<std::string> first = servingOrder();
+    EXPECT_EQ(takenAndServingOrder().size(), 71u);
     openMenu(kPlantOptionFruit1);
     DataCenter* data = DataCenter::shareInstance();
     EXPECT_EQ(data->getCurrentAddress(), voices("fruit1")) << "still the first fetch";
 
-    std::vector<std::string> expected;
-    for (const char* s : kFirstVoices) expected.push_back(voices(s));
-    for (const std::string& p : pictures()) expected.push_back(p);
-    for (const char* s : kSecondVoices) expected.push_back(voices(s));
-    // Behind them, what is left of the first scan's voices.
-    for (const char* s : kFirstVoices)
-        if (std::string(s) != "fruit1") expected.push_back(voices(s));
-    for (const char* s : kSecondVoices) expected.push_back(voices(s));
-    EXPECT_EQ(servingOrder(), expected);
-    EXPECT_EQ(first.size(), 70u);
-    EXPECT_EQ(servingOrder().size(), 70u + 8u);
+    const std::vector<std::string> all = takenAndServingOrder();
+    EXPECT_EQ(all.size(), 71u + 8u);
+    auto count = [&](const std::string& address) { return std::count(all.begin(), all.end(), address); };
+    for (const std::string& p : pictures()) EXPECT_EQ(count(p), 1) << p;
+    for (const std::vector<const char*>* season : {&kFirstVoices, &kSecondVoices})
+        for (const char* s : *season) EXPECT_EQ(count(voices(s)), 2) << s;
+    // The pictures still waiting are served in menu order.
+    std::vector<std::string> waitingPictures, expected;
+    for (const std::string& address : servingOrder())
+        if (address.find("/images/") != std::string::npos) waitingPictures.push_back(address);
+    for (const std::string& p : pictures())
+        if (std::find(waitingPictures.begin(), waitingPictures.end(), p) != waitingPictures.end())
+            expected.push_back(p);
+    EXPECT_EQ(waitingPictures, expected);
+    EXPECT_GE(waitingPictures.size(), pictures().size() - ImgZipGetter::kWorkers);
 }
 
+// The pick goes to the end of the queue: it is the next pack taken (at once when a worker whose pack
+// failed is free again), and it is moved there, not asked for twice.
 TEST_F(MenuPackScanTest, APickedPlantsPackIsServedNextWithoutASecondRequest) {
     MenuLayer* menu = openMenu(kPlantOptionFruit1);
-    const std::size_t queued = DataCenter::shareInstance()->getQueuedAddresses().size();
-    keys({kDown, kDown, kOk});  // from the fruits' point to plant 7, the Hami melon
     DataCenter* data = DataCenter::shareInstance();
-    EXPECT_EQ(servingOrder().front(), base + "images/fruit1/Hamimelon.zip");
-    EXPECT_EQ(data->getQueuedPaths().back(), "Images/fruit1/Hamimelon.zip");
-    EXPECT_EQ(data->getQueuedTexts().back(), "哈密瓜");
-    EXPECT_EQ(data->getQueuedAddresses().size(), queued) << "moved, not added";
+    const std::size_t before = data->getPacksUnderWay().size();
+    const std::size_t all = takenAndServingOrder().size();
+    keys({kDown, kDown, kOk});  // from the fruits' point to plant 7, the Hami melon
+    const std::vector<std::string> order = takenAndServingOrder();
+    ASSERT_GT(order.size(), before);
+    EXPECT_EQ(order[before], base + "images/fruit1/Hamimelon.zip") << "right after those under way";
+    EXPECT_EQ(order.size(), all) << "moved, not added";
+    std::vector<PackRequest> packs = data->getPacksUnderWay();
+    for (const std::string& path : data->getQueuedPaths()) packs.push_back({"", path, "", "", ""});
+    const std::vector<std::string> texts = data->getQueuedTexts();
+    const bool taken = data->getPacksUnderWay().size() > before;
+    EXPECT_EQ(taken ? packs[before].path : data->getQueuedPaths().back(), "Images/fruit1/Hamimelon.zip");
+    EXPECT_EQ(taken ? packs[before].text : texts.back(), "哈密瓜");
     EXPECT_EQ(data->getCurrentAddress(), voices("fruit1")) << "the fetch in progress goes on";
     EXPECT_NE(menu->getChildByTag(MenuLayer::kDownloadLayerTag), nullptr);
 }
@@ -177,8 +198,16 @@ TEST_F(MenuPackScanTest, AFolderWhereAPictureOrVoiceBelongsIsMissing) {
     openMenu(kPlantOptionQuelite);
     DataCenter* data = DataCenter::shareInstance();
     EXPECT_EQ(data->getCurrentAddress(), base + "images/vegetable1/carrot.zip");
-    EXPECT_EQ(data->getQueuedAddresses(), std::vector<std::string>{voices("fruit2")});
-    EXPECT_EQ(data->getQueuedProbes(), std::vector<std::string>{"Sound/fruit2/guo.mp3"});
+    std::vector<std::string> addresses, probes;
+    for (const PackRequest& pack : data->getPacksUnderWay()) {
+        addresses.push_back(pack.address);
+        probes.push_back(pack.probe);
+    }
+    for (const std::string& address : data->getQueuedAddresses()) addresses.push_back(address);
+    for (const std::string& probe : data->getQueuedProbes()) probes.push_back(probe);
+    EXPECT_EQ(addresses, (std::vector<std::string>{base + "images/vegetable1/carrot.zip", voices("fruit2")}));
+    EXPECT_EQ(probes,
+              (std::vector<std::string>{"Images/vegetable1/carrot/carrot_1.png", "Sound/fruit2/guo.mp3"}));
 }
 
 // Nothing to fetch: only the server's index is read, for packs that changed there.

@@ -368,9 +368,14 @@ TEST_F(PlantMenuTest, AMissingPackPutsTheOverlayUpWhichTakesTheRemoteAndGivesItB
             ASSERT_NE(overlay(), nullptr);
             EXPECT_EQ(overlay()->getZOrder(), 10);
             DataCenter* data = DataCenter::shareInstance();
-            const bool asked = data->getCurrentAddress() ==
-                                   DataCenter::shareInstance()->getDownloadBaseAddress() + row.address ||
-                               (!data->getQueuedPaths().empty() && data->getQueuedPaths().back() == row.path);
+            // Under way, or the next to be taken.
+            const std::vector<PackRequest> order = data->getPacksInServeOrder();
+            const std::size_t next = std::min(order.size(), data->getPacksUnderWay().size() + 1);
+            const bool asked =
+                std::any_of(order.begin(), order.begin() + std::ptrdiff_t(next), [&](const PackRequest& p) {
+                    return p.path == row.path &&
+                           p.address == DataCenter::shareInstance()->getDownloadBaseAddress() + row.address;
+                });
             EXPECT_TRUE(asked) << "fetched now or next";
             EXPECT_TRUE(visibleHands().empty());
             EXPECT_FALSE(isListeningToRemote(menu()));
