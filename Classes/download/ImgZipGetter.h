@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -228,6 +229,43 @@ class ImgZipGetter final : public engine::Ref {
     // a folder named like a file, a corrupt entry, a write error, too many entries or bytes, or a
     // missing required file. The zip is removed afterwards, unless the unpacking was cancelled.
     static bool uncompress(const UnzipArgs& args);
+
+    // One pack's unpacking, a bounded step at a time, with the same rules as uncompress (which runs
+    // one to its end): a worker runs it through, a page's frame runs one step. `args` outlives it.
+    // Left unfinished (destroyed while running), it leaves nothing of the pack but its zip.
+    class Unpacking {
+      public:
+        enum class State { Running, Unpacked, Failed };
+        // `wholeEntryBytes`: entries up to this size are read whole, in one step; larger ones a
+        // block at a time, so a step stays short.
+        explicit Unpacking(const UnzipArgs& args, uint64_t wholeEntryBytes = kWholeEntryBytes);
+        ~Unpacking();
+        Unpacking(const Unpacking&) = delete;
+        Unpacking& operator=(const Unpacking&) = delete;
+        // Goes on until the pack is in place or refused, or `budgetSeconds` of real time is spent
+        // (at least one entry or block is done each step). Running when more is left.
+        State step(double budgetSeconds);
+        State state() const { return current; }
+        // Entries unpacked so far, of those the archive holds; steps taken.
+        unsigned long entriesDone() const { return done; }
+        unsigned long entryCount() const { return entries; }
+        unsigned long steps() const { return stepCount; }
+        static constexpr uint64_t kWholeEntryBytes = uint64_t(16) << 20;
+
+      private:
+        struct Work;
+        bool begin();
+        bool nextEntry();  // one entry begun, or finished when it is read whole; false: refused
+        bool copyBlock();  // one block of the large entry under way
+        bool place();
+        bool advance();  // to the entry after the current one
+        State finish(bool unpacked, bool keepZip = false);
+        const UnzipArgs& args;
+        uint64_t wholeEntryBytes;
+        std::unique_ptr<Work> work;  // the open archive and the entry under way
+        State current = State::Running;
+        unsigned long entries = 0, done = 0, stepCount = 0;
+    };
 
   private:
     ImgZipGetter();
