@@ -250,6 +250,7 @@ class ImgZipGetter final : public engine::Ref {
         unsigned long entriesDone() const { return done; }
         unsigned long entryCount() const { return entries; }
         unsigned long steps() const { return stepCount; }
+        // Larger than any picture or voice of a pack: read whole, in one go.
         static constexpr uint64_t kWholeEntryBytes = uint64_t(16) << 20;
 
       private:
@@ -283,6 +284,8 @@ class ImgZipGetter final : public engine::Ref {
                                                   TransferContext& context, std::string& digest,
                                                   std::string& zipBytes);
     std::optional<Message> thr_fn(const UnzipArgs& args);
+    // After an unpacking: the pack recorded when it is in, and the outcome to tell (none: cancelled).
+    std::optional<Message> unpackEnded(const UnzipArgs& args, bool unpacked);
     // The record step: the unpacked pack into the storage folder's record, with the others that
     // arrived meanwhile; written now when nothing else is under way, else by a later one.
     void recordPack(const UnzipArgs& args);
@@ -316,8 +319,12 @@ class ImgZipGetter final : public engine::Ref {
     std::optional<Message> keepPack(const std::string& body);
     void jobEnded(std::optional<Message> outcome);  // the job in flight ends (none: cancelled)
     void unpackJob();
-    void* activeFetch = nullptr;  // the request in flight, not owned
-    bool indexThenPack = false;   // the index is fetched first, then the pack
+    void unpackSlice(unsigned long generation);  // one frame's step of the job's unpacking
+    void dropUnpacking();                        // the unpacking under way stops, leaving nothing
+    struct WebUnpack;
+    std::shared_ptr<WebUnpack> webUnpack;  // the job's unpacking, step by step
+    void* activeFetch = nullptr;           // the request in flight, not owned
+    bool indexThenPack = false;            // the index is fetched first, then the pack
     unsigned long unzipGeneration = 0;
     std::optional<PackQueue::Job> webJob;  // the job in flight
     std::string webZip, webDigest;         // its zip, as it arrived, and the index's digest of it

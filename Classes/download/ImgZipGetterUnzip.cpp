@@ -28,8 +28,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr std::size_t kNameBufferBytes = 512;
 constexpr unsigned kCopyBlockBytes = 256 * 1024;
-// Larger than any picture or voice of a pack: read whole, in one go.
-constexpr uint64_t kWholeEntryBytes = 16 << 20;
 constexpr std::string_view kStagingPrefix = pack_storage::kStagingPrefix;
 constexpr std::string_view kReplacedPrefix = pack_storage::kReplacedPrefix;
 
