@@ -149,7 +149,7 @@ echo "== a fleet: ${2:-200} fresh installs at once against this one nginx, besid
 echo "   same bytes: as many curl processes, each fetching every pack to /dev/null ($per_device at once, as a"
 echo "   device's getter); 3 of each in turn, whole processes"
 python3 - "$build/pack_fleet" "$base" "${2:-200}" "$kit/index.json" "$work/null-urls" "$per_device" <<'PY2'
-import json, statistics, subprocess, sys, time
+import json, re, statistics, subprocess, sys, time
 program, base, devices, index, urls, per_device = sys.argv[1:]
 with open(urls, "w") as f:
     for key in json.load(open(index))["packs"]:
@@ -160,7 +160,7 @@ def nginx():
                                  "-K", urls]) for _ in range(int(devices))]
     failed = sum(1 for c in clients if c.wait() != 0)
     return time.perf_counter() - start, failed
-fleet, yardstick, report = [], [], ""
+fleet, installs, yardstick, report = [], [], [], ""
 for _ in range(3):
     seconds, failed = nginx()
     yardstick.append(seconds)
@@ -168,6 +168,10 @@ for _ in range(3):
     run = subprocess.run([program, base, devices], capture_output=True, text=True)
     fleet.append(time.perf_counter() - start)
     report = run.stdout
+    # The installs alone: from the first device's start to the last one's end, without the bench's
+    # own setting up and tearing down of 200 getters.
+    span = re.search(r"GB in ([0-9.]+) s", report)
+    installs.append(float(span.group(1)) if span else float("nan"))
     if failed or run.returncode:
         print(f"(a run failed: {failed} curl clients, pack_fleet exit {run.returncode})")
 m = statistics.median
@@ -175,4 +179,6 @@ print(report, end="")
 print(f"fleet: median {m(fleet):.2f} s (min {min(fleet):.2f}, max {max(fleet):.2f}); nginx alone: median "
       f"{m(yardstick):.2f} s (min {min(yardstick):.2f}, max {max(yardstick):.2f}); "
       f"fleet / nginx: {m([a / b for a, b in zip(fleet, yardstick)]):.2f} x (median of the pairs)")
+print(f"the installs alone (first start to last end, as pack_fleet times them): median {m(installs):.2f} s; "
+      f"installs / nginx: {m([a / b for a, b in zip(installs, yardstick)]):.2f} x (median of the pairs)")
 PY2

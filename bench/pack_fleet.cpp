@@ -203,7 +203,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::map<std::string, std::vector<std::string>> own = ownItems(kit, *index);
-    Remover remover(4);
+    // As many as there are cores: the devices end within a second of each other, and what the last
+    // ones hold is removed before the bench can end.
+    Remover remover(int(std::max(4u, std::thread::hardware_concurrency())));
     std::vector<std::unique_ptr<Device>> devices;
     for (int i = 0; i < count; ++i) {
         auto device = std::make_unique<Device>();
@@ -223,8 +225,14 @@ int main(int argc, char** argv) {
     auto allDone = [&] {
         return std::all_of(devices.begin(), devices.end(), [](const auto& d) { return d->seconds >= 0; });
     };
-    while (!allDone() && Clock::now() - start < std::chrono::minutes(20))
+    // Frames every few milliseconds: the results are told soon enough for the install times, and
+    // the main thread does not take a core from the devices drawing frames no one sees.
+    constexpr auto kFrame = std::chrono::milliseconds(4);
+    for (Clock::time_point frame = start; !allDone() && Clock::now() - start < std::chrono::minutes(20);) {
         engine::Director::shared()->drawFrame(1.0f / 60);
+        frame += kFrame;
+        std::this_thread::sleep_until(frame);
+    }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
 
     std::vector<double> times;

@@ -377,17 +377,18 @@ ZipReader::Whole ZipReader::readCurrentEntryWhole(std::span<const char>& bytes, 
         return Whole::Failed;
     }
     const std::size_t size = std::size_t(info.uncompressed_size);
-    char* out = roomFor(whole_, wholeRoom_, size);
+    const char* out = packed;  // a stored entry is its bytes as they lie: not copied again
     if (method == 0) {
         if (packedSize != size) {
             log("ZipReader: a stored entry of %zu bytes says it holds %zu", packedSize, size);
             return Whole::Failed;
         }
-        if (size > 0) std::memcpy(out, packed, size);
     } else {
+        char* inflated = roomFor(whole_, wholeRoom_, size);
+        out = inflated;
         std::size_t actual = 0;
         const libdeflate_result rc =
-            libdeflate_deflate_decompress(decompressor(), packed, packedSize, out, size, &actual);
+            libdeflate_deflate_decompress(decompressor(), packed, packedSize, inflated, size, &actual);
         if (rc != LIBDEFLATE_SUCCESS || actual != size) {
             log("ZipReader: cannot inflate the entry (error %d)", int(rc));
             return Whole::Failed;

@@ -33,9 +33,10 @@ class ZipReader {
     // False when the entry read to its end does not match its checksum (a damaged archive).
     bool closeCurrentEntry();
     // The current entry whole, inflated in one go and checked against its checksum (no entry may be
-    // open): Read, with `bytes` on the reader's own buffer until the next read; Large when it is
-    // packed otherwise than stored or deflated, or either of its sizes is above `maxBytes` (read it
-    // piece by piece then); Failed (logged) when it is damaged or cut.
+    // open): Read, with `bytes` on the reader's own buffer (a stored entry of an archive in memory:
+    // on the archive itself) until the next read; Large when it is packed otherwise than stored or
+    // deflated, or either of its sizes is above `maxBytes` (read it piece by piece then); Failed
+    // (logged) when it is damaged or cut.
     enum class Whole { Read, Large, Failed };
     Whole readCurrentEntryWhole(std::span<const char>& bytes, uint64_t maxBytes);
 

@@ -218,18 +218,51 @@ TEST_F(ZipReaderTest, TruncatedArchiveNeverGivesWrongBytes) {
     engine::setLogToStderr(true);
 }
 
+// A damaged entry fails its checksum whether it was deflated or stored (whose bytes are handed out
+// as they lie in the archive), read from the file or from memory; the entries beside it still read.
 TEST_F(ZipReaderTest, DamagedEntryFailsWithALogLineAndSparesTheOthers) {
-    std::string damaged = readAll(zip_);
-    const std::size_t middle = damaged.find("mi2_1.png") + 20000;  // inside the deflated picture
-    for (std::size_t i = middle; i < middle + 64; ++i) damaged[i] = static_cast<char>(damaged[i] ^ 0x5a);
-    std::ofstream(dir_ + "damaged.zip", std::ios::binary) << damaged;
-    LogCapture log;
-    EXPECT_FALSE(
-        engine::ZipReader::readEntry(dir_ + "damaged.zip", "Images/crops1/mi2/mi2_1.png").has_value());
-    EXPECT_FALSE(log.lines().empty());
-    const auto readme = engine::ZipReader::readEntry(dir_ + "damaged.zip", "Images/crops1/readme.txt");
-    ASSERT_TRUE(readme.has_value());
-    EXPECT_EQ(std::string(readme->begin(), readme->end()), "stored, not deflated");
+    struct Case {
+        const char* damaged;
+        const char* anchor;  // the damage goes `into` bytes past the first place of this
+        std::size_t into;
+    } cases[] = {
+        {"Images/crops1/mi2/mi2_1.png", "mi2_1.png", 20000},      // inside the deflated picture
+        {"Images/crops1/readme.txt", "stored, not deflated", 3},  // inside the stored text
+    };
+    const std::string intact = readAll(zip_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damaged);
+        std::string damaged = intact;
+        const std::size_t at = damaged.find(c.anchor) + c.into;
+        for (std::size_t i = at; i < at + 4; ++i) damaged[i] = static_cast<char>(damaged[i] ^ 0x5a);
+        std::ofstream(dir_ + "damaged.zip", std::ios::binary | std::ios::trunc) << damaged;
+        {
+            LogCapture log;
+            EXPECT_FALSE(engine::ZipReader::readEntry(dir_ + "damaged.zip", c.damaged).has_value());
+            EXPECT_FALSE(log.lines().empty());
+        }
+        // Walked whole from memory, as a downloaded pack: the damaged one fails, no other does.
+        engine::ZipReader zip;
+        ASSERT_TRUE(zip.openMemory(damaged.data(), damaged.size(), "damaged.zip"));
+        ASSERT_TRUE(zip.goToFirstEntry());
+        engine::setLogToStderr(false);
+        int failed = 0;
+        do {
+            std::string name;
+            uint64_t size = 0;
+            ASSERT_TRUE(zip.currentEntryInfo(name, size));
+            std::span<const char> read;
+            const engine::ZipReader::Whole whole = zip.readCurrentEntryWhole(read, 4u << 20);
+            if (name == c.damaged) {
+                EXPECT_EQ(whole, engine::ZipReader::Whole::Failed);
+                ++failed;
+            } else {
+                EXPECT_EQ(whole, engine::ZipReader::Whole::Read) << name;
+            }
+        } while (zip.goToNextEntry() == engine::ZipReader::Next::Moved);
+        engine::setLogToStderr(true);
+        EXPECT_EQ(failed, 1);
+    }
 }
 
 }  // namespace
