@@ -174,7 +174,15 @@ bool HomeLayer::init() {
     engine::log("progress: %d plants grown, %d characters written", progress.grownCount(),
                 progress.writtenCount());
     startAnim();
-    preloadGardenBook();
+    // From the first frame the home runs: the screen it replaced is gone by then, so what only it
+    // drew leaves the caches before the book's pictures come in beside the home's own.
+    scheduleOnce(
+        [this](float) {
+            engine::SpriteFrameCache::shared()->removeUnusedSpriteFrames();
+            engine::TextureCache::shared()->removeUnusedTextures();
+            preloadGardenBook();
+        },
+        "gardenBook", 0.0f);
     AudioManager::shareInstance()->playBackgroundMusic(AppPreference::shareInstance()->currentOption,
                                                        "bg.mp3", true);
 

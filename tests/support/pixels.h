@@ -38,4 +38,14 @@ inline Image solidImage(int w, int h, Color4B c) {
     return image;
 }
 
+// How many pixels of two frames differ in colour (alpha aside); -1 when their sizes differ.
+inline long differingPixels(const Image& a, const Image& b) {
+    if (a.width != b.width || a.height != b.height) return -1;
+    long count = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); i += 4)
+        if (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2])
+            ++count;
+    return count;
+}
+
 }  // namespace engine

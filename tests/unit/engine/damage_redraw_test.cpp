@@ -40,15 +40,6 @@ Image patternImage(int w, int h, uint32_t seed, bool opaque) {
     return image;
 }
 
-long differingPixels(const Image& a, const Image& b) {
-    if (a.width != b.width || a.height != b.height) return -1;
-    long count = 0;
-    for (std::size_t i = 0; i < a.rgba.size(); i += 4)
-        if (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2])
-            ++count;
-    return count;
-}
-
 class DamageRedrawTest : public ::testing::Test {
   protected:
     void SetUp() override {

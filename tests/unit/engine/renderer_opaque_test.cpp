@@ -15,6 +15,7 @@
 #include "engine/renderer.h"
 #include "engine/texture.h"
 #include "support/pixels.h"
+#include "support/renderer_kinds.h"
 #include "support/scoped_environment.h"
 
 namespace engine {
@@ -59,32 +60,9 @@ Rect whole(const Texture2D& texture) {
     return Rect(0, 0, float(texture.getPixelsWide()), float(texture.getPixelsHigh()));
 }
 
-enum class Kind { MemorySurface, DummyWindow };
-
-class SoftwareDrawing : public ::testing::TestWithParam<Kind> {
+class SoftwareDrawing : public florimo_test::RendererKindTest<200> {
   protected:
-    void SetUp() override {
-        if (GetParam() == Kind::MemorySurface) {
-            renderer_ = createHeadlessRenderer(kSize, kSize);
-        } else {
-            florimo_test::ScopedEnvironment dummy{{"SDL_VIDEODRIVER", "dummy"}};
-            renderer_ = createWindowRenderer("Florimo", kSize, kSize);
-        }
-        ASSERT_NE(renderer_, nullptr);
-    }
-
-    // One frame over a blue background, read back.
-    Image frame(const std::function<void(Renderer&)>& draw) {
-        renderer_->beginFrame(kBlue);
-        draw(*renderer_);
-        renderer_->endFrame();
-        Image image;
-        EXPECT_TRUE(renderer_->readPixels(image));
-        return image;
-    }
-
-    static constexpr int kSize = 200;
-    std::unique_ptr<Renderer> renderer_;
+    SoftwareDrawing() : RendererKindTest(kBlue) {}
 };
 
 TEST_P(SoftwareDrawing, AnOpaquePictureGivesWhatBlendingGives) {
@@ -153,7 +131,7 @@ TEST_P(SoftwareDrawing, MirroredAndScaledOpaquePicturesGiveWhatBlendingGives) {
                     ASSERT_EQ(got, pixelAt(blendedTwin, 10 + x, 10 + 5 * c.scale - 1 - y))
                         << c.what << " at " << x << "," << y;
                 }
-                if (GetParam() == Kind::MemorySurface) {
+                if (GetParam() == florimo_test::RendererKind::MemorySurface) {
                     ASSERT_EQ(got, pictureAt(picture, px, py)) << c.what << " at " << x << "," << y;
                 }
             }
@@ -382,10 +360,9 @@ TEST_P(SoftwareDrawing, PreparedPicturesGoWithTheirRenderer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, SoftwareDrawing,
-                         ::testing::Values(Kind::MemorySurface, Kind::DummyWindow),
-                         [](const ::testing::TestParamInfo<Kind>& info) {
-                             return info.param == Kind::MemorySurface ? "MemorySurface" : "DummyWindow";
-                         });
+                         ::testing::Values(florimo_test::RendererKind::MemorySurface,
+                                           florimo_test::RendererKind::DummyWindow),
+                         florimo_test::rendererKindName);
 
 }  // namespace
 }  // namespace engine

@@ -20,6 +20,7 @@
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
 #include "support/pixels.h"
+#include "support/renderer_kinds.h"
 #include "support/scoped_environment.h"
 
 namespace engine {
@@ -52,40 +53,9 @@ void paste(Image& image, const Image& patch, int x, int y) {
                 setPixel(image, x + px, y + py, pictureAt(patch, px, py));
 }
 
-long differingPixels(const Image& a, const Image& b) {
-    if (a.width != b.width || a.height != b.height) return -1;
-    long count = 0;
-    for (std::size_t i = 0; i < a.rgba.size(); i += 4)
-        if (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2])
-            ++count;
-    return count;
-}
-
-enum class Kind { MemorySurface, DummyWindow };
-
-class TexturePaint : public ::testing::TestWithParam<Kind> {
+class TexturePaint : public florimo_test::RendererKindTest<240> {
   protected:
-    void SetUp() override {
-        if (GetParam() == Kind::MemorySurface) {
-            renderer_ = createHeadlessRenderer(kSize, kSize);
-        } else {
-            florimo_test::ScopedEnvironment dummy{{"SDL_VIDEODRIVER", "dummy"}};
-            renderer_ = createWindowRenderer("Florimo", kSize, kSize);
-        }
-        ASSERT_NE(renderer_, nullptr);
-    }
-
-    Image frame(const std::function<void(Renderer&)>& draw) {
-        renderer_->beginFrame(kGreen);
-        draw(*renderer_);
-        renderer_->endFrame();
-        Image image;
-        EXPECT_TRUE(renderer_->readPixels(image));
-        return image;
-    }
-
-    static constexpr int kSize = 240;
-    std::unique_ptr<Renderer> renderer_;
+    TexturePaint() : RendererKindTest(kGreen) {}
 };
 
 TEST_P(TexturePaint, APaintedPictureDrawsWhatANewPictureOfItsPixelsDraws) {
@@ -160,10 +130,10 @@ TEST_P(TexturePaint, APaintedPictureDrawsWhatANewPictureOfItsPixelsDraws) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, TexturePaint, ::testing::Values(Kind::MemorySurface, Kind::DummyWindow),
-                         [](const auto& info) {
-                             return info.param == Kind::MemorySurface ? "MemorySurface" : "DummyWindow";
-                         });
+INSTANTIATE_TEST_SUITE_P(Renderers, TexturePaint,
+                         ::testing::Values(florimo_test::RendererKind::MemorySurface,
+                                           florimo_test::RendererKind::DummyWindow),
+                         florimo_test::rendererKindName);
 
 // Through the director: a frame after a change redraws around the changed pixels only (scaled
 // onto the screen), the same pixels as a whole frame; changes beyond those a texture keeps track
