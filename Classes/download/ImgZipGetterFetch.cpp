@@ -458,6 +458,7 @@ void ImgZipGetter::unpackSlice(unsigned long generation) {
 }
 
 void ImgZipGetter::dropUnpacking() {
+    if (!webUnpack) return;
     engine::Director::shared()->getScheduler()->unschedule(kUnpackKey, this);
     webUnpack.reset();
 }
