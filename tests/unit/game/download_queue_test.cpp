@@ -12,6 +12,7 @@
 #include "engine/notification_center.h"
 #include "host/bridge.h"
 #include "support/game_fixture.h"
+#include "support/http_test_server.h"
 
 namespace {
 
@@ -38,7 +39,27 @@ class DownloadQueueTest : public florimo_test::GameTest {
     std::string base;
 };
 
-TEST_F(DownloadQueueTest, AskingAgainMovesARequestToTheEndAndOneUnderWayIsNotQueuedTwice) {
+// Packs that stay under way: the server takes each request and says nothing, so no worker is free
+// again however slowly the test runs.
+class DownloadQueueStalledTest : public DownloadQueueTest {
+  protected:
+    florimo_test::WorldOptions worldOptions() const override {
+        florimo_test::WorldOptions options;
+        options.server = server.base();
+        return options;
+    }
+    void SetUp() override {
+        florimo_test::HttpReply stall;
+        stall.stallBeforeHeaders = true;
+        for (const char* name : {"carrot", "apple", "pear", "plum", "peach"})
+            server.route(std::string("/tv/ploven/images/fruit1/") + name + ".zip", stall);
+        DownloadQueueTest::SetUp();
+    }
+
+    florimo_test::HttpTestServer server;
+};
+
+TEST_F(DownloadQueueStalledTest, AskingAgainMovesARequestToTheEndAndOneUnderWayIsNotQueuedTwice) {
     const std::vector<std::string> names = {"carrot", "apple", "pear", "plum", "peach", "apple", "carrot"};
     for (const std::string& name : names) {
         const std::string path = "images/fruit1/" + name + ".zip";
