@@ -31,63 +31,126 @@ function florimoArguments() {
   return args;
 }
 
-// Storage writes reach IndexedDB after the frame that made them: a changed file, a rename, a
-// removal under /storage marks the store as changed.
+// Storage writes reach IndexedDB after the frame that made them, and only what they touched: each
+// file written, renamed or removed under /storage is noted, and a write-through puts or deletes
+// those entries alone, in one transaction (a whole-tree sync would compare every file each time).
+// A pack's zip lives only until it is unpacked, and an unpacking's staging and replaced folders
+// only while it runs: none of them is worth writing through, and a reload finds none of them.
+Module.florimo.touched = {};  // path: { removed: the entry and all below it go first, deep: put all below }
+function florimoKept(path) {
+  return path.indexOf('/storage/') === 0 && !/\.(zip|part)$/.test(path) && !/\/\.(unpack|replaced)-/.test(path);
+}
+function florimoTouch(path, removed, deep) {
+  if (typeof path !== 'string') return;
+  path = PATH_FS.resolve(path);
+  if (!florimoKept(path)) return;
+  var how = Module.florimo.touched[path] || (Module.florimo.touched[path] = { removed: false, deep: false });
+  how.removed = how.removed || removed;
+  how.deep = how.deep || deep;
+  Module.florimo.dirty = true;
+}
 function florimoWatchStorage() {
-  // A pack's zip lives only until it is unpacked: it is not worth writing through.
-  var under = function (path) {
-    return typeof path === 'string' && path.indexOf('/storage') === 0 && !/\.(zip|part)$/.test(path);
-  };
   var close = FS.close;
   FS.close = function (stream) {
-    if (stream && (stream.flags & 3) !== 0 && under(stream.path)) Module.florimo.dirty = true;
+    if (stream && (stream.flags & 3) !== 0) florimoTouch(stream.path, false, false);
     return close.apply(this, arguments);
   };
-  ['rename', 'unlink', 'rmdir', 'mkdir'].forEach(function (name) {
+  var rename = FS.rename;
+  FS.rename = function (from, to) {
+    var result = rename.apply(this, arguments);
+    florimoTouch(from, true, false);
+    florimoTouch(to, true, true);  // what stood there goes, what came goes in whole
+    return result;
+  };
+  ['unlink', 'rmdir'].forEach(function (name) {
     var original = FS[name];
     FS[name] = function (path) {
-      if (under(path)) Module.florimo.dirty = true;
-      return original.apply(this, arguments);
+      var result = original.apply(this, arguments);
+      florimoTouch(path, true, false);
+      return result;
     };
   });
+  var mkdir = FS.mkdir;
+  FS.mkdir = function (path) {
+    var result = mkdir.apply(this, arguments);
+    florimoTouch(path, false, false);
+    return result;
+  };
+}
+
+// The requests that bring IndexedDB's entry for `path` up to the file system's (IDBFS's own
+// format, which its load at the next start reads): put when it is there, deleted when not.
+function florimoPut(store, path, deep) {
+  var stat = null;
+  try { stat = FS.lstat(path); } catch (e) { /* gone */ }
+  if (!stat || !(FS.isDir(stat.mode) || FS.isFile(stat.mode))) {
+    store.delete(path);
+    store.delete(IDBKeyRange.bound(path + '/', path + '0', false, true));
+    return;
+  }
+  IDBFS.loadLocalEntry(path, function (error, entry) {
+    if (error) return;
+    // A file's bytes sit at the start of a larger buffer: only they are kept.
+    if (entry.contents && entry.contents.byteLength !== entry.contents.buffer.byteLength)
+      entry.contents = entry.contents.slice();
+    store.put(entry, path);
+  });
+  if (deep && FS.isDir(stat.mode)) {
+    FS.readdir(path).forEach(function (name) {
+      var below = path + '/' + name;
+      if (name !== '.' && name !== '..' && florimoKept(below)) florimoPut(store, below, true);
+    });
+  }
 }
 
 // One write of the storage through to IndexedDB at a time; done(error) once, error null when it
-// took everything. A write IndexedDB refuses (a full quota) aborts its transaction, which IDBFS's
-// sync does not report (it never answers): the transaction the sync opens is watched here too.
-var florimoSyncFailed = null;
-if (typeof IDBDatabase !== 'undefined') {
-  var florimoTransaction = IDBDatabase.prototype.transaction;
-  IDBDatabase.prototype.transaction = function () {
-    var t = florimoTransaction.apply(this, arguments);
-    var fail = florimoSyncFailed;
-    if (fail) {
-      t.addEventListener('abort', function () { fail(t.error || new Error('aborted')); });
-      t.addEventListener('error', function () { fail(t.error || new Error('refused')); });
-    }
-    return t;
-  };
-}
+// took everything. A write IndexedDB refuses (a full quota) aborts the transaction: nothing of it
+// is kept, and what it held is written again a little later.
 function florimoWriteThrough(done) {
   var state = Module.florimo;
   if (state.syncing) { setTimeout(function () { florimoWriteThrough(done); }, 10); return; }
+  var touched = state.touched;
+  state.touched = {};
   state.dirty = false;
   state.syncing = true;
   var finished = false;
   var finish = function (error) {
     if (finished) return;
     finished = true;
-    florimoSyncFailed = null;
     state.syncing = false;
     if (error) {
-      state.dirty = true;  // what it did not take is written again, a little later
+      Object.keys(touched).forEach(function (path) {
+        var again = state.touched[path] || (state.touched[path] = { removed: false, deep: false });
+        again.removed = again.removed || touched[path].removed;
+        again.deep = again.deep || touched[path].deep;
+      });
+      state.dirty = true;
       state.retryAt = performance.now() + 2000;
       console.log('storage: IndexedDB refused the write (' + error + ')');
     }
     done(error || null);
   };
-  florimoSyncFailed = finish;
-  FS.syncfs(false, finish);
+  var paths = Object.keys(touched).sort();  // an entry before those below it
+  if (!paths.length) { setTimeout(function () { finish(null); }, 0); return; }
+  IDBFS.getDB('/storage', function (error, db) {
+    if (error) return finish(error);
+    try {
+      var t = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      t.oncomplete = function () { finish(null); };
+      t.onabort = function () { finish(t.error || new Error('aborted')); };
+      var store = t.objectStore(IDBFS.DB_STORE_NAME);
+      paths.forEach(function (path) {
+        if (touched[path].removed) {
+          store.delete(path);
+          store.delete(IDBKeyRange.bound(path + '/', path + '0', false, true));
+        }
+        florimoPut(store, path, touched[path].deep);
+      });
+    } catch (e) {
+      try { t.abort(); } catch (ignored) { /* not begun */ }
+      finish(e);
+    }
+  });
 }
 
 // Writes the storage through at once (after any write in flight); done(true) when IndexedDB took it.

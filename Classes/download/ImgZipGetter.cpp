@@ -254,7 +254,10 @@ void ImgZipGetter::toUnZip(uint64_t) {
 }
 
 std::optional<ImgZipGetter::Message> ImgZipGetter::thr_fn(const UnzipArgs& args) {
-    const bool unpacked = uncompress(args);
+    return unpackEnded(args, uncompress(args));
+}
+
+std::optional<ImgZipGetter::Message> ImgZipGetter::unpackEnded(const UnzipArgs& args, bool unpacked) {
     if (unpacked) recordPack(args);
     if (cancelled) return std::nullopt;
     if (unpacked)

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -229,6 +230,44 @@ class ImgZipGetter final : public engine::Ref {
     // missing required file. The zip is removed afterwards, unless the unpacking was cancelled.
     static bool uncompress(const UnzipArgs& args);
 
+    // One pack's unpacking, a bounded step at a time, with the same rules as uncompress (which runs
+    // one to its end): a worker runs it through, a page's frame runs one step. `args` outlives it.
+    // Left unfinished (destroyed while running), it leaves nothing of the pack but its zip.
+    class Unpacking {
+      public:
+        enum class State { Running, Unpacked, Failed };
+        // `wholeEntryBytes`: entries up to this size are read whole, in one step; larger ones a
+        // block at a time, so a step stays short.
+        explicit Unpacking(const UnzipArgs& args, uint64_t wholeEntryBytes = kWholeEntryBytes);
+        ~Unpacking();
+        Unpacking(const Unpacking&) = delete;
+        Unpacking& operator=(const Unpacking&) = delete;
+        // Goes on until the pack is in place or refused, or `budgetSeconds` of real time is spent
+        // (at least one entry or block is done each step). Running when more is left.
+        State step(double budgetSeconds);
+        State state() const { return current; }
+        // Entries unpacked so far, of those the archive holds; steps taken.
+        unsigned long entriesDone() const { return done; }
+        unsigned long entryCount() const { return entries; }
+        unsigned long steps() const { return stepCount; }
+        // Larger than any picture or voice of a pack: read whole, in one go.
+        static constexpr uint64_t kWholeEntryBytes = uint64_t(16) << 20;
+
+      private:
+        struct Work;
+        bool begin();
+        bool nextEntry();  // one entry begun, or finished when it is read whole; false: refused
+        bool copyBlock();  // one block of the large entry under way
+        bool place();
+        bool advance();  // to the entry after the current one
+        State finish(bool unpacked, bool keepZip = false);
+        const UnzipArgs& args;
+        uint64_t wholeEntryBytes;
+        std::unique_ptr<Work> work;  // the open archive and the entry under way
+        State current = State::Running;
+        unsigned long entries = 0, done = 0, stepCount = 0;
+    };
+
   private:
     ImgZipGetter();
     static void initTransfers();  // once per process, before the first getter
@@ -245,6 +284,8 @@ class ImgZipGetter final : public engine::Ref {
                                                   TransferContext& context, std::string& digest,
                                                   std::string& zipBytes);
     std::optional<Message> thr_fn(const UnzipArgs& args);
+    // After an unpacking: the pack recorded when it is in, and the outcome to tell (none: cancelled).
+    std::optional<Message> unpackEnded(const UnzipArgs& args, bool unpacked);
     // The record step: the unpacked pack into the storage folder's record, with the others that
     // arrived meanwhile; written now when nothing else is under way, else by a later one.
     void recordPack(const UnzipArgs& args);
@@ -278,8 +319,12 @@ class ImgZipGetter final : public engine::Ref {
     std::optional<Message> keepPack(const std::string& body);
     void jobEnded(std::optional<Message> outcome);  // the job in flight ends (none: cancelled)
     void unpackJob();
-    void* activeFetch = nullptr;  // the request in flight, not owned
-    bool indexThenPack = false;   // the index is fetched first, then the pack
+    void unpackSlice(unsigned long generation);  // one frame's step of the job's unpacking
+    void dropUnpacking();                        // the unpacking under way stops, leaving nothing
+    struct WebUnpack;
+    std::shared_ptr<WebUnpack> webUnpack;  // the job's unpacking, step by step
+    void* activeFetch = nullptr;           // the request in flight, not owned
+    bool indexThenPack = false;            // the index is fetched first, then the pack
     unsigned long unzipGeneration = 0;
     std::optional<PackQueue::Job> webJob;  // the job in flight
     std::string webZip, webDigest;         // its zip, as it arrived, and the index's digest of it

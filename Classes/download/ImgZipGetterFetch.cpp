@@ -3,8 +3,9 @@
 // thread takes the jobs from the queue, one at a time: the callbacks arrive on it between frames;
 // the body is checked in memory (length, the index's size and SHA-256) and unpacked from there, as
 // the desktop's workers do (a zip kept whole is written to "<zip>.part", then renamed); the
-// unpacking runs on the main thread the frame after, and counts once the browser's storage
-// (IndexedDB) has taken it. Its end is told through the pump, as a worker's is.
+// unpacking runs on the main thread from the frame after, a few milliseconds of each frame, so the
+// page keeps drawing, and counts once the browser's storage (IndexedDB) has taken it. Its end is
+// told through the pump, as a worker's is.
 #if defined(__EMSCRIPTEN__)
 
 #include <emscripten.h>
@@ -166,6 +167,7 @@ void ImgZipGetter::stopWorkers() {
     if (activeFetch) static_cast<FetchRequest*>(activeFetch)->getter = nullptr;
     activeFetch = nullptr;
     ++unzipGeneration;
+    dropUnpacking();
     if (webJob) packs.workerDone();
     webJob.reset();
     packs.close();
@@ -177,6 +179,7 @@ void ImgZipGetter::cancel() {
     if (activeFetch) static_cast<FetchRequest*>(activeFetch)->getter = nullptr;
     activeFetch = nullptr;
     ++unzipGeneration;
+    dropUnpacking();
     packs.halt();
     if (webJob) packs.workerDone();
     webJob.reset();
@@ -304,6 +307,7 @@ void ImgZipGetter::jobEnded(std::optional<Message> outcome) {
     const uint64_t seq = webJob->seq;
     webJob.reset();
     webZip.clear();
+    webUnpack.reset();
     packs.workerDone();
     if (outcome) {
         // A failure stops the queue: the packs behind it wait for the next start.
@@ -390,33 +394,73 @@ void ImgZipGetter::storageKept(int ticket, bool ok) {
     getter->jobEnded(Message{kMessageUnpackFailed, kErrorCodeUncompress});
 }
 
-// The job's pack, unpacked on the main thread the frame after it arrived, and ended once the
-// browser's storage has taken it.
+// The unpacking of the job's pack, with what it needs beside it: its zip, as it arrived, and what
+// the storage needs to take it out again.
+struct ImgZipGetter::WebUnpack {
+    std::string zipBytes;
+    UnzipArgs args;
+    KeepRequest keep;
+    std::unique_ptr<Unpacking> unpacking;  // last: it refers to the two above
+};
+
+namespace {
+// Of each frame, the unpacking takes this much (at least one entry or block): the page keeps
+// drawing the overlay while a large pack unpacks.
+constexpr double kUnpackSliceSeconds = 0.004;
+// Larger entries are copied a block at a time, so no single one holds a frame up.
+constexpr uint64_t kWholeEntryBytesInAFrame = 1 << 20;
+constexpr const char* kUnpackKey = "unzip";
+}  // namespace
+
+// The job's pack, unpacked on the main thread from the frame after it arrived, a slice a frame, and
+// ended once the browser's storage has taken it.
 void ImgZipGetter::unpackJob() {
-    engine::RefPtr<ImgZipGetter> self(this);
     const unsigned long generation = ++unzipGeneration;
     const std::string zip = storageFolder + webJob->pack.path;
     engine::log("==>toUnZip isLoadComplent = %d", 1);
     engine::log("savePath = %s", engine::FileUtils::directoryOf(zip).c_str());
     engine::log("toUnZip storagePath = %s", zip.c_str());
+    auto unpack = std::make_shared<WebUnpack>();
+    unpack->zipBytes = std::move(webZip);
+    webZip.clear();
+    unpack->args = unzipArgsOf(*webJob, zip, webDigest, unpack->zipBytes);
+    // Its getter is set once it waits for the storage: held here, it would keep the getter alive.
+    unpack->keep =
+        KeepRequest{nullptr, zip, freshItems(unpack->args),
+                    engine::FileUtils::shared()->readText(storageFolder + PackRecord::kFileName), generation};
+    unpack->unpacking = std::make_unique<Unpacking>(unpack->args, kWholeEntryBytesInAFrame);
+    webUnpack = std::move(unpack);
     engine::Director::shared()->getScheduler()->schedule(
-        [self, zip, generation](float) {
-            if (self->unzipGeneration != generation || !self->webJob) return;
-            const UnzipArgs args = self->unzipArgsOf(*self->webJob, zip, self->webDigest, self->webZip);
-            KeepRequest keep{
-                self, args.zipPath, freshItems(args),
-                engine::FileUtils::shared()->readText(self->storageFolder + PackRecord::kFileName),
-                generation};
-            std::optional<Message> outcome = self->thr_fn(args);
-            if (!outcome || outcome->kind != kMessageUnpacked) {
-                self->jobEnded(outcome);
-                return;
-            }
-            const int ticket = nextKeepTicket++;
-            keepRequests[ticket] = std::move(keep);
-            keepStorage(ticket);
-        },
-        static_cast<const void*>(this), "unzip" + std::to_string(generation), 0, 0);
+        [this, generation](float) { unpackSlice(generation); }, static_cast<const void*>(this), kUnpackKey,
+        0);
+}
+
+void ImgZipGetter::unpackSlice(unsigned long generation) {
+    if (unzipGeneration != generation || !webJob || !webUnpack) {
+        engine::Director::shared()->getScheduler()->unschedule(kUnpackKey, this);
+        return;
+    }
+    Unpacking& unpacking = *webUnpack->unpacking;
+    if (unpacking.step(kUnpackSliceSeconds) == Unpacking::State::Running) return;
+    engine::Director::shared()->getScheduler()->unschedule(kUnpackKey, this);
+    engine::log("ImgZipGetter: %s unpacked in %lu slices", webJob->pack.path.c_str(), unpacking.steps());
+    std::shared_ptr<WebUnpack> unpack = webUnpack;
+    std::optional<Message> outcome =
+        unpackEnded(unpack->args, unpacking.state() == Unpacking::State::Unpacked);
+    if (!outcome || outcome->kind != kMessageUnpacked) {
+        jobEnded(outcome);
+        return;
+    }
+    const int ticket = nextKeepTicket++;
+    unpack->keep.getter = this;
+    keepRequests[ticket] = std::move(unpack->keep);
+    keepStorage(ticket);
+}
+
+void ImgZipGetter::dropUnpacking() {
+    if (!webUnpack) return;
+    engine::Director::shared()->getScheduler()->unschedule(kUnpackKey, this);
+    webUnpack.reset();
 }
 
 #endif

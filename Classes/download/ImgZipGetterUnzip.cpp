@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <span>
 #include <string_view>
@@ -26,8 +28,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr std::size_t kNameBufferBytes = 512;
 constexpr unsigned kCopyBlockBytes = 256 * 1024;
-// Larger than any picture or voice of a pack: read whole, in one go.
-constexpr uint64_t kWholeEntryBytes = 16 << 20;
 constexpr std::string_view kStagingPrefix = pack_storage::kStagingPrefix;
 constexpr std::string_view kReplacedPrefix = pack_storage::kReplacedPrefix;
 
@@ -91,8 +91,6 @@ bool isCancelled(const std::atomic<bool>* cancelled) {
     return cancelled && cancelled->load();
 }
 
-// Copies the open entry into a new file at `path`; false (logged) on a read or write error or a
-// cancel, which is looked at between blocks so a quit never waits for a large entry.
 // Writes all of `data` to `fd`; false (logged, naming `path`) on a write error.
 bool writeAll(int fd, const char* data, std::size_t left, const std::string& path) {
     while (left > 0) {
@@ -127,110 +125,6 @@ bool writeEntry(std::span<const char> bytes, const std::string& path) {
     const int fd = createEntryFile(path);
     if (fd < 0) return false;
     return closeEntryFile(fd, path, writeAll(fd, bytes.data(), bytes.size(), path));
-}
-
-bool copyEntry(engine::ZipReader& zip, const std::string& name, const std::string& path,
-               std::vector<char>& buffer, const std::atomic<bool>* cancelled) {
-    const int fd = createEntryFile(path);
-    if (fd < 0) return false;
-    bool ok = true;
-    for (;;) {
-        if (isCancelled(cancelled)) {
-            engine::log("ImgZipGetter: unpacking cancelled in %s", name.c_str());
-            ok = false;
-            break;
-        }
-        const int n = zip.readCurrentEntry(buffer.data(), unsigned(buffer.size()));
-        if (n == 0) break;
-        if (n < 0) {
-            engine::log("can not read zip file %s, error code is %d", name.c_str(), n);
-            ok = false;
-            break;
-        }
-        if (!(ok = writeAll(fd, buffer.data(), std::size_t(n), path))) break;
-    }
-    return closeEntryFile(fd, path, ok);
-}
-
-// Every entry of the open archive below `staging`, within the limits of one pack.
-bool unpackEntries(engine::ZipReader& zip, const std::string& staging, const std::string& zipFile,
-                   const ImgZipGetter::UnzipArgs& args) {
-    if (!zip.goToFirstEntry()) {
-        engine::log("ImgZipGetter: the pack has no entries");
-        return false;
-    }
-    std::vector<char> buffer(kCopyBlockBytes);
-    std::span<const char> entry;
-    std::string madeFolder;  // the last folder made: entries come folder by folder
-    uint64_t total = 0;
-    for (;;) {
-        if (isCancelled(args.cancelled)) {
-            engine::log("ImgZipGetter: unpacking cancelled");
-            return false;
-        }
-        std::string name;
-        uint64_t size = 0;
-        if (!zip.currentEntryInfo(name, size, kNameBufferBytes + 1)) {
-            engine::log("can not read file info");
-            return false;
-        }
-        const char* refusal = name.size() >= kNameBufferBytes ? "would land outside its folder"
-                                                              : entryNameRefusal(name, zipFile);
-        if (refusal) {
-            engine::log("ImgZipGetter: entry '%s' %s; the pack is refused", printable(name).c_str(), refusal);
-            return false;
-        }
-        // The sizes the directory declares bound what minizip gives out, so the total is known
-        // before a byte is written.
-        total += size;
-        if (total > args.limits.maxUnpackedBytes) {
-            engine::log("ImgZipGetter: the pack unpacks to more than %llu bytes; refused",
-                        (unsigned long long)args.limits.maxUnpackedBytes);
-            return false;
-        }
-        const std::string path = staging + name;
-        if (name.back() == '/') {
-            if (!ImgZipGetter::createDirectory(path)) {
-                engine::log("can not create directory %s", path.c_str());
-                return false;
-            }
-            madeFolder = path.substr(0, path.size() - 1);
-        } else {
-            const std::string parent = path.substr(0, path.rfind('/'));
-            if (parent != madeFolder) {
-                if (!ImgZipGetter::createDirectory(parent)) {
-                    engine::log("can not create directory %s", path.c_str());
-                    return false;
-                }
-                madeFolder = parent;
-            }
-            // A picture or a voice whole at once; a larger entry piece by piece, so a quit stops it.
-            const engine::ZipReader::Whole whole = zip.readCurrentEntryWhole(entry, kWholeEntryBytes);
-            if (whole == engine::ZipReader::Whole::Failed) {
-                engine::log("ImgZipGetter: entry %s is damaged (checksum)", name.c_str());
-                return false;
-            }
-            if (whole == engine::ZipReader::Whole::Read) {
-                if (!writeEntry(entry, path)) return false;
-            } else {
-                if (!zip.openCurrentEntry()) {
-                    engine::log("can not open file %s", name.c_str());
-                    return false;
-                }
-                const bool copied = copyEntry(zip, name, path, buffer, args.cancelled);
-                if (!zip.closeCurrentEntry() || !copied) {
-                    if (copied) engine::log("ImgZipGetter: entry %s is damaged (checksum)", name.c_str());
-                    return false;
-                }
-            }
-        }
-        const engine::ZipReader::Next next = zip.goToNextEntry();
-        if (next == engine::ZipReader::Next::End) return true;
-        if (next == engine::ZipReader::Next::Error) {
-            engine::log("can not read next file");
-            return false;
-        }
-    }
 }
 
 // The file the game looks for to tell the pack is in: without it the pack would be fetched again
@@ -305,18 +199,42 @@ void keepZip(const std::string& zip, const std::string& bytes) {
     if (!closeEntryFile(fd, zip, written)) engine::FileUtils::removeWithoutFollowing(zip);
 }
 
-// The pack into its folder; its zip is left for the caller.
-bool unpackPack(const ImgZipGetter::UnzipArgs& args) {
+}  // namespace
+
+// What an unpacking holds between its steps.
+struct ImgZipGetter::Unpacking::Work {
     engine::ZipReader zip;
+    bool begun = false, atEnd = false;
+    std::string zipFile, staging, replaced, zipBeside;  // set once begun
+    std::vector<char> buffer;
+    std::string madeFolder;  // the last folder made: entries come folder by folder
+    uint64_t total = 0;
+    // The large entry being copied a block at a time (fd < 0: none).
+    int fd = -1;
+    std::string name, path;
+};
+
+ImgZipGetter::Unpacking::Unpacking(const UnzipArgs& args, uint64_t wholeEntryBytes)
+    : args(args), wholeEntryBytes(wholeEntryBytes), work(std::make_unique<Work>()) {}
+
+ImgZipGetter::Unpacking::~Unpacking() {
+    if (current != State::Running) return;
+    // Stopped before its end: as a cancel, the zip stays for the next start.
+    engine::log("ImgZipGetter: unpacking cancelled");
+    finish(false, true);
+}
+
+bool ImgZipGetter::Unpacking::begin() {
+    Work& w = *work;
+    w.begun = true;
     const bool opened = args.zipBytes
-                            ? zip.openMemory(args.zipBytes->data(), args.zipBytes->size(), args.zipPath)
-                            : zip.open(args.zipPath);
+                            ? w.zip.openMemory(args.zipBytes->data(), args.zipBytes->size(), args.zipPath)
+                            : w.zip.open(args.zipPath);
     if (!opened) {
         engine::log("can not open downloaded zip file %s", args.zipPath.c_str());
         return false;
     }
-    unsigned long entries = 0;
-    if (!zip.readGlobalInfo(entries)) {
+    if (!w.zip.readGlobalInfo(entries)) {
         engine::log("can not read file global info of %s", args.zipPath.c_str());
         return false;
     }
@@ -325,45 +243,170 @@ bool unpackPack(const ImgZipGetter::UnzipArgs& args) {
                     entries, args.limits.maxEntries);
         return false;
     }
-    const std::string zipFile = args.zipPath.substr(args.zipPath.rfind('/') + 1);
-    const std::string staging = args.targetFolder + std::string(kStagingPrefix) + zipFile + "/";
-    const std::string replaced = args.targetFolder + std::string(kReplacedPrefix) + zipFile + "/";
+    w.zipFile = args.zipPath.substr(args.zipPath.rfind('/') + 1);
+    w.staging = args.targetFolder + std::string(kStagingPrefix) + w.zipFile + "/";
+    w.replaced = args.targetFolder + std::string(kReplacedPrefix) + w.zipFile + "/";
     // What an interrupted earlier attempt left, or a link put at those names: removed, never followed.
-    const std::string zipBeside = args.targetFolder + zipFile;
-    pack_storage::removeUnpackLeftovers(zipBeside);
-    if (::mkdir(staging.c_str(), 0755) != 0) {
-        engine::log("can not create directory %s", staging.c_str());
+    w.zipBeside = args.targetFolder + w.zipFile;
+    pack_storage::removeUnpackLeftovers(w.zipBeside);
+    if (::mkdir(w.staging.c_str(), 0755) != 0) {
+        engine::log("can not create directory %s", w.staging.c_str());
         return false;
     }
-
     engine::log("start uncompressing");
-    const bool unpacked =
-        unpackEntries(zip, staging, zipFile, args) && bringsRequiredFile(staging, args.requiredFile);
-    zip.close();
-    bool placed = false;
-    if (unpacked) {
-        // Packs unpack side by side, but go into place one at a time: two packs of a series both
-        // bring some of the same items (the licence, a character's frames), and one must not move
-        // away what the other is replacing.
-        static std::mutex placing;
-        std::lock_guard<std::mutex> lock(placing);
-        placed = moveIntoPlace(staging, args.targetFolder, replaced);
+    if (!w.zip.goToFirstEntry()) {
+        engine::log("ImgZipGetter: the pack has no entries");
+        return false;
     }
-    pack_storage::removeUnpackLeftovers(zipBeside);
-    return placed;
+    return true;
 }
-}  // namespace
 
-bool ImgZipGetter::uncompress(const UnzipArgs& args) {
-    const bool unpacked = unpackPack(args);
-    // A pack that cannot be unpacked is of no use, and left under its name it would hold the
-    // space a later pack needs; a cancelled one stays for the next start.
-    if (unpacked || !isCancelled(args.cancelled)) {
+bool ImgZipGetter::Unpacking::advance() {
+    ++done;
+    const engine::ZipReader::Next next = work->zip.goToNextEntry();
+    if (next == engine::ZipReader::Next::End) work->atEnd = true;
+    if (next != engine::ZipReader::Next::Error) return true;
+    engine::log("can not read next file");
+    return false;
+}
+
+bool ImgZipGetter::Unpacking::nextEntry() {
+    Work& w = *work;
+    std::string name;
+    uint64_t size = 0;
+    if (!w.zip.currentEntryInfo(name, size, kNameBufferBytes + 1)) {
+        engine::log("can not read file info");
+        return false;
+    }
+    const char* refusal =
+        name.size() >= kNameBufferBytes ? "would land outside its folder" : entryNameRefusal(name, w.zipFile);
+    if (refusal) {
+        engine::log("ImgZipGetter: entry '%s' %s; the pack is refused", printable(name).c_str(), refusal);
+        return false;
+    }
+    // The sizes the directory declares bound what minizip gives out, so the total is known before
+    // a byte is written.
+    w.total += size;
+    if (w.total > args.limits.maxUnpackedBytes) {
+        engine::log("ImgZipGetter: the pack unpacks to more than %llu bytes; refused",
+                    (unsigned long long)args.limits.maxUnpackedBytes);
+        return false;
+    }
+    const std::string path = w.staging + name;
+    if (name.back() == '/') {
+        if (!ImgZipGetter::createDirectory(path)) {
+            engine::log("can not create directory %s", path.c_str());
+            return false;
+        }
+        w.madeFolder = path.substr(0, path.size() - 1);
+        return advance();
+    }
+    const std::string parent = path.substr(0, path.rfind('/'));
+    if (parent != w.madeFolder) {
+        if (!ImgZipGetter::createDirectory(parent)) {
+            engine::log("can not create directory %s", path.c_str());
+            return false;
+        }
+        w.madeFolder = parent;
+    }
+    // A picture or a voice whole at once; a larger entry piece by piece, so a quit stops it.
+    std::span<const char> entry;
+    const engine::ZipReader::Whole whole = w.zip.readCurrentEntryWhole(entry, wholeEntryBytes);
+    if (whole == engine::ZipReader::Whole::Failed) {
+        engine::log("ImgZipGetter: entry %s is damaged (checksum)", name.c_str());
+        return false;
+    }
+    if (whole == engine::ZipReader::Whole::Read) return writeEntry(entry, path) && advance();
+    if (!w.zip.openCurrentEntry()) {
+        engine::log("can not open file %s", name.c_str());
+        return false;
+    }
+    w.fd = createEntryFile(path);
+    if (w.fd < 0) {
+        w.zip.closeCurrentEntry();
+        return false;
+    }
+    if (w.buffer.empty()) w.buffer.resize(kCopyBlockBytes);
+    w.name = name;
+    w.path = path;
+    return true;
+}
+
+bool ImgZipGetter::Unpacking::copyBlock() {
+    Work& w = *work;
+    const int n = w.zip.readCurrentEntry(w.buffer.data(), unsigned(w.buffer.size()));
+    bool ok = n >= 0;
+    if (!ok) engine::log("can not read zip file %s, error code is %d", w.name.c_str(), n);
+    if (n > 0 && writeAll(w.fd, w.buffer.data(), std::size_t(n), w.path)) return true;
+    if (n > 0) ok = false;
+    ok = closeEntryFile(w.fd, w.path, ok);
+    w.fd = -1;
+    if (!w.zip.closeCurrentEntry()) {
+        if (ok) engine::log("ImgZipGetter: entry %s is damaged (checksum)", w.name.c_str());
+        return false;
+    }
+    return ok && advance();
+}
+
+bool ImgZipGetter::Unpacking::place() {
+    Work& w = *work;
+    w.zip.close();
+    if (!bringsRequiredFile(w.staging, args.requiredFile)) return false;
+    // Packs unpack side by side, but go into place one at a time: two packs of a series both bring
+    // some of the same items (the licence, a character's frames), and one must not move away what
+    // the other is replacing.
+    static std::mutex placing;
+    std::lock_guard<std::mutex> lock(placing);
+    return moveIntoPlace(w.staging, args.targetFolder, w.replaced);
+}
+
+ImgZipGetter::Unpacking::State ImgZipGetter::Unpacking::finish(bool unpacked, bool keepZipBytes) {
+    Work& w = *work;
+    if (w.fd >= 0) {
+        closeEntryFile(w.fd, w.path, false);
+        w.fd = -1;
+        w.zip.closeCurrentEntry();
+    }
+    w.zip.close();
+    if (!w.zipBeside.empty()) pack_storage::removeUnpackLeftovers(w.zipBeside);
+    // A pack that cannot be unpacked is of no use, and left under its name it would hold the space
+    // a later pack needs; a cancelled one stays for the next start.
+    const bool keep = keepZipBytes || (!unpacked && isCancelled(args.cancelled));
+    if (!keep) {
         if (std::remove(args.zipPath.c_str()) != 0 && errno != ENOENT)
             engine::log("can not remove downloaded zip file %s", args.zipPath.c_str());
     } else if (args.zipBytes) {
         keepZip(args.zipPath, *args.zipBytes);
     }
     if (unpacked) engine::log("end uncompressing");
-    return unpacked;
+    current = unpacked ? State::Unpacked : State::Failed;
+    return current;
+}
+
+ImgZipGetter::Unpacking::State ImgZipGetter::Unpacking::step(double budgetSeconds) {
+    if (current != State::Running) return current;
+    ++stepCount;
+    const auto started = std::chrono::steady_clock::now();
+    Work& w = *work;
+    if (!w.begun && !begin()) return finish(false);
+    do {
+        if (isCancelled(args.cancelled)) {
+            if (w.fd >= 0)
+                engine::log("ImgZipGetter: unpacking cancelled in %s", w.name.c_str());
+            else
+                engine::log("ImgZipGetter: unpacking cancelled");
+            return finish(false);
+        }
+        if (w.atEnd) return finish(place());
+        if (!(w.fd >= 0 ? copyBlock() : nextEntry())) return finish(false);
+    } while (std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() <
+             budgetSeconds);
+    return current;
+}
+
+bool ImgZipGetter::uncompress(const UnzipArgs& args) {
+    Unpacking unpacking(args);
+    while (unpacking.step(std::numeric_limits<double>::infinity()) == Unpacking::State::Running) {
+    }
+    return unpacking.state() == Unpacking::State::Unpacked;
 }

@@ -2,6 +2,9 @@
 //   node drive.js JOB.json
 // JOB: { "visits": [{ "url": ..., "out": DIR, "files": [record and screenshot names] }, ...],
 //        "profile": DIR, "timeoutSeconds": N }
+// A visit with "holdAt": TEXT stops the game's frames the moment it logs a line with TEXT (inside
+// that frame), writes the storage through as it then stands, and leaves: the next visit is a reload
+// at that moment. Its exit code is "held".
 // Visits run one after another in one browser and one profile, so a later visit is a reload that
 // finds what the earlier one kept in IndexedDB. Each visit's folder gets the named records and
 // screenshots, console.txt (every console line), percents.json (the download overlay's figures seen
@@ -32,6 +35,18 @@ async function visit(browser, v) {
   // A small quota for the page's origin: its IndexedDB fills up as a full device would.
   if (v.quotaBytes) {
     await client.send('Storage.overrideQuotaForOrigin', { origin: new URL(v.url).origin, quotaSize: v.quotaBytes });
+  }
+  if (v.holdAt) {
+    await page.evaluateOnNewDocument((text) => {
+      const log = console.log;
+      console.log = function (line) {
+        if (String(line).includes(text) && window.Module && Module.pauseMainLoop && !window.florimoHeld) {
+          Module.pauseMainLoop();
+          window.florimoHeld = true;
+        }
+        return log.apply(console, arguments);
+      };
+    }, v.holdAt);
   }
   const started = Date.now();
   const deadline = started + 1000 * (job.timeoutSeconds || 180);
@@ -68,7 +83,8 @@ async function visit(browser, v) {
     const state = await page.evaluate(() => {
       if (!window.Module || !Module.florimo) return null;
       return { first: Module.florimo.firstFrameAt, exit: Module.florimo.exitCode,
-               percent: Module._florimo_download_percent ? Module._florimo_download_percent() : -1 };
+               percent: Module._florimo_download_percent ? Module._florimo_download_percent() : -1,
+               held: !!window.florimoHeld };
     }).catch(() => null);
     if (state) {
       if (state.first && firstFrame === null) { firstFrame = state.first; receivedBeforeFirstFrame = received; }
@@ -78,6 +94,11 @@ async function visit(browser, v) {
         fetchingTo = Date.now() - started;
       }
       if (state.exit !== null) { exitCode = state.exit; break; }
+      if (state.held) {
+        await page.evaluate(() => new Promise((done) => Module.florimoSyncNow(done)));
+        exitCode = 'held';
+        break;
+      }
     }
     await new Promise((r) => setTimeout(r, 50));
   }

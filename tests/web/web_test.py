@@ -12,11 +12,17 @@ own that serves the site and the content kit's pack tree on one origin, and can 
   sound records and the same pixels; a difference fails and keeps both pictures.
 - Bad input: a pack cut short, an index that lies about a pack, a browser storage that is full: the
   desktop's toasts, nothing kept.
+- A large pack unpacks over many frames with the overlay up, and a reload in the middle of it finds
+  nothing of the pack (and fetches it again whole).
 """
 import argparse
+import hashlib
 import http.server
+import io
 import json
 import os
+import random
+import re
 import shutil
 import subprocess
 import sys
@@ -41,11 +47,12 @@ class PackServer:
     """The site at /, the pack tree at /tv/ploven/, on 127.0.0.1 and a free port. Packs not in
     `packs` answer 404; `throttle` bytes a second slows the packs down; a pack in `cut` stops
     half-way, one in `stall` stops sending half-way and keeps the connection open; `index` replaces
-    the served index.json."""
+    the served index.json; `files` serves other bytes at a path below /tv/ploven/."""
 
     def __init__(self, site, tree, scripts):
         self.site, self.tree, self.scripts = site, tree, scripts
         self.packs, self.cut, self.stall, self.throttle, self.index = set(), set(), set(), 0, None
+        self.files = {}
         self.requests = []
         server = self
 
@@ -105,6 +112,8 @@ class PackServer:
             relative = path[len("/tv/ploven/"):]
             if relative.endswith(".zip") and relative not in self.packs:
                 return None, kind
+            if relative in self.files:
+                return self.files[relative], kind
             file = os.path.join(self.tree, "tv/ploven", relative)
         else:
             file = os.path.join(self.site, (path.lstrip("/") or "index.html"))
@@ -190,7 +199,8 @@ class WebTest(unittest.TestCase):
         for v in job["visits"]:
             with open(os.path.join(v["out"], "result.json")) as f:
                 result = json.load(f)
-            self.assertEqual(result["exitCode"], 0, "%s ended with %s" % (v["url"], result["exitCode"]))
+            expected = "held" if v.get("holdAt") else 0
+            self.assertEqual(result["exitCode"], expected, "%s ended with %s" % (v["url"], result["exitCode"]))
             results.append(v["out"])
         return results
 
@@ -316,11 +326,75 @@ class WebTest(unittest.TestCase):
         self.assertEqual(page.getpixel((450, 800)), (0, 0, 0))
         self.assertNotEqual(page.getpixel((450, 450)), (0, 0, 0))
 
-    def fetch_carrot(self, name, **visit):
+    def fetch_carrot_visit(self, name, **visit):
         script = self.script(name + ".txt", ["wait 3", "tap 640 360", "wait 4.5", "downloads 10", "tap " + CARROT,
                                              "wait 0.5", "downloads 60",
                                              "wait 2"])
-        return self.drive([dict(name=name, query="headless&record&seed=1&script=" + script, **visit)])[0]
+        return dict(name=name, query="headless&record&seed=1&script=" + script, **visit)
+
+    def fetch_carrot(self, name, **visit):
+        return self.drive([self.fetch_carrot_visit(name, **visit)])[0]
+
+    def serve_large_carrot(self):
+        """The carrot's pack with a few large text entries more (12 MB unpacked), listed in the index
+        as it is: it takes many frames to unpack."""
+        relative = "images/vegetable1/carrot.zip"
+        source = os.path.join(ARGS.content, "server/tv/ploven", relative)
+        words = random.Random(1)
+        block = " ".join(words.choice(["seed", "leaf", "root", "rain", "sun", "soil", "stem", "bud"])
+                         for _ in range(13000)).encode()[:65536]
+        out = io.BytesIO()
+        with zipfile.ZipFile(source) as z, zipfile.ZipFile(out, "w") as big:
+            for info in z.infolist():
+                big.writestr(info, z.read(info))
+            for k in range(4):
+                big.writestr("hu/hu_notes_%d.txt" % k, block * 48, compress_type=zipfile.ZIP_DEFLATED)
+        data = out.getvalue()
+        with open(os.path.join(ARGS.content, "server/tv/ploven/index.json")) as f:
+            index = json.load(f)
+        index["packs"][relative] = {"size": len(data), "sha256": hashlib.sha256(data).hexdigest()}
+        self.server.index = json.dumps(index)
+        self.server.files[relative] = data
+        self.server.packs = {relative}
+
+    def test_a_large_pack_unpacks_over_many_frames_under_the_overlay(self):
+        self.serve_large_carrot()
+        folder = self.fetch_carrot("large")
+        log = self.read(folder, "log.txt")
+        slices = re.search(r"carrot.zip unpacked in (\d+) slices", log)
+        self.assertIsNotNone(slices, "no unpacking in slices logged")
+        self.assertGreaterEqual(int(slices.group(1)), 3, "the unpacking took nearly no frames")
+        with open(os.path.join(folder, "percents.json")) as f:
+            percents = json.load(f)
+        rising = [p for p in percents if p > 0]
+        self.assertEqual(rising, sorted(rising))
+        self.assertIn("胡萝卜下载完成!", self.toasts(folder))
+        with open(os.path.join(folder, "storage.json")) as f:
+            stored = json.load(f)
+        self.assertIn("Images/vegetable1/hu/hu_notes_3.txt", stored)
+        self.assertIn("Images/vegetable1/hu/hu_strokes.txt", stored)
+
+    def test_a_reload_in_the_middle_of_an_unpacking_finds_nothing_of_the_pack(self):
+        self.serve_large_carrot()
+        # Frames stop inside the unpacking's first slice, the storage is written through as it
+        # stands, and the page is left; then a reload that looks, and one that fetches again.
+        look = self.script("look.txt", ["wait 1"])
+        held, found, again = self.drive([
+            self.fetch_carrot_visit("held", holdAt="start uncompressing"),
+            {"name": "found", "query": "headless&record&seed=1&script=" + look},
+            self.fetch_carrot_visit("again"),
+        ])
+        self.assertNotIn("end uncompressing", self.read(held, "log.txt"))
+        with open(os.path.join(held, "storage.json")) as f:
+            self.assertTrue([p for p in json.load(f) if "/.unpack-carrot.zip/" in p], "the unpacking had begun")
+        with open(os.path.join(found, "storage.json")) as f:
+            stored = json.load(f)
+        self.assertFalse([p for p in stored if p.startswith("Images/vegetable1/hu") or ".unpack-" in p
+                          or ".replaced-" in p or p.endswith(".zip") or p.endswith(".part")], stored)
+        self.assertIn("胡萝卜下载完成!", self.toasts(again))
+        with open(os.path.join(again, "storage.json")) as f:
+            self.assertIn("Images/vegetable1/hu/hu_notes_3.txt", json.load(f))
+        self.assertEqual(len([p for p in self.server.requests if p.endswith("carrot.zip")]), 2)
 
     def test_a_full_browser_storage_refuses_the_pack_whole(self):
         self.server.packs = {"images/vegetable1/carrot.zip"}
