@@ -13,6 +13,7 @@
 #include "menu/HomeLayer.h"
 #include "menu/MenuLayer.h"
 #include "screens/LoadingLayer.h"
+#include "support/http_test_server.h"
 #include "support/play_fixture.h"
 
 namespace florimo_test {
@@ -146,7 +147,27 @@ TEST_F(ContentLayerTest, TheHomeButtonLeadsHomeThroughTheLoadingScreen) {
     EXPECT_NE(world().layerAs<HomeLayer>(), nullptr);
 }
 
-TEST_F(ContentLayerTest, ThePictureCheckLooksInTheFolderOfTheChosenSeriesAndFetchesItsPack) {
+// Packs asked for stay under way: the server takes each request and says nothing, so the getter's
+// workers never fail one and move on however slowly the test runs.
+class ContentLayerStalledServerTest : public ContentLayerTest {
+  protected:
+    WorldOptions worldOptions() const override {
+        WorldOptions options = ContentLayerTest::worldOptions();
+        options.server = server.base();
+        return options;
+    }
+    void SetUp() override {
+        florimo_test::HttpReply stall;
+        stall.stallBeforeHeaders = true;
+        for (const char* pack : {"crops1/corn.zip", "crops2/sweetpotato.zip", "flower1/Lotusflower.zip"})
+            server.route(std::string("/tv/ploven/images/") + pack, stall);
+        ContentLayerTest::SetUp();
+    }
+
+    florimo_test::HttpTestServer server;
+};
+
+TEST_F(ContentLayerStalledServerTest, ThePictureCheckLooksInTheFolderOfTheChosenSeriesAndFetchesItsPack) {
     struct Row {
         PlantOption current;
         const char* stem;
@@ -167,14 +188,13 @@ TEST_F(ContentLayerTest, ThePictureCheckLooksInTheFolderOfTheChosenSeriesAndFetc
         world().clearLog();
         EXPECT_FALSE(play()->checkExitImage(row.stem, "玉米", row.selector));
         EXPECT_TRUE(world().logged("ContentLayer fp = null"));
-        // The pack is being fetched (or next, behind the one of an earlier row), with the overlay up.
+        // The pack is being fetched (by a worker of its own, or next in the queue), with the overlay up.
         DataCenter* data = DataCenter::shareInstance();
-        const std::string address =
-            DataCenter::shareInstance()->getDownloadBaseAddress() + "images/" + row.pack;
-        const bool asked =
-            data->getCurrentAddress() == address ||
-            (!data->getQueuedAddresses().empty() && data->getQueuedAddresses().back() == address &&
-             data->getQueuedPaths().back() == "Images/" + row.pack);
+        const std::string address = data->getDownloadBaseAddress() + "images/" + row.pack;
+        bool asked = !data->getQueuedAddresses().empty() && data->getQueuedAddresses().back() == address &&
+                     data->getQueuedPaths().back() == "Images/" + row.pack;
+        for (const PackRequest& pack : data->getPacksUnderWay())
+            asked = asked || (pack.address == address && pack.path == "Images/" + row.pack);
         EXPECT_TRUE(asked);
         EXPECT_NE(play()->getChildByTag(ContentLayer::kDownloadLayerTag), nullptr);
         play()->removeChildByTag(ContentLayer::kDownloadLayerTag);
