@@ -1,5 +1,7 @@
 #include "png_inflate.h"
 
+#include "deflate_decompressor.h"
+
 // The SSE2 unfilter wherever the compiler targets SSE2 (every x86-64), unless the build asks for the
 // portable one; elsewhere (other processors, the web) the portable one alone.
 #if defined(__SSE2__)
@@ -28,17 +30,6 @@ constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
 uint32_t bigEndian32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
-
-struct DecompressorFree {
-    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
-};
-
-// One decompressor a thread: pictures decode on the loader's thread and on the main thread.
-libdeflate_decompressor* decompressor() {
-    thread_local std::unique_ptr<libdeflate_decompressor, DecompressorFree> made(
-        libdeflate_alloc_decompressor());
-    return made.get();
 }
 
 // Bytes not yet written: filled wholly by what follows (zeroing would touch every page twice).
@@ -400,7 +391,7 @@ bool inflatePngWith(PngUnfilter path, const uint8_t* data, std::size_t size, Ima
 
     const std::size_t rowBytes = std::size_t(width) * std::size_t(channels);
     const std::size_t rawSize = std::size_t(height) * (rowBytes + 1);
-    libdeflate_decompressor* inflater = decompressor();
+    libdeflate_decompressor* inflater = threadDecompressor();
     if (!inflater) return false;
     if (channels == 4 && rawSize > kKeptInflated)
         return inflateInPlace(path, inflater, compressed, compressedSize, width, height, rawSize, out);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "deflate_decompressor.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -187,16 +188,6 @@ int closeBlockFile(voidpf, voidpf stream) {
 
 int errorBlockFile(voidpf, voidpf stream) {
     return static_cast<BlockFile*>(stream)->failed ? 1 : 0;
-}
-
-struct DecompressorFree {
-    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
-};
-
-libdeflate_decompressor* decompressor() {
-    thread_local std::unique_ptr<libdeflate_decompressor, DecompressorFree> made(
-        libdeflate_alloc_decompressor());
-    return made.get();
 }
 
 zlib_filefunc64_def blockFileFunctions(void** opened) {
@@ -388,7 +379,7 @@ ZipReader::Whole ZipReader::readCurrentEntryWhole(std::span<const char>& bytes, 
         out = inflated;
         std::size_t actual = 0;
         const libdeflate_result rc =
-            libdeflate_deflate_decompress(decompressor(), packed, packedSize, inflated, size, &actual);
+            libdeflate_deflate_decompress(threadDecompressor(), packed, packedSize, inflated, size, &actual);
         if (rc != LIBDEFLATE_SUCCESS || actual != size) {
             log("ZipReader: cannot inflate the entry (error %d)", int(rc));
             return Whole::Failed;
