@@ -4,6 +4,7 @@
 
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
+#include "commonClasses/Common/Plants.h"
 #include "commonClasses/lumoBaseLib/AudioManager.h"
 #include "engine/file_utils.h"
 #include "practice/StrokeCharacter.h"
@@ -30,11 +31,6 @@ std::vector<CharacterSlot> makeSlots() {
         }
     }
     return out;
-}
-
-// Cucumber, winter melon and tomato ship with the app; the others come in their picture packs.
-bool picturesArePackaged(const PlantEntry& plant) {
-    return plant.series == kPlantOptionVegetable1 && plant.index <= 2;
 }
 
 }  // namespace
@@ -67,7 +63,7 @@ std::string characterFramePrefix(const CharacterSlot& slot, const std::string& s
     const char* stem = slot.plant->syllableStems[slot.position];
     const std::string folder =
         std::string("Images/") + AppPreference::getOptionName(slot.plant->series) + "/";
-    return (picturesArePackaged(*slot.plant) ? "" : storage) + folder +
+    return (picturesShipWithApp(slot.plant->series, slot.plant->index) ? "" : storage) + folder +
            DataCenter::replaceStr(stem ? stem : "", "_", "", -1) + "/" + (stem ? stem : "");
 }
 

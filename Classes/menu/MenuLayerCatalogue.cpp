@@ -4,6 +4,7 @@
 
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
+#include "commonClasses/Common/Plants.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/value.h"
@@ -98,8 +99,7 @@ const char* MenuLayer::getLoadImageName(int tag, int index, PlantOption option) 
 }
 
 bool MenuLayer::checkIsExitPlantImage(int tag, int index, PlantOption option) {
-    // Cucumber, winter melon and tomato ship with the app.
-    if (tag == 10 && index <= 2) return true;
+    if (picturesShipWithApp(getTypeOfPlant(tag, index), int(getPlantTag(tag, index)))) return true;
     const std::string name = getLoadImageName(tag, index, option);
     if (name.empty()) return false;
     return canOpen(DataCenter::shareInstance()->getSavePath() + name);

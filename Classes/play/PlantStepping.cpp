@@ -3,6 +3,7 @@
 #include "commonClasses/Common/AppManager.h"
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
+#include "commonClasses/Common/Plants.h"
 #include "commonClasses/lumoBaseLib/AudioManager.h"
 #include "engine/log.h"
 #include "play/PanelTables.h"
@@ -53,7 +54,7 @@ void PlayLayer::stepToPlant(engine::Node* button, bool next) {
     // The overlay and the toasts name the pack in the screen's language.
     const char* shownName =
         DataCenter::shareInstance()->language == 0 ? entry->englishName : entry->chineseName;
-    if (!isPackaged(target.series, target.index) &&
+    if (!picturesShipWithApp(target.series, target.index) &&
         !checkExitImage(entry->pictureStem, shownName, target.folderSelector)) {
         engine::log("%s: %s not on the device yet; staying", series().layerClass, entry->chineseName);
         return;

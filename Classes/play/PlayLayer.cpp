@@ -7,6 +7,7 @@
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
 #include "commonClasses/Common/DesignSpace.h"
+#include "commonClasses/Common/Plants.h"
 #include "commonClasses/Entity/WordSprite.h"
 #include "commonClasses/lumoBaseLib/AudioManager.h"
 #include "engine/actions.h"
@@ -222,14 +223,11 @@ ToolKind PlayLayer::harvestTool() const {
     return own ? own->tool : series().harvestTool;
 }
 
-bool PlayLayer::isPackaged(PlantOption series, int index) {
-    return series == kPlantOptionVegetable1 && index >= 0 && index <= 2;
-}
-
 std::string PlayLayer::plantFolder() const {
     const std::string seriesFolder = std::string("Images/") + AppPreference::getOptionName(option_) + "/";
-    return isPackaged(option_, int(plantType)) ? seriesFolder
-                                               : DataCenter::shareInstance()->getSavePath() + seriesFolder;
+    return picturesShipWithApp(option_, int(plantType))
+               ? seriesFolder
+               : DataCenter::shareInstance()->getSavePath() + seriesFolder;
 }
 
 std::string PlayLayer::picturePrefix(const std::string& stem) const {

@@ -148,8 +148,6 @@ class PlayLayer : public ContentLayer,
 
   private:
     friend class GrowthControls;  // runs createTool, the flowers' own step
-    // Plants 1 to 3 of vegetable1 come with the app; every other plant's pictures are downloaded.
-    static bool isPackaged(PlantOption series, int index);
     // The panels' readings replace the voice playing: it is stopped, and the new one kept to stop.
     void readName(const char* format);  // "w_%d.mp3" and its siblings, with the plant number
     void stepToPlant(engine::Node* button, bool next);

@@ -16,6 +16,7 @@
 #include "commonClasses/Common/AppManager.h"
 #include "commonClasses/Common/AppPreference.h"
 #include "commonClasses/Common/DataCenter.h"
+#include "commonClasses/Common/Plants.h"
 #include "commonClasses/Entity/PlantSprite.h"
 #include "commonClasses/Entity/Props.h"
 #include "commonClasses/Entity/Tools.h"
@@ -158,7 +159,7 @@ class PlayTest : public GameTest {
     std::string picturePrefix(PlantOption option, int plant) const {
         const PlantEntry* entry = findPlantOfSeries(option, PlantType(plant));
         const std::string stem = entry ? entry->pictureStem : "";
-        const bool packaged = option == kPlantOptionVegetable1 && plant <= 2;
+        const bool packaged = picturesShipWithApp(option, plant);
         const std::string base = (packaged ? world_->resources() + "/" : world_->storage()) + "Images/" +
                                  AppPreference::getOptionName(option) + "/";
         return base + DataCenter::replaceStr(stem, "_", "", -1) + "/" + stem;

@@ -34,6 +34,11 @@ inline constexpr PlantEntry kPlants[] = {
 
 constexpr int kPlantCount = int(std::size(kPlants));
 
+// Cucumber, winter melon and tomato ship with the app; the other plants' pictures come in packs.
+constexpr bool picturesShipWithApp(PlantOption series, int index) {
+    return series == kPlantOptionVegetable1 && index >= 0 && index <= 2;
+}
+
 // The row of the first plant of a series (kPlantCount past the last series).
 constexpr int firstPlantOfSeries(PlantOption option) {
     int row = 0;
