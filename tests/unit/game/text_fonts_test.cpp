@@ -14,6 +14,7 @@
 
 #include "commonClasses/Common/Plants.h"
 #include "engine/label.h"
+#include "media/font_library.h"
 #include "support/log_capture.h"
 
 namespace fs = std::filesystem;
@@ -29,15 +30,8 @@ std::string readFile(const fs::path& path) {
 
 // The code points of UTF-8 text, control characters left out.
 void addCharacters(const std::string& utf8, std::set<char32_t>& into) {
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        const int extra = c < 0x80 ? 0 : c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : 1;
-        char32_t cp = extra == 0 ? c : c & (0x3f >> extra);
-        for (int k = 1; k <= extra && i + std::size_t(k) < utf8.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + std::size_t(k)]) & 0x3f);
+    for (char32_t cp : engine::decodeUtf8(utf8))
         if (cp >= 0x20 && cp != 0x7f) into.insert(cp);
-        i += std::size_t(extra) + 1;
-    }
 }
 
 std::string utf8Of(const std::set<char32_t>& characters) {
@@ -47,25 +41,7 @@ std::string utf8Of(const std::set<char32_t>& characters) {
         text += c;
         if (++onLine % 40 == 0) text += U'\n';  // lines of a sensible length
     }
-    std::string out;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xc0 | (c >> 6));
-            out += char(0x80 | (c & 0x3f));
-        } else if (c < 0x10000) {
-            out += char(0xe0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3f));
-            out += char(0x80 | (c & 0x3f));
-        } else {
-            out += char(0xf0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3f));
-            out += char(0x80 | ((c >> 6) & 0x3f));
-            out += char(0x80 | (c & 0x3f));
-        }
-    }
-    return out;
+    return engine::encodeUtf8(text);
 }
 
 std::vector<fs::path> sourceFiles() {
