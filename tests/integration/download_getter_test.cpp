@@ -18,12 +18,15 @@
 
 #include "download/ImgZipGetter.h"
 #include "engine/sha256.h"
+#include "support/file_tree.h"
 #include "support/game_fixture.h"
 #include "support/hostile_files.h"
 #include "support/http_test_server.h"
 #include "support/program_process.h"
 #include "support/temp_dir.h"
 #include "support/zip_writer.h"
+
+using florimo_test::treeOf;
 
 namespace {
 
@@ -54,16 +57,6 @@ std::string goodPack() {
                     {"corn/corn_2.png", std::string(3000, 'b')},
                     {"yu4/", ""},
                     {"yu4/yu4_1.png", std::string(2000, 'c')}});
-}
-
-// Every file and folder below `folder`, relative to it.
-std::set<std::string> treeOf(const std::string& folder) {
-    std::set<std::string> out;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        out.insert(fs::relative(it->path(), folder).string());
-    return out;
 }
 
 class DownloadGetterTest : public florimo_test::GameTest {

@@ -21,11 +21,14 @@
 #include "engine/sha256.h"
 #include "menu/MenuLayer.h"
 #include "support/content_server.h"
+#include "support/file_tree.h"
 #include "support/game_fixture.h"
 #include "support/hostile_files.h"
 #include "support/http_test_server.h"
 #include "support/program_process.h"
 #include "support/zip_writer.h"
+
+using florimo_test::treeOf;
 
 namespace {
 
@@ -38,16 +41,6 @@ constexpr const char* kSpinach = "images/vegetable2/spinach.zip";
 constexpr const char* kFruitVoices = "sound/fruit1.zip";
 constexpr const char* kVoiceSeries[] = {"vegetable2", "fruit1", "fruit2", "flower1",
                                         "flower2",    "crops1", "crops2", "quelite"};
-
-// What is at `path` as a set of names below it (links not followed).
-std::set<std::string> treeOf(const std::string& folder) {
-    std::set<std::string> out;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        out.insert(fs::relative(it->path(), folder).string());
-    return out;
-}
 
 // A pack as the planner names it: its index key, its zip from the storage folder, the file that
 // tells it is in.

@@ -8,22 +8,16 @@
 #include <string>
 
 #include "download/ImgZipGetter.h"
+#include "support/file_tree.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 #include "support/zip_writer.h"
 
 namespace fs = std::filesystem;
 using florimo_test::makeZip;
+using florimo_test::treeOf;
 
 namespace {
-
-std::set<std::string> treeOf(const std::string& folder) {
-    std::set<std::string> tree;
-    std::error_code ec;
-    for (const auto& item : fs::recursive_directory_iterator(folder, ec))
-        tree.insert(fs::relative(item.path(), folder).generic_string());
-    return tree;
-}
 
 const std::set<std::string> kUnpacked{"ARPHICPL.TXT", "corn", "corn/corn_1.png", "corn/corn_2.png",
                                       "corn/corn_strokes.txt"};
