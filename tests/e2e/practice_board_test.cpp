@@ -32,6 +32,7 @@
 #include "support/pixels.h"
 #include "support/play_fixture.h"
 #include "support/play_records.h"
+#include "support/stroke_traces.h"
 #include "support/temp_dir.h"
 
 namespace florimo_test {
@@ -89,34 +90,7 @@ class PracticeBoardTest : public ::testing::Test {
     }
 
     // A finger through design points: began, one move a frame, ended.
-    void trace(const std::vector<engine::Vec2>& points) {
-        engine::RefPtr<engine::Touch> touch = world_->makeTouch(points.front().x, points.front().y);
-        engine::TouchDispatcher* touches = engine::Director::shared()->getTouchDispatcher();
-        const engine::Size win = engine::Director::shared()->getWinSize();
-        touches->dispatch(touch.get(), engine::TouchDispatcher::Phase::Began);
-        world_->frame();
-        for (const engine::Vec2& p : points) {
-            touch->setLocationInView({p.x * world_->ratioX(), win.height - p.y * world_->ratioY()});
-            touches->dispatch(touch.get(), engine::TouchDispatcher::Phase::Moved);
-            world_->frame();
-        }
-        touches->dispatch(touch.get(), engine::TouchDispatcher::Phase::Ended);
-        world_->frame();
-    }
-
-    // Stroke `k` of the board's character as a small hand draws it: through its median, a
-    // little wavy, a few units off; backwards when asked.
-    std::vector<engine::Vec2> strokeTrace(const StrokeCharacter& data, std::size_t k,
-                                          bool backwards = false) {
-        StrokeLine median = resampleLine(data.medians[k], 12);
-        if (backwards) std::reverse(median.begin(), median.end());
-        std::vector<engine::Vec2> out;
-        for (std::size_t i = 0; i < median.size(); ++i) {
-            const float wave = 12.0f * std::sin(float(i) * 0.6f);
-            out.push_back(PracticeBoard::designPoint({median[i].x + 20 + wave, median[i].y - 15 - wave}));
-        }
-        return out;
-    }
+    void trace(const std::vector<engine::Vec2>& points) { traceOn(*world_, points); }
 
     StrokeCharacter strokeData(const WordSprite* sprite) {
         StrokeCharacter data;
