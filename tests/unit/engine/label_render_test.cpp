@@ -23,7 +23,8 @@ struct Ink {
     Color4B strongest;
 };
 
-Ink inkOf(Label* label, int width, int height) {
+// The label drawn from the bottom-left corner of a black frame of this size.
+Image drawnOn(Label* label, int width, int height) {
     auto renderer = createHeadlessRenderer(width, height);
     label->setAnchorPoint({0, 0});
     label->setPosition(0, 0);
@@ -32,6 +33,11 @@ Ink inkOf(Label* label, int width, int height) {
     renderer->endFrame();
     Image frame;
     EXPECT_TRUE(renderer->readPixels(frame));
+    return frame;
+}
+
+Ink inkOf(Label* label, int width, int height) {
+    const Image frame = drawnOn(label, width, height);
     Ink ink;
     int best = 0;
     for (int row = 0; row < frame.height; ++row) {
@@ -109,15 +115,7 @@ TEST(LabelFonts, HanziAndPinyinRenderWithFacesThatHaveThem) {
 // The label drawn at 1:1 on black.
 Image drawn(Label* label) {
     const Size size = label->getContentSize();
-    auto renderer = createHeadlessRenderer(int(size.width), int(size.height));
-    label->setAnchorPoint({0, 0});
-    label->setPosition(0, 0);
-    renderer->beginFrame(Color4B{0, 0, 0, 255});
-    label->visit(*renderer, AffineTransform::identity());
-    renderer->endFrame();
-    Image frame;
-    EXPECT_TRUE(renderer->readPixels(frame));
-    return frame;
+    return drawnOn(label, int(size.width), int(size.height));
 }
 
 // Where the ink of columns [from, to) ends at the bottom (y up from the picture's bottom).
