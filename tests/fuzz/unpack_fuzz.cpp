@@ -9,19 +9,10 @@
 
 #include "download/ImgZipGetter.h"
 #include "fuzz_support.h"
+#include "support/file_tree.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-// Every path below `root`, relative to it.
-std::set<std::string> listTree(const fs::path& root) {
-    std::set<std::string> paths;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        paths.insert(fs::relative(it->path(), root, ec).string());
-    return paths;
-}
 
 [[noreturn]] void fail(const char* what, const std::string& path) {
     std::fprintf(stderr, "unpack: %s: %s\n", what, path.c_str());
@@ -48,13 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fs::create_directory_symlink(root, target / ".unpack-temp.zip", ec);
     fs::create_directory_symlink(root, target / ".replaced-temp.zip", ec);
 
-    const std::set<std::string> before = listTree(root);
+    const std::set<std::string> before = florimo_test::treeOf(root.string());
     ImgZipGetter::UnzipArgs args;
     args.zipPath = zipPath;
     args.targetFolder = target.string() + "/";
     const bool unpacked = ImgZipGetter::uncompress(args);
 
-    const std::set<std::string> after = listTree(root);
+    const std::set<std::string> after = florimo_test::treeOf(root.string());
     for (const std::string& path : after) {
         if (before.count(path)) continue;
         if (path.rfind("store/Image/x/", 0) != 0) fail("written outside the pack's folder", path);

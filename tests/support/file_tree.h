@@ -16,7 +16,7 @@ inline std::set<std::string> treeOf(const std::string& folder) {
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(folder, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        out.insert(fs::relative(it->path(), folder).string());
+        out.insert(it->path().lexically_relative(folder).string());  // links not resolved
     return out;
 }
 
