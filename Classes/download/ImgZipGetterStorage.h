@@ -39,7 +39,8 @@ std::optional<std::string> keptValidator(const std::string& part);
 std::FILE* openSideFile(const std::string& part, bool& resume);
 // The first `bytes` bytes of the regular side file `part` into `out`; false when they are not all there.
 bool readSideFile(const std::string& part, uint64_t bytes, std::string& out);
-// `bytes` (what a transfer in memory received before it was cut) as the side file `part`, made fresh.
+// `bytes` as a fresh file at `part`, whatever stood there removed first: what a transfer in memory
+// received before it was cut (its side file), or a whole pack kept for the next start.
 bool writeSideFile(const std::string& part, const std::string& bytes);
 // Whether `zip` is a regular file of `size` bytes whose SHA-256 is `sha256` (lower-case hex).
 bool zipMatches(const std::string& zip, uint64_t size, const std::string& sha256);

@@ -193,10 +193,9 @@ bool moveIntoPlace(const std::string& staging, const std::string& target, const 
 // A pack that arrived in memory and whose unpacking was cancelled, as its zip for the next start
 // (which unpacks it when it matches the index; cut by a kill, it does not, and is fetched again).
 void keepZip(const std::string& zip, const std::string& bytes) {
-    const int fd = engine::FileUtils::createFreshFile(zip);
-    if (fd < 0) return;
-    const bool written = writeAll(fd, bytes.data(), bytes.size(), zip);
-    if (!closeEntryFile(fd, zip, written)) engine::FileUtils::removeWithoutFollowing(zip);
+    if (pack_storage::writeSideFile(zip, bytes)) return;
+    engine::log("ImgZipGetter: can not write %s: %s", zip.c_str(), std::strerror(errno));
+    engine::FileUtils::removeWithoutFollowing(zip);
 }
 
 }  // namespace
