@@ -11,9 +11,7 @@ void PackQueue::ask(PackRequest pack, bool unzip) {
     auto queued = std::find_if(queue.begin(), queue.end(),
                                [&](const Waiting& w) { return w.pack.address == pack.address; });
     if (queued != queue.end()) queue.erase(queued);
-    if (std::any_of(underWay.begin(), underWay.end(),
-                    [&](const Job& job) { return job.pack.address == pack.address; }))
-        return;
+    if (addressUnderWay(pack.address)) return;
     queue.push_back({std::move(pack), unzip});
     changed.notify_all();
 }
@@ -57,15 +55,15 @@ std::vector<PackRequest> PackQueue::inServeOrder() const {
 
 bool PackQueue::isUnderWay(const std::string& address) const {
     std::lock_guard<std::mutex> lock(mutex);
-    return std::any_of(underWay.begin(), underWay.end(),
-                       [&](const Job& job) { return job.pack.address == address; });
+    return addressUnderWay(address);
 }
 
 bool PackQueue::isKnown(const std::string& address) const {
-    if (isUnderWay(address)) return true;
+    // One look under one lock: a job taken between two would be in neither.
     std::lock_guard<std::mutex> lock(mutex);
-    return std::any_of(queue.begin(), queue.end(),
-                       [&](const Waiting& w) { return w.pack.address == address; });
+    return addressUnderWay(address) || std::any_of(queue.begin(), queue.end(), [&](const Waiting& w) {
+               return w.pack.address == address;
+           });
 }
 
 std::optional<PackQueue::Job> PackQueue::shownTransfer() const {
@@ -120,6 +118,11 @@ void PackQueue::askIndex() {
     std::lock_guard<std::mutex> lock(mutex);
     indexWanted = true;
     changed.notify_all();
+}
+
+bool PackQueue::addressUnderWay(const std::string& address) const {
+    return std::any_of(underWay.begin(), underWay.end(),
+                       [&](const Job& job) { return job.pack.address == address; });
 }
 
 bool PackQueue::pathUnderWay(const std::string& path) const {

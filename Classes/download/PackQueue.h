@@ -91,10 +91,11 @@ class PackQueue {
     };
     bool takeable() const;            // under the lock: a free worker would find a job
     std::size_t nextWaiting() const;  // the index of the request to take next; size() when none
-    bool pathUnderWay(const std::string& path) const;
-    Job take();                        // under the lock, with a takeable job
-    bool hasJobForFreeWorker() const;  // under the lock
-    std::optional<Job> nextLocked();   // under the lock, with a job for a free worker
+    bool addressUnderWay(const std::string& address) const;  // under the lock
+    bool pathUnderWay(const std::string& path) const;        // under the lock
+    Job take();                                              // under the lock, with a takeable job
+    bool hasJobForFreeWorker() const;                        // under the lock
+    std::optional<Job> nextLocked();                         // under the lock, with a job for a free worker
 
     const std::size_t workers;
     mutable std::mutex mutex;
