@@ -316,7 +316,7 @@ class ImgZipGetter final : public engine::Ref {
     // none runs, the index read first when it is unread, the pack checked and unpacked in memory.
     void startNextFetch();
     void indexArrived(const std::string* text, int status);  // null: no index
-    std::optional<Message> keepPack(const std::string& body);
+    std::optional<Message> keepPack(std::string body);
     void jobEnded(std::optional<Message> outcome);  // the job in flight ends (none: cancelled)
     void unpackJob();
     void unpackSlice(unsigned long generation);  // one frame's step of the job's unpacking

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "download/ImgZipGetter.h"
@@ -136,7 +137,7 @@ struct TransferContext {
         std::unique_ptr<FetchRequest> request(static_cast<FetchRequest*>(fetch->userData));
         engine::Director::shared()->getScheduler()->unschedule("watchdog", request.get());
         ImgZipGetter* getter = request->getter;
-        const std::string body = ok ? std::string(fetch->data, std::size_t(fetch->numBytes)) : std::string();
+        std::string body = ok ? std::string(fetch->data, std::size_t(fetch->numBytes)) : std::string();
         const unsigned short status = fetch->status;
         emscripten_fetch_close(fetch);
         if (!getter) return;
@@ -153,7 +154,7 @@ struct TransferContext {
             getter->jobEnded(ImgZipGetter::Message{ImgZipGetter::kMessageError, kErrorCodeNetwork});
             return;
         }
-        getter->jobEnded(getter->keepPack(body));
+        getter->jobEnded(getter->keepPack(std::move(body)));
     }
 };
 
@@ -257,7 +258,7 @@ void ImgZipGetter::indexArrived(const std::string* text, int status) {
     TransferContext::start(this, FetchKind::Pack, webJob->pack.address, storageFolder + webJob->pack.path);
 }
 
-std::optional<ImgZipGetter::Message> ImgZipGetter::keepPack(const std::string& body) {
+std::optional<ImgZipGetter::Message> ImgZipGetter::keepPack(std::string body) {
     const Message failed{kMessageError, kErrorCodeNetwork};
     if (!webJob) return std::nullopt;
     const std::string& url = webJob->pack.address;
@@ -276,7 +277,7 @@ std::optional<ImgZipGetter::Message> ImgZipGetter::keepPack(const std::string& b
     }
     if (webJob->unzip) {
         // Unpacked from memory: its zip is never written.
-        webZip = body;
+        webZip = std::move(body);
     } else {
         const std::string part = destination + ".part";
         if (!engine::FileUtils::writeFileAtomically(part, body)) {
